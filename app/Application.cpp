@@ -1,0 +1,50 @@
+#include "app/Application.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/Main.h"
+#include "platform/Dialogs.h"
+
+namespace Application {
+
+namespace {
+
+bool HasDisplay() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform != nullptr && *platform != '\0') return true;
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+}  // namespace
+
+int Run(int argc, char* argv[]) {
+    if (!HasDisplay()) {
+        std::fputs(
+            "Табликс: не найден графический дисплей (переменные DISPLAY и WAYLAND_DISPLAY пусты).\n"
+            "Запустите программу в графическом сеансе или под виртуальным дисплеем:\n"
+            "    xvfb-run -a build/release/tablix\n",
+            stderr);
+        return 2;
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(Platform::ApplicationTitle());
+    // The toolkit's own texts (dialog buttons, default dialog titles) in Russian.
+    QTranslator toolkitTexts;
+    if (toolkitTexts.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                          QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&toolkitTexts);
+    }
+    Main::TFormMain form;
+    form.show();
+    return QApplication::exec();
+}
+
+}  // namespace Application

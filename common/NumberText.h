@@ -1,0 +1,24 @@
+#pragma once
+// The text forms of numbers shown to the user and written to files. All of them use the
+// decimal separator of the regional settings.
+
+#include <QString>
+
+namespace Common {
+
+// General form: 15 significant digits, fixed notation for 0.0001 <= |v| < 1e15,
+// otherwise scientific (1E-5, 1,5E20).
+QString NumberToText(double value);
+
+// Reads a number written as blanks, sign, mantissa with at most one separator, exponent, blanks.
+// Returns false and leaves `value` alone when the text is not such a number or does not fit
+// a 64-bit float. Values too small for a double round to the nearest one (possibly 0).
+bool TextToNumber(const QString& text, double& value);
+
+// Exactly 7 decimals, at most 14 significant digits (0,5000000; -12,3456789).
+QString NumberToFixedText(double value);
+
+// Six significant digits in scientific form with a signed exponent (1,23450E+3).
+QString NumberToExpText(double value);
+
+}  // namespace Common

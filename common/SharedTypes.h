@@ -1,0 +1,40 @@
+#pragma once
+// Record types shared by every part of the program.
+
+#include <cstdint>
+
+namespace Common {
+
+// One point of a tabulated function.
+struct TPointXY {
+    double X = 0.0;
+    double Y = 0.0;
+};
+
+// One Fourier term: An*sin + Bn*cos, or its amplitude Cn and phase Pn.
+struct TFourierTerm {
+    double An = 0.0;
+    double Bn = 0.0;
+    double Cn = 0.0;
+    double Pn = 0.0;
+};
+
+// A colour as 0x00BBGGRR. A high byte of 0xFF names a system colour by its index instead.
+using TColor = std::uint32_t;
+
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clBlue = 0xFF0000;
+inline constexpr TColor clGreen = 0x008000;
+inline constexpr TColor clYellow = 0x00FFFF;
+// The button-face colour of the desktop, resolved when it is shown or drawn.
+inline constexpr TColor clBtnFace = 0xFF00000F;
+
+inline constexpr TColor RGBColor(int r, int g, int b) {
+    return static_cast<TColor>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
+}
+
+// A table holds at most this many points.
+inline constexpr int MaxTabFunPoints = 65535;
+
+}  // namespace Common

@@ -1,0 +1,130 @@
+#include "journal/Report01.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "platform/Dialogs.h"
+#include "platform/Regional.h"
+#include "platform/TextFiles.h"
+
+namespace Report01 {
+
+namespace {
+
+QPointer<QPlainTextEdit> JournalView;
+QPointer<QLabel> MessagePanel;
+
+const QString RuleText = QStringLiteral("=");
+const QString OpenLineStart = QStringLiteral("  ЖУРНАЛ ОТКРЫТ  ****  ");
+const QString OpenLineEnd = QStringLiteral("  **** ");
+const QString TimedRuleStart = QStringLiteral(" ****  ");
+const QString TimedRuleMiddle = QStringLiteral(" **** ");
+const QString BlockOpener = QStringLiteral(" ");
+
+// Appends the text as one line at the end; a text holding line breaks becomes several lines.
+void AppendLine(const QString& text) {
+    if (!JournalView) return;
+    QString line = text;
+    line.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    line.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QTextDocument* document = JournalView->document();
+    QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::End);
+    const bool empty = document->isEmpty();
+    cursor.beginEditBlock();
+    if (!empty) cursor.insertBlock();
+    cursor.insertText(line);
+    cursor.endEditBlock();
+    JournalView->ensureCursorVisible();
+}
+
+void ShowInPanel(const QString& text) {
+    if (MessagePanel) MessagePanel->setText(BlockOpener + text);
+}
+
+}  // namespace
+
+void BindJournal(QPlainTextEdit* journalView, QLabel* messagePanel) {
+    JournalView = journalView;
+    MessagePanel = messagePanel;
+    OpenJournal();
+}
+
+void OpenJournal() {
+    if (!JournalView) return;
+    JournalView->clear();
+    AddRuleLine(RuleText, 100);
+    AppendLine(OpenLineStart + Platform::CurrentDateText() + OpenLineEnd);
+    AddRuleLine(RuleText, 100);
+}
+
+void AddRuleLine(const QString& text, std::uint8_t count) {
+    AppendLine(text.repeated(static_cast<int>(count) + 15));
+}
+
+void AddTimedRuleLine(const QString& text, std::uint8_t count) {
+    AppendLine(TimedRuleStart + Platform::CurrentTimeText() + TimedRuleMiddle + text.repeated(count));
+}
+
+void AddOperationHead(const QString& title) {
+    AppendLine(BlockOpener);
+    AddTimedRuleLine(RuleText, 100);
+    AppendLine(title);
+}
+
+void AddOperationEnd(const QString& text) {
+    AppendLine(text);
+    AddTimedRuleLine(RuleText, 100);
+    ShowInPanel(text);
+}
+
+void AddResultLine(const QString& text) { AppendLine(text); }
+
+void AddMessageLine(const QString& text) { AppendLine(text); }
+
+void AddEventLine(const QString& text) {
+    AppendLine(text);
+    ShowInPanel(text);
+}
+
+void AddNoticeLine(const QString& text) {
+    AppendLine(text);
+    ShowInPanel(text);
+}
+
+void AddErrorLine(const QString& text) {
+    AppendLine(text);
+    Platform::ShowError(text);
+}
+
+void DebugTrace(const QString& text) { (void)text; }
+
+QStringList JournalLines() {
+    QStringList lines;
+    if (!JournalView) return lines;
+    const QTextDocument* document = JournalView->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        lines.append(block.text());
+    }
+    return lines;
+}
+
+void SaveJournalAsText(Platform::TFileDialog& dialog) {
+    dialog.Title = QStringLiteral("СОХРАНИТЬ КАК ...");
+    dialog.Filter = QStringLiteral("Report text files (*.txt)|*.txt");
+    if (!Platform::ExecuteFileDialog(dialog)) return;
+    QString name = dialog.FileName.trimmed();
+    if (name.right(4).toUpper() != QLatin1String(".TXT")) name += QStringLiteral(".txt");
+    if (Platform::FileExists(name)) {
+        const QString question = QStringLiteral("ФАЙЛ: ") + Platform::ExtractFileName(name) +
+                                 QStringLiteral("\r\nУЖЕ СУЩЕСТВУЕТ\r\nПЕРЕЗАПИСАТЬ ЭТОТ ФАЙЛ ?");
+        if (!Platform::AskWarningYesNo(question)) return;
+    }
+    Platform::WriteTextLines(name, JournalLines());
+}
+
+}  // namespace Report01

@@ -1,0 +1,49 @@
+#pragma once
+// The journal: a running log of every operation in the journal view, with the last event or
+// closing text repeated in the status bar's message panel. Every other module writes to the
+// journal only through these routines.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace Platform {
+struct TFileDialog;
+}
+
+namespace Report01 {
+
+// Stores the journal view and the message panel, then opens the journal.
+void BindJournal(QPlainTextEdit* journalView, QLabel* messagePanel);
+// Clears the journal (also what the user typed) and writes the opening block.
+void OpenJournal();
+
+// One line: the text repeated count + 15 times.
+void AddRuleLine(const QString& text, std::uint8_t count);
+// One line: " ****  ", the time, " **** ", the text repeated count times.
+void AddTimedRuleLine(const QString& text, std::uint8_t count);
+
+// Opens an operation block: " ", a timed rule line, the title.
+void AddOperationHead(const QString& title);
+// Closes an operation block: the closing text, a timed rule line; the panel shows the text.
+void AddOperationEnd(const QString& text);
+
+void AddResultLine(const QString& text);   // a line; the panel is left alone
+void AddMessageLine(const QString& text);  // a line; the panel is left alone
+void AddEventLine(const QString& text);    // a line, repeated in the panel
+void AddNoticeLine(const QString& text);   // a line, repeated in the panel
+// A line, then the same text in a modal error box.
+void AddErrorLine(const QString& text);
+// Internal diagnostics: discarded.
+void DebugTrace(const QString& text);
+
+// Asks for a file name (with the overwrite question) and writes the journal to it.
+void SaveJournalAsText(Platform::TFileDialog& dialog);
+
+// The journal's lines, as they would be saved.
+QStringList JournalLines();
+
+}  // namespace Report01

@@ -1,0 +1,239 @@
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPalette>
+#include <deque>
+
+namespace Platform {
+
+namespace {
+
+struct TScriptState {
+    bool Enabled = false;
+    std::deque<TMsgResult> Answers;
+    std::deque<std::optional<QString>> FileNames;
+    std::deque<std::optional<Common::TColor>> Colors;
+    std::vector<Script::TShownMessage> Messages;
+    std::vector<Script::TShownFileDialog> FileDialogs;
+    int ColorDialogs = 0;
+    std::function<void(const Script::TShownMessage&)> Hook;
+};
+
+TScriptState& ScriptState() {
+    static TScriptState state;
+    return state;
+}
+
+TCursorKind CurrentCursor = TCursorKind::Default;
+
+QWidget* DialogParent() { return QApplication::activeWindow(); }
+
+QString DisplayText(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+QString TitleOf(TMsgKind kind) {
+    switch (kind) {
+        case TMsgKind::Warning:
+            return QStringLiteral("Warning");
+        case TMsgKind::Error:
+            return QStringLiteral("Error");
+        case TMsgKind::Plain:
+            break;
+    }
+    return ApplicationTitle();
+}
+
+// "description|pattern|..." into the toolkit's name filters; patterns match in either case.
+QStringList NameFilters(const QString& filter) {
+    QStringList result;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString label = parts[i].trimmed();
+        const qsizetype paren = label.lastIndexOf(QLatin1Char('('));
+        if (paren > 0 && label.endsWith(QLatin1Char(')'))) label = label.left(paren).trimmed();
+        QStringList patterns;
+        for (const QString& pattern : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            for (const QString& variant : {pattern.toLower(), pattern.toUpper()}) {
+                if (!patterns.contains(variant)) patterns.append(variant);
+            }
+        }
+        result.append(label + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                      QStringLiteral(")"));
+    }
+    return result;
+}
+
+}  // namespace
+
+QString ApplicationTitle() { return QStringLiteral("Табликс"); }
+
+TMsgResult MessageBox(TMsgKind kind, const QString& text, TMsgButtons buttons) {
+    TScriptState& script = ScriptState();
+    if (script.Enabled) {
+        const Script::TShownMessage shown{kind, TitleOf(kind), text, buttons};
+        script.Messages.push_back(shown);
+        if (script.Hook) script.Hook(shown);
+        TMsgResult answer = buttons == TMsgButtons::Ok ? TMsgResult::Ok : TMsgResult::No;
+        if (!script.Answers.empty()) {
+            answer = script.Answers.front();
+            script.Answers.pop_front();
+        }
+        if (buttons == TMsgButtons::Ok) answer = TMsgResult::Ok;
+        return answer;
+    }
+
+    QMessageBox box(DialogParent());
+    box.setWindowTitle(TitleOf(kind));
+    box.setText(DisplayText(text));
+    switch (kind) {
+        case TMsgKind::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case TMsgKind::Error:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case TMsgKind::Plain:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
+    }
+    if (buttons == TMsgButtons::YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    const int pressed = box.exec();
+    if (buttons == TMsgButtons::Ok) return TMsgResult::Ok;
+    return pressed == QMessageBox::Yes ? TMsgResult::Yes : TMsgResult::No;
+}
+
+void ShowMessage(const QString& text) { MessageBox(TMsgKind::Plain, text); }
+void ShowWarning(const QString& text) { MessageBox(TMsgKind::Warning, text); }
+void ShowError(const QString& text) { MessageBox(TMsgKind::Error, text); }
+
+bool AskWarningYesNo(const QString& text) {
+    return MessageBox(TMsgKind::Warning, text, TMsgButtons::YesNo) == TMsgResult::Yes;
+}
+
+bool ExecuteFileDialog(TFileDialog& dialog) {
+    TScriptState& script = ScriptState();
+    if (script.Enabled) {
+        script.FileDialogs.push_back(
+            {dialog.SaveMode, dialog.Title, dialog.Filter, dialog.InitialDir, dialog.FileName});
+        std::optional<QString> answer;
+        if (!script.FileNames.empty()) {
+            answer = script.FileNames.front();
+            script.FileNames.pop_front();
+        }
+        if (!answer) return false;
+        dialog.FileName = *answer;
+        return true;
+    }
+
+    QFileDialog box(DialogParent());
+    if (!dialog.Title.isEmpty()) box.setWindowTitle(dialog.Title);
+    box.setAcceptMode(dialog.SaveMode ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    box.setFileMode(dialog.SaveMode ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // Overwriting is asked by the commands themselves, in their own words.
+    box.setOption(QFileDialog::DontConfirmOverwrite, true);
+    const QStringList filters = NameFilters(dialog.Filter);
+    if (!filters.isEmpty()) box.setNameFilters(filters);
+    QString folder = dialog.InitialDir;
+    if (!dialog.FileName.isEmpty()) {
+        const QFileInfo chosen(dialog.FileName);
+        if (chosen.isAbsolute() && chosen.dir().exists()) folder = chosen.absolutePath();
+    }
+    if (!folder.isEmpty() && QDir(folder).exists()) box.setDirectory(folder);
+    if (!dialog.FileName.isEmpty()) box.selectFile(QFileInfo(dialog.FileName).fileName());
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return false;
+    dialog.FileName = box.selectedFiles().front();
+    return true;
+}
+
+bool ExecuteColorDialog(TColorDialog& dialog) {
+    TScriptState& script = ScriptState();
+    if (script.Enabled) {
+        ++script.ColorDialogs;
+        std::optional<Common::TColor> answer;
+        if (!script.Colors.empty()) {
+            answer = script.Colors.front();
+            script.Colors.pop_front();
+        }
+        if (!answer) return false;
+        dialog.Color = *answer;
+        return true;
+    }
+    const QColor chosen = QColorDialog::getColor(ToQColor(dialog.Color), DialogParent());
+    if (!chosen.isValid()) return false;
+    dialog.Color = FromQColor(chosen);
+    return true;
+}
+
+TCursorKind ScreenCursor() { return CurrentCursor; }
+
+void SetScreenCursor(TCursorKind cursor) {
+    if (cursor == CurrentCursor) return;
+    CurrentCursor = cursor;
+    if (QGuiApplication::instance() == nullptr) return;
+    if (cursor == TCursorKind::HourGlass) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        while (QGuiApplication::overrideCursor() != nullptr) QGuiApplication::restoreOverrideCursor();
+    }
+}
+
+QColor ToQColor(Common::TColor color) {
+    if ((color >> 24) == 0xFF) {
+        // System colours by index; only the button face is used by the program.
+        if (QGuiApplication::instance() != nullptr) {
+            return QGuiApplication::palette().color(QPalette::Button);
+        }
+        return QColor(240, 240, 240);
+    }
+    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                  static_cast<int>((color >> 16) & 0xFF));
+}
+
+Common::TColor FromQColor(const QColor& color) {
+    return Common::RGBColor(color.red(), color.green(), color.blue());
+}
+
+}  // namespace Platform
+
+namespace Platform::Script {
+
+void Enable() { ScriptState().Enabled = true; }
+void Disable() { ScriptState().Enabled = false; }
+bool IsEnabled() { return ScriptState().Enabled; }
+
+void Reset() {
+    TScriptState& state = ScriptState();
+    const bool enabled = state.Enabled;
+    state = TScriptState();
+    state.Enabled = enabled;
+}
+
+void QueueAnswer(TMsgResult answer) { ScriptState().Answers.push_back(answer); }
+void QueueFileName(const QString& path) { ScriptState().FileNames.emplace_back(path); }
+void QueueFileCancel() { ScriptState().FileNames.emplace_back(std::nullopt); }
+void QueueColor(Common::TColor color) { ScriptState().Colors.emplace_back(color); }
+void QueueColorCancel() { ScriptState().Colors.emplace_back(std::nullopt); }
+
+const std::vector<TShownMessage>& Messages() { return ScriptState().Messages; }
+const std::vector<TShownFileDialog>& FileDialogs() { return ScriptState().FileDialogs; }
+int ColorDialogCount() { return ScriptState().ColorDialogs; }
+
+void SetMessageHook(std::function<void(const TShownMessage&)> hook) {
+    ScriptState().Hook = std::move(hook);
+}
+
+}  // namespace Platform::Script

@@ -1,0 +1,346 @@
+#include "platform/StringGrid.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+namespace Platform {
+
+// Holds every cell, fixed ones included, row by row.
+class TStringGridModel : public QAbstractTableModel {
+public:
+    explicit TStringGridModel(TStringGrid* grid) : QAbstractTableModel(grid), grid_(grid) {}
+
+    int Cols() const { return cols_; }
+    int Rows() const { return rows_; }
+
+    void Resize(int cols, int rows) {
+        cols = std::max(cols, 0);
+        rows = std::max(rows, 0);
+        if (cols == cols_ && rows == rows_) return;
+        beginResetModel();
+        std::vector<QString> cells(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows));
+        const int keepCols = std::min(cols, cols_);
+        const int keepRows = std::min(rows, rows_);
+        for (int r = 0; r < keepRows; ++r) {
+            for (int c = 0; c < keepCols; ++c) cells[Index(c, r, cols)] = std::move(cells_[Index(c, r, cols_)]);
+        }
+        cells_ = std::move(cells);
+        cols_ = cols;
+        rows_ = rows;
+        endResetModel();
+    }
+
+    // Adds or removes rows at the end without resetting the view.
+    void ResizeRows(int rows) {
+        rows = std::max(rows, 0);
+        if (rows == rows_) return;
+        const int first = ViewRow(rows_);
+        if (rows > rows_) {
+            const int firstNew = std::max(first, 0);
+            const int lastNew = ViewRow(rows) - 1;
+            if (lastNew >= firstNew) beginInsertRows(QModelIndex(), firstNew, lastNew);
+            cells_.resize(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows));
+            const int old = rows_;
+            rows_ = rows;
+            if (lastNew >= firstNew) endInsertRows();
+            (void)old;
+        } else {
+            const int firstGone = std::max(ViewRow(rows), 0);
+            const int lastGone = ViewRow(rows_) - 1;
+            if (lastGone >= firstGone) beginRemoveRows(QModelIndex(), firstGone, lastGone);
+            cells_.resize(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows));
+            rows_ = rows;
+            if (lastGone >= firstGone) endRemoveRows();
+        }
+    }
+
+    const QString& Cell(int col, int row) const { return cells_[Index(col, row, cols_)]; }
+
+    // Stores the text and tells the view; returns false for a cell outside the grid.
+    bool SetCell(int col, int row, const QString& text) {
+        if (col < 0 || row < 0 || col >= cols_ || row >= rows_) return false;
+        QString& cell = cells_[Index(col, row, cols_)];
+        if (cell == text) return true;
+        cell = text;
+        const int fixedCols = grid_->FixedCols();
+        const int fixedRows = grid_->FixedRows();
+        if (row < fixedRows && col < fixedCols) return true;  // the corner, shown apart
+        if (row < fixedRows) {
+            Q_EMIT headerDataChanged(Qt::Horizontal, col - fixedCols, col - fixedCols);
+        } else if (col < fixedCols) {
+            Q_EMIT headerDataChanged(Qt::Vertical, row - fixedRows, row - fixedRows);
+        } else {
+            const QModelIndex at = index(row - fixedRows, col - fixedCols);
+            Q_EMIT dataChanged(at, at, {Qt::DisplayRole, Qt::EditRole});
+        }
+        return true;
+    }
+
+    // Structure changed (fixed counts): everything is shown anew.
+    void Refresh() {
+        beginResetModel();
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : std::max(0, rows_ - grid_->FixedRows());
+    }
+    int columnCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : std::max(0, cols_ - grid_->FixedCols());
+    }
+
+    QVariant data(const QModelIndex& at, int role) const override {
+        if (!at.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+        return Cell(at.column() + grid_->FixedCols(), at.row() + grid_->FixedRows());
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (role != Qt::DisplayRole) return {};
+        if (orientation == Qt::Horizontal) {
+            const int col = section + grid_->FixedCols();
+            if (grid_->FixedRows() > 0 && col < cols_ && rows_ > 0) return Cell(col, 0);
+        } else {
+            const int row = section + grid_->FixedRows();
+            if (grid_->FixedCols() > 0 && row < rows_ && cols_ > 0) return Cell(0, row);
+        }
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& at) const override {
+        Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (at.isValid() && grid_->Editable()) result |= Qt::ItemIsEditable;
+        return result;
+    }
+
+    bool setData(const QModelIndex& at, const QVariant& value, int role) override {
+        if (!at.isValid() || role != Qt::EditRole) return false;
+        return SetCell(at.column() + grid_->FixedCols(), at.row() + grid_->FixedRows(),
+                       value.toString());
+    }
+
+private:
+    static std::size_t Index(int col, int row, int cols) {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) +
+               static_cast<std::size_t>(col);
+    }
+    int ViewRow(int row) const { return row - grid_->FixedRows(); }
+
+    TStringGrid* grid_;
+    int cols_ = 0;
+    int rows_ = 0;
+    std::vector<QString> cells_;
+};
+
+// A line editor for the cells that reports every change of its text to the grid.
+class TStringGridDelegate : public QStyledItemDelegate {
+public:
+    explicit TStringGridDelegate(TStringGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& at) const override {
+        auto* editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        const int col = at.column() + grid_->FixedCols();
+        const int row = at.row() + grid_->FixedRows();
+        TStringGrid* grid = grid_;
+        QObject::connect(editor, &QLineEdit::textEdited, grid,
+                         [grid, col, row](const QString& text) { grid->EditorTextChanged(col, row, text); });
+        grid_->EditorOpened(editor, col, row);
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& at) const override {
+        auto* line = static_cast<QLineEdit*>(editor);
+        const QString text = at.data(Qt::EditRole).toString();
+        if (line->text() != text) line->setText(text);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& at) const override {
+        grid_->EditorClosing(at.column() + grid_->FixedCols(), at.row() + grid_->FixedRows(),
+                             static_cast<QLineEdit*>(editor)->text());
+    }
+
+private:
+    TStringGrid* grid_;
+};
+
+TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), model_(new TStringGridModel(this)) {
+    setModel(model_);
+    setItemDelegate(new TStringGridDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(true);
+    setCornerButtonEnabled(false);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setHighlightSections(false);
+    verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto* corner = new QLabel(this);
+    corner->setObjectName(QStringLiteral("GridCorner"));
+    corner->setAutoFillBackground(true);
+    corner->setBackgroundRole(QPalette::Button);
+    corner->setIndent(3);
+    corner_ = corner;
+    connect(horizontalHeader(), &QHeaderView::geometriesChanged, this, &TStringGrid::UpdateCorner);
+    connect(verticalHeader(), &QHeaderView::geometriesChanged, this, &TStringGrid::UpdateCorner);
+    model_->Resize(5, 5);
+    UpdateCorner();
+}
+
+TStringGrid::~TStringGrid() = default;
+
+int TStringGrid::ColCount() const { return model_->Cols(); }
+
+void TStringGrid::SetColCount(int count) {
+    model_->Resize(count, model_->Rows());
+    UpdateCorner();
+}
+
+int TStringGrid::RowCount() const { return model_->Rows(); }
+
+void TStringGrid::SetRowCount(int count) {
+    model_->ResizeRows(count);
+    UpdateCorner();
+}
+
+void TStringGrid::SetFixedCols(int count) {
+    fixedCols_ = std::clamp(count, 0, 1);
+    verticalHeader()->setVisible(fixedCols_ > 0);
+    model_->Refresh();
+    UpdateCorner();
+}
+
+void TStringGrid::SetFixedRows(int count) {
+    fixedRows_ = std::clamp(count, 0, 1);
+    horizontalHeader()->setVisible(fixedRows_ > 0);
+    model_->Refresh();
+    UpdateCorner();
+}
+
+QString TStringGrid::Cell(int col, int row) const {
+    if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount()) return QString();
+    return model_->Cell(col, row);
+}
+
+void TStringGrid::SetCell(int col, int row, const QString& text) {
+    if (!model_->SetCell(col, row, text)) return;
+    if (col < fixedCols_ && row < fixedRows_) UpdateCorner();
+    // A cell rewritten while its editor is open shows the new text in the editor too.
+    if (editor_ && col == editorCol_ && row == editorRow_ && editor_->text() != text) {
+        editor_->setText(text);
+    }
+}
+
+int TStringGrid::Row() const {
+    const QModelIndex at = currentIndex();
+    return at.isValid() ? at.row() + fixedRows_ : fixedRows_;
+}
+
+int TStringGrid::Col() const {
+    const QModelIndex at = currentIndex();
+    return at.isValid() ? at.column() + fixedCols_ : fixedCols_;
+}
+
+void TStringGrid::SetCurrentCell(int col, int row) {
+    const QModelIndex at = model_->index(row - fixedRows_, col - fixedCols_);
+    if (at.isValid()) setCurrentIndex(at);
+}
+
+void TStringGrid::SetEditable(bool editable) {
+    editable_ = editable;
+    setEditTriggers(editable ? (QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                                QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked)
+                             : QAbstractItemView::NoEditTriggers);
+}
+
+void TStringGrid::SetDefaultRowHeight(int height) {
+    verticalHeader()->setMinimumSectionSize(height);
+    verticalHeader()->setDefaultSectionSize(height);
+}
+
+void TStringGrid::SetColWidth(int col, int width) {
+    if (col < fixedCols_) {
+        verticalHeader()->setFixedWidth(width);
+    } else {
+        setColumnWidth(col - fixedCols_, width);
+    }
+    UpdateCorner();
+}
+
+QString TStringGrid::EditorText() const { return editor_ ? editor_->text() : QString(); }
+
+bool TStringGrid::IsEditing() const { return !editor_.isNull(); }
+
+void TStringGrid::TypeIntoCell(int col, int row, const QString& text, bool close) {
+    const QModelIndex at = model_->index(row - fixedRows_, col - fixedCols_);
+    if (!at.isValid()) return;
+    setCurrentIndex(at);
+    if (!editor_ || editorCol_ != col || editorRow_ != row) {
+        edit(at);
+        if (editor_) editor_->clear();  // typing replaces the cell's text, as a key press does
+    }
+    for (const QChar c : text) {
+        if (!editor_) return;
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(editor_, &press);
+    }
+    if (close && editor_) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(editor_, &enter);
+    }
+}
+
+void TStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (current.isValid()) Q_EMIT Click();
+}
+
+void TStringGrid::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    UpdateCorner();
+}
+
+void TStringGrid::EditorOpened(QLineEdit* editor, int col, int row) {
+    editor_ = editor;
+    editorCol_ = col;
+    editorRow_ = row;
+}
+
+void TStringGrid::EditorTextChanged(int col, int row, const QString& text) {
+    model_->SetCell(col, row, text);
+    ++notifying_;
+    Q_EMIT SetEditText(col, row, text);
+    --notifying_;
+}
+
+void TStringGrid::EditorClosing(int col, int row, const QString& text) {
+    // A box opened by a notification takes the focus from the editor, which then closes; the
+    // notification under way decides what the cell holds.
+    if (notifying_ > 0) return;
+    model_->SetCell(col, row, text);
+    ++notifying_;
+    Q_EMIT SetEditText(col, row, text);
+    --notifying_;
+}
+
+void TStringGrid::UpdateCorner() {
+    if (corner_ == nullptr) return;
+    auto* label = static_cast<QLabel*>(corner_);
+    const bool shown = fixedCols_ > 0 && fixedRows_ > 0;
+    label->setVisible(shown);
+    if (!shown) return;
+    label->setText(ColCount() > 0 && RowCount() > 0 ? model_->Cell(0, 0) : QString());
+    const int frame = frameWidth();
+    label->setGeometry(frame, frame, verticalHeader()->width(), horizontalHeader()->height());
+    label->raise();
+}
+
+}  // namespace Platform

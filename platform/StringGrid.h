@@ -1,0 +1,81 @@
+#pragma once
+// An editable grid of strings with a fixed header row and a fixed first column, addressed by
+// column and row as a whole (the fixed row is row 0, the fixed column is column 0). The fixed
+// row is drawn as the column headers and the fixed column as the row headers, so both stay in
+// view while the grid scrolls.
+
+#include <QPointer>
+#include <QTableView>
+#include <vector>
+
+class QLineEdit;
+
+namespace Platform {
+
+class TStringGridModel;
+
+class TStringGrid : public QTableView {
+    Q_OBJECT
+
+public:
+    explicit TStringGrid(QWidget* parent = nullptr);
+    ~TStringGrid() override;
+
+    int ColCount() const;
+    void SetColCount(int count);
+    int RowCount() const;
+    void SetRowCount(int count);
+    int FixedCols() const { return fixedCols_; }
+    void SetFixedCols(int count);  // 0 or 1
+    int FixedRows() const { return fixedRows_; }
+    void SetFixedRows(int count);  // 0 or 1
+
+    QString Cell(int col, int row) const;
+    void SetCell(int col, int row, const QString& text);
+
+    // The current cell, in whole-grid numbering.
+    int Row() const;
+    int Col() const;
+    void SetCurrentCell(int col, int row);
+
+    void SetEditable(bool editable);
+    bool Editable() const { return editable_; }
+    void SetDefaultRowHeight(int height);
+    void SetColWidth(int col, int width);
+
+    // For tests: the text in the open cell editor, or an empty string.
+    QString EditorText() const;
+    bool IsEditing() const;
+    // Opens the cell editor on a cell and types into it as the user would, one character at a
+    // time; `close` ends editing afterwards.
+    void TypeIntoCell(int col, int row, const QString& text, bool close);
+
+Q_SIGNALS:
+    // The whole text of the cell, after every change in its editor and when the editor closes.
+    void SetEditText(int col, int row, const QString& text);
+    // The current cell was chosen by a click or by the keyboard.
+    void Click();
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    friend class TStringGridDelegate;
+    void EditorOpened(QLineEdit* editor, int col, int row);
+    void EditorTextChanged(int col, int row, const QString& text);
+    void EditorClosing(int col, int row, const QString& text);
+    void UpdateCorner();
+
+    TStringGridModel* model_;
+    int fixedCols_ = 1;
+    int fixedRows_ = 1;
+    bool editable_ = false;
+    int notifying_ = 0;
+    QPointer<QLineEdit> editor_;
+    int editorCol_ = -1;
+    int editorRow_ = -1;
+    QWidget* corner_ = nullptr;
+};
+
+}  // namespace Platform

@@ -1,0 +1,54 @@
+#pragma once
+// Helpers shared by the tests: regional settings, scripted answers, temporary files.
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <ostream>
+
+#include "platform/Dialogs.h"
+#include "platform/Regional.h"
+
+// Readable QString values in failure messages.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace TestSupport {
+
+inline void UseRussianSettings() {
+    Platform::SetRegionalSettings({QLatin1Char(','), QStringLiteral("dd.MM.yyyy"),
+                                   QStringLiteral("H:mm:ss")});
+}
+
+inline void UseEnglishSettings() {
+    Platform::SetRegionalSettings({QLatin1Char('.'), QStringLiteral("M/d/yyyy"),
+                                   QStringLiteral("h:mm:ss AP")});
+}
+
+QByteArray ReadBytes(const QString& path);
+void WriteBytes(const QString& path, const QByteArray& bytes);
+
+// The text of a Windows-1251 file as the program would read it (for checks of written files).
+QString Decode1251(const QByteArray& bytes);
+QByteArray Encode1251(const QString& text);
+
+// Base fixture: Russian settings, a clean script, a temporary folder.
+class TScriptedTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseRussianSettings();
+        Platform::Script::Reset();
+        ASSERT_TRUE(temp_.isValid());
+    }
+    void TearDown() override {
+        Platform::Script::SetMessageHook(nullptr);
+        Platform::Script::Reset();
+    }
+    QString TempPath(const QString& name) const { return temp_.filePath(name); }
+
+    QTemporaryDir temp_;
+};
+
+}  // namespace TestSupport

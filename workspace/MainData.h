@@ -1,0 +1,78 @@
+#pragma once
+// The shared state of one approximation job: the table, the method table, the results of the
+// last successful run, the plot colours, and the widgets through which results are shown.
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "common/SharedTypes.h"
+
+class QComboBox;
+class QLabel;
+class QTreeWidget;
+
+namespace Platform {
+class TStringGrid;
+}
+
+namespace MainData {
+
+using Common::TColor;
+using Common::TFourierTerm;
+using Common::TPointXY;
+
+// One approximation method.
+struct TSelectorData {
+    std::int16_t MethodKind;  // 1 least squares, 2 Fourier series
+    std::int16_t FuncType;    // 1 X, 2 1/X, 3 Exp(X), 4 Ln(X), 101 Fourier sine/cosine
+    QString MethodName;       // shown in the method list
+    QString TermForm;         // the form of the term Un
+};
+
+// Error statistics of the last run.
+struct TAproxStat {
+    double MaxAbsError = 0.0;
+    double MinAbsError = 0.0;
+    double TabFunArea = 0.0;
+    double AproxArea = 0.0;
+    double ErrorArea = 0.0;
+    double RelativError = 0.0;
+};
+
+// Row = item index of the method list.
+extern const std::array<TSelectorData, 5> SelectorTable;
+
+extern QString TabFunFileName;
+extern std::uint8_t NeedSortFlag;
+extern std::vector<TPointXY> TabFun;
+extern TColor TabFunColor;
+extern std::int32_t SelectedMethod;
+extern std::int32_t LastMethodKind;
+extern std::int32_t LastFuncType;
+extern std::vector<double> PowerCoeffs;
+extern double FourierPeriod;
+extern std::vector<TFourierTerm> FourierCoeffs;
+extern std::vector<TPointXY> AproxFun;
+extern TColor AproxColor;
+extern std::vector<TPointXY> ErrorFun;
+extern TAproxStat AproxStat;
+extern std::vector<double> Spectrum;
+extern std::vector<bool> BasisSelection;
+extern TColor BasisColor;
+
+// Puts every variable back to its value at program start and forgets the widgets.
+void InitWorkspace();
+
+// Stores the widgets and fills the method list with the five method names, row 0 selected.
+void BindWorkspace(QComboBox* methodList, Platform::TStringGrid* pointGrid,
+                   Platform::TStringGrid* coeffGrid, QLabel* termFormText, QTreeWidget* basisList);
+
+// Empties the basis list and BasisSelection.
+void ClearBasisList();
+
+// Discards the results of the last run (grid, term text, coefficient arrays, basis list).
+void ResetAproxResults();
+
+}  // namespace MainData
