@@ -1,12 +1,14 @@
 #include "app/Application.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/About.h"
 #include "app/Main.h"
 #include "platform/Dialogs.h"
 
@@ -24,6 +26,10 @@ bool HasDisplay() {
 
 }  // namespace
 
+void CreateForms(QWidget* mainForm) {
+    About::CreateAboutBox(mainForm);
+}
+
 int Run(int argc, char* argv[]) {
     if (!HasDisplay()) {
         std::fputs(
@@ -35,6 +41,10 @@ int Run(int argc, char* argv[]) {
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(Platform::ApplicationTitle());
+    // The window is laid out for 800 x 600 with many texts side by side: a compact font.
+    QFont font = QApplication::font();
+    font.setPointSize(8);
+    QApplication::setFont(font);
     // The toolkit's own texts (dialog buttons, default dialog titles) in Russian.
     QTranslator toolkitTexts;
     if (toolkitTexts.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
@@ -43,6 +53,7 @@ int Run(int argc, char* argv[]) {
         QApplication::installTranslator(&toolkitTexts);
     }
     Main::TFormMain form;
+    CreateForms(&form);
     form.show();
     return QApplication::exec();
 }

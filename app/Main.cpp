@@ -1,44 +1,609 @@
 #include "app/Main.h"
 
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/About.h"
+#include "app/AppIcons.h"
+#include "engine/AprroxCentr01.h"
 #include "journal/Report01.h"
+#include "platform/ErrorReport.h"
+#include "platform/StaticText.h"
+#include "platform/StringGrid.h"
+#include "table/GridEditor01.h"
 #include "workspace/MainData.h"
 
 namespace Main {
 
+namespace {
+
+// Plot panels: the plots fill them, so they have their size before the window is shown.
+constexpr int PlotPanelWidth = 763;
+constexpr int PlotPanelHeight = 449;
+constexpr int BasisPanelWidth = 545;
+constexpr int SwatchSize = 16;
+
+template <typename TWidget>
+TWidget* Named(TWidget* widget, const char* name) {
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, bool wrap = false) {
+    auto* label = Named(new QLabel(text, parent), name);
+    label->setWordWrap(wrap);
+    return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) {
+    return Named(new QPushButton(text, parent), name);
+}
+
+Platform::TStaticText* MakeSwatch(QWidget* parent, const char* name, const QString& hint) {
+    auto* swatch = Named(new Platform::TStaticText(parent), name);
+    swatch->SetSunken(true);
+    swatch->setAutoFillBackground(true);
+    swatch->setFixedSize(SwatchSize, SwatchSize);
+    swatch->setToolTip(hint);
+    return swatch;
+}
+
+QFrame* MakePlotPanel(QWidget* parent, const char* name, int width, int height) {
+    auto* panel = Named(new QFrame(parent), name);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setLineWidth(1);
+    panel->setFixedSize(width, height);
+    return panel;
+}
+
+QAction* MakeAction(QMenu* menu, const char* name, const QString& text, const QIcon& icon,
+                    const QKeySequence& shortcut = QKeySequence()) {
+    auto* action = Named(new QAction(icon, text, menu), name);
+    if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+    menu->addAction(action);
+    return action;
+}
+
+// Thin lines between the cells of the basis list, as a grid has.
+class TGridLinesDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Mid));
+        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
+    }
+};
+
+}  // namespace
+
 TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("FormMain"));
+    setWindowIcon(AppIcons::ApplicationIcon());
+    SaveDialog1.SaveMode = true;
+    CreatePages();
+    CreateMenus();
+    CreateStatusBar();
     resize(800, 600);
-    PageControl1 = new QTabWidget(this);
-    setCentralWidget(PageControl1);
-    auto* report = new QWidget(PageControl1);
-    report->setObjectName(QStringLiteral("TabSheetReport"));
-    auto* layout = new QVBoxLayout(report);
-    Memo1 = new QPlainTextEdit(report);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    layout->addWidget(Memo1);
-    PageControl1->addTab(report, QStringLiteral("Журнал "));
 
-    StatusPanel0 = new QLabel(this);
-    StatusPanel1 = new QLabel(QStringLiteral(" Сообщения:"), this);
-    StatusPanel2 = new QLabel(this);
-    statusBar()->addWidget(StatusPanel0);
-    statusBar()->addWidget(StatusPanel1);
-    statusBar()->addWidget(StatusPanel2, 1);
     FormCreate();
+    ConnectWindowCommands();
+    ConnectEditorCommands();
+    ConnectJournalCommands();
 }
 
 TFormMain::~TFormMain() = default;
 
+// ---------------------------------------------------------------------------------------------
+// The window definition
+
+void TFormMain::CreatePages() {
+    PageControl1 = Named(new QTabWidget(this), "PageControl1");
+    PageControl1->setIconSize(QSize(16, 16));
+    PageControl1->setDocumentMode(false);
+    setCentralWidget(PageControl1);
+    PageControl1->addTab(CreateEditPage(), AppIcons::EditorPage(), QStringLiteral("Редактор "));
+    PageControl1->addTab(CreateSeriesPage(), AppIcons::SeriesPage(),
+                         QStringLiteral("График ряда  "));
+    PageControl1->addTab(CreateSpectrPage(), AppIcons::SpectrumPage(),
+                         QStringLiteral("Спектр ряда "));
+    PageControl1->addTab(CreateBasisPage(), AppIcons::BasisPage(),
+                         QStringLiteral("Анализ гармоник"));
+    PageControl1->addTab(CreateReportPage(), AppIcons::JournalPage(), QStringLiteral("Журнал "));
+    PageControl1->setCurrentIndex(0);
+}
+
+QWidget* TFormMain::CreateEditPage() {
+    TabSheetEdit = Named(new QWidget(), "TabSheetEdit");
+    QWidget* page = TabSheetEdit;
+
+    EdProjectDesc = Named(new QLineEdit(page), "EdProjectDesc");
+
+    // Left: the point grid with its sort indicator.
+    STextNeedSort = Named(new Platform::TStaticText(page), "STextNeedSort");
+    STextNeedSort->SetSunken(true);
+    STextNeedSort->setFixedSize(SwatchSize, SwatchSize);
+    LabelNeedSortFlag =
+        MakeLabel(page, "LabelNeedSortFlag", QStringLiteral("Возможно необходима сортировка по Х"));
+    SGEditor1 = Named(new Platform::TStringGrid(page), "SGEditor1");
+    SGEditor1->SetColCount(3);
+    SGEditor1->SetRowCount(4);
+    SGEditor1->SetColWidth(0, 50);
+    SGEditor1->SetColWidth(1, 99);
+    SGEditor1->SetColWidth(2, 111);
+    SGEditor1->SetEditable(true);
+    SGEditor1->setContextMenuPolicy(Qt::CustomContextMenu);
+    SGEditor1->setFixedWidth(50 + 99 + 111 + 22);
+
+    auto* indicatorRow = new QHBoxLayout();
+    indicatorRow->setSpacing(6);
+    indicatorRow->addWidget(STextNeedSort);
+    indicatorRow->addWidget(LabelNeedSortFlag);
+    indicatorRow->addStretch(1);
+    auto* left = new QVBoxLayout();
+    left->addLayout(indicatorRow);
+    left->addWidget(SGEditor1, 1);
+
+    // Right: the method, the index, the run and its results.
+    Label1 = MakeLabel(page, "Label1",
+                       QStringLiteral("Выбор метода аппроксимации и функций Un ряда: F ( X ) = U0 "
+                                      "( X ) + U1 ( X ) + .... + Un ( X )"),
+                       true);
+    CBoxAproxSelect = Named(new QComboBox(page), "CBoxAproxSelect");
+    CBoxAproxSelect->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    CBoxAproxSelect->setMinimumContentsLength(20);
+    Label6 = MakeLabel(page, "Label6", QStringLiteral("Необходимый индекс ( степень ) ряда: "));
+    EdAproxMaxInd = Named(new QLineEdit(QStringLiteral("5"), page), "EdAproxMaxInd");
+    EdAproxMaxInd->setFixedWidth(48);
+    Label7 = MakeLabel(page, "Label7", QStringLiteral("Цвет графика: "));
+    STxtCLamp1Aprox =
+        MakeSwatch(page, "STxtCLamp1Aprox", QStringLiteral("Выбор цвета аппроксимирующего ряда "));
+    BtnRunAprox = MakeButton(page, "BtnRunAprox", QStringLiteral("Аппроксимировать"));
+    BtnRunAprox->setIcon(AppIcons::Approximate());
+    Label4 = MakeLabel(
+        page, "Label4",
+        QStringLiteral("Выполнено определение коэффициентов при функциях ряда, имеющих вид:"),
+        true);
+    STxtTermSeries = Named(new Platform::TStaticText(page), "STxtTermSeries");
+    STxtTermSeries->SetSunken(true);
+    STxtTermSeries->setWordWrap(true);
+    STxtTermSeries->setMinimumHeight(2 * STxtTermSeries->fontMetrics().lineSpacing() + 6);
+    STxtTermSeries->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Label3 = MakeLabel(page, "Label3", QStringLiteral("Коэффициенты для функций ряда:"));
+    SG01AproxKoeff = Named(new Platform::TStringGrid(page), "SG01AproxKoeff");
+    SG01AproxKoeff->SetColCount(5);
+    SG01AproxKoeff->SetRowCount(2);
+    SG01AproxKoeff->SetDefaultRowHeight(18);
+    SG01AproxKoeff->SetColWidth(0, 34);
+    for (int col = 1; col < 5; ++col) SG01AproxKoeff->SetColWidth(col, 104);
+    Label2 = MakeLabel(page, "Label2",
+                       QStringLiteral("Интегральная относительная ошибка аппроксимации в (%)"));
+    STxtRelativError = Named(new Platform::TStaticText(page), "STxtRelativError");
+    STxtRelativError->SetSunken(true);
+    STxtRelativError->setMinimumWidth(96);
+
+    auto* indexRow = new QHBoxLayout();
+    indexRow->addWidget(Label6);
+    indexRow->addWidget(EdAproxMaxInd);
+    indexRow->addStretch(1);
+    auto* runRow = new QHBoxLayout();
+    runRow->addWidget(Label7);
+    runRow->addWidget(STxtCLamp1Aprox);
+    runRow->addStretch(1);
+    runRow->addWidget(BtnRunAprox);
+    auto* errorRow = new QHBoxLayout();
+    errorRow->addWidget(Label2);
+    errorRow->addWidget(STxtRelativError, 1);
+
+    auto* right = new QVBoxLayout();
+    right->addWidget(Label1);
+    right->addWidget(CBoxAproxSelect);
+    right->addSpacing(4);
+    right->addLayout(indexRow);
+    right->addLayout(runRow);
+    right->addSpacing(4);
+    right->addWidget(Label4);
+    right->addWidget(STxtTermSeries);
+    right->addSpacing(4);
+    right->addWidget(Label3);
+    right->addWidget(SG01AproxKoeff, 1);
+    right->addLayout(errorRow);
+
+    auto* columns = new QHBoxLayout();
+    columns->setSpacing(10);
+    columns->addLayout(left);
+    columns->addLayout(right, 1);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(EdProjectDesc);
+    layout->addLayout(columns, 1);
+    return page;
+}
+
+QWidget* TFormMain::CreateSeriesPage() {
+    TabSheetSeries = Named(new QWidget(), "TabSheetSeries");
+    QWidget* page = TabSheetSeries;
+    PanelFunction = MakePlotPanel(page, "PanelFunction", PlotPanelWidth, PlotPanelHeight);
+    STxtCLampTFunc =
+        MakeSwatch(page, "STxtCLampTFunc", QStringLiteral("Выбор цвета табличной функции"));
+    BtnShowTFunc = MakeButton(page, "BtnShowTFunc", QStringLiteral("Исходные точки"));
+    CBoxFuncSScript = Named(new QComboBox(page), "CBoxFuncSScript");
+    CBoxFuncSScript->setMinimumContentsLength(18);
+    CBoxFuncSScript->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    STxtCLamp2Aprox =
+        MakeSwatch(page, "STxtCLamp2Aprox", QStringLiteral("Выбор цвета аппроксимирующего ряда "));
+    BtnShowAprox = MakeButton(page, "BtnShowAprox", QStringLiteral("Обновить аппроксимацию"));
+    BtnGraphClean = MakeButton(page, "BtnGraphClean", QStringLiteral("Очистить"));
+    BtnSaveFuncAsJPEG = MakeButton(page, "BtnSaveFuncAsJPEG", QStringLiteral("Сохранить как jpeg"));
+
+    auto* row = new QHBoxLayout();
+    row->addWidget(STxtCLampTFunc);
+    row->addWidget(BtnShowTFunc);
+    row->addWidget(CBoxFuncSScript);
+    row->addSpacing(10);
+    row->addWidget(STxtCLamp2Aprox);
+    row->addWidget(BtnShowAprox);
+    row->addStretch(1);
+    row->addWidget(BtnGraphClean);
+    row->addWidget(BtnSaveFuncAsJPEG);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(PanelFunction, 0, Qt::AlignLeft | Qt::AlignTop);
+    layout->addLayout(row);
+    layout->addStretch(1);
+    return page;
+}
+
+QWidget* TFormMain::CreateSpectrPage() {
+    TabSheetSpectr = Named(new QWidget(), "TabSheetSpectr");
+    QWidget* page = TabSheetSpectr;
+    PanelSpectr = MakePlotPanel(page, "PanelSpectr", PlotPanelWidth, PlotPanelHeight);
+    CBoxSpectrSScript = Named(new QComboBox(page), "CBoxSpectrSScript");
+    CBoxSpectrSScript->addItem(QStringLiteral("Не подписывать амплитуды спектра"));
+    CBoxSpectrSScript->addItem(QStringLiteral("Подписать значения амплитуд"));
+    CBoxSpectrSScript->setCurrentIndex(0);
+    BtnSpecrtRefresh = MakeButton(page, "BtnSpecrtRefresh", QStringLiteral("Обновить спектр"));
+    BtnSpectrClean = MakeButton(page, "BtnSpectrClean", QStringLiteral("Очистить спектр"));
+    BtnSaveSpectrAsJPEG =
+        MakeButton(page, "BtnSaveSpectrAsJPEG", QStringLiteral("Сохранить спектр как jpeg"));
+    BitBtnExportSpectr = Named(new QToolButton(page), "BitBtnExportSpectr");
+    BitBtnExportSpectr->setIcon(AppIcons::ExportSpectrum());
+    BitBtnExportSpectr->setIconSize(QSize(16, 16));
+    BitBtnExportSpectr->setToolTip(
+        QStringLiteral("Экспорт спектра Фурье в текстовый файл ( для системы Ортис )"));
+
+    auto* row = new QHBoxLayout();
+    row->addWidget(CBoxSpectrSScript);
+    row->addWidget(BtnSpecrtRefresh);
+    row->addWidget(BtnSpectrClean);
+    row->addStretch(1);
+    row->addWidget(BtnSaveSpectrAsJPEG);
+    row->addWidget(BitBtnExportSpectr);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(PanelSpectr, 0, Qt::AlignLeft | Qt::AlignTop);
+    layout->addLayout(row);
+    layout->addStretch(1);
+    return page;
+}
+
+QWidget* TFormMain::CreateBasisPage() {
+    TabSheetBasis = Named(new QWidget(), "TabSheetBasis");
+    QWidget* page = TabSheetBasis;
+    PanelBasis = MakePlotPanel(page, "PanelBasis", BasisPanelWidth, PlotPanelHeight);
+    Label5 = MakeLabel(
+        page, "Label5",
+        QStringLiteral("Прорисовка аппроксимации с выбранным спектром (коэффициентами):"), true);
+    LViewBasis = Named(new QTreeWidget(page), "LViewBasis");
+    LViewBasis->setColumnCount(3);
+    LViewBasis->setHeaderLabels({QStringLiteral(" n"), QStringLiteral("An"), QStringLiteral("Bn")});
+    LViewBasis->setColumnWidth(0, 50);
+    LViewBasis->setColumnWidth(1, 80);
+    LViewBasis->setColumnWidth(2, 80);
+    LViewBasis->setRootIsDecorated(false);
+    LViewBasis->setItemsExpandable(false);
+    LViewBasis->setUniformRowHeights(true);
+    LViewBasis->setAllColumnsShowFocus(true);
+    LViewBasis->setSortingEnabled(false);
+    LViewBasis->header()->setSectionsClickable(false);
+    LViewBasis->header()->setSectionsMovable(false);
+    LViewBasis->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LViewBasis->setItemDelegate(new TGridLinesDelegate(LViewBasis));
+    BtnShowAllPoint = MakeButton(page, "BtnShowAllPoint", QStringLiteral("Все точки"));
+    BtnShowBasis = MakeButton(page, "BtnShowBasis", QStringLiteral("Выбр. коэфф."));
+    STxtLampBasis =
+        MakeSwatch(page, "STxtLampBasis", QStringLiteral("Выбор цвета аппроксимирующего ряда "));
+    BtnShowAllBasis = MakeButton(page, "BtnShowAllBasis", QStringLiteral("Все коэфф."));
+    BtnBasisClean = MakeButton(page, "BtnBasisClean", QStringLiteral("Очистить"));
+    BtnSaveBasisAsJPEG =
+        MakeButton(page, "BtnSaveBasisAsJPEG", QStringLiteral("Сохранить графики как jpeg"));
+
+    auto* list = new QVBoxLayout();
+    list->addWidget(Label5);
+    list->addWidget(LViewBasis, 1);
+    auto* top = new QHBoxLayout();
+    top->addWidget(PanelBasis, 0, Qt::AlignLeft | Qt::AlignTop);
+    top->addLayout(list, 1);
+
+    auto* row = new QHBoxLayout();
+    row->addWidget(BtnShowAllPoint);
+    row->addWidget(BtnShowBasis);
+    row->addSpacing(10);
+    row->addWidget(STxtLampBasis);
+    row->addWidget(BtnShowAllBasis);
+    row->addStretch(1);
+    row->addWidget(BtnBasisClean);
+    row->addWidget(BtnSaveBasisAsJPEG);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addLayout(top);
+    layout->addLayout(row);
+    layout->addStretch(1);
+    return page;
+}
+
+QWidget* TFormMain::CreateReportPage() {
+    TabSheetReport = Named(new QWidget(), "TabSheetReport");
+    QWidget* page = TabSheetReport;
+    Memo1 = Named(new QPlainTextEdit(page), "Memo1");
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    BtnReportClean = MakeButton(page, "BtnReportClean", QStringLiteral("Очистить журнал"));
+    BtnSaveReportAsTxt =
+        MakeButton(page, "BtnSaveReportAsTxt", QStringLiteral("Сохранить журнал как Txt"));
+
+    auto* row = new QHBoxLayout();
+    row->addWidget(BtnReportClean);
+    row->addWidget(BtnSaveReportAsTxt);
+    row->addStretch(1);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(Memo1, 1);
+    layout->addLayout(row);
+    return page;
+}
+
+void TFormMain::CreateMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+
+    QMenu* files = Named(bar->addMenu(QStringLiteral("Файлы")), "MenuFiles");
+    N2 = MakeAction(files, "N2", QStringLiteral("Создать (New)"), AppIcons::NewTable());
+    N3 = MakeAction(files, "N3", QStringLiteral("Загрузить (Open)"), AppIcons::OpenTable());
+    N35 = MakeAction(files, "N35", QStringLiteral("Импортировать"), AppIcons::ImportTable());
+    N4 = MakeAction(files, "N4", QStringLiteral("Сохранить (Save)"), AppIcons::SaveTable());
+    N5 = MakeAction(files, "N5", QStringLiteral("Сохранить как ..."), AppIcons::SaveTableAs());
+    files->addSeparator();
+    N6 = MakeAction(files, "N6", QStringLiteral("Выход (Exit)"), AppIcons::Exit());
+
+    QMenu* edit = Named(bar->addMenu(QStringLiteral("Редактирование")), "MenuEdit");
+    N9 = MakeAction(edit, "N9", QStringLiteral("Добавить точку в начало"),
+                    AppIcons::AddPointFirst(), QKeySequence(Qt::CTRL | Qt::Key_B));
+    N10 = MakeAction(edit, "N10", QStringLiteral("Добавить точку в конец"),
+                     AppIcons::AddPointLast(), QKeySequence(Qt::CTRL | Qt::Key_E));
+    N14 = MakeAction(edit, "N14", QStringLiteral("Дублировать текущую точку"),
+                     AppIcons::DuplicatePoint(), QKeySequence(Qt::CTRL | Qt::Key_M));
+    N17 = MakeAction(edit, "N17", QStringLiteral("Удалить точку"), AppIcons::DeletePoint(),
+                     QKeySequence(Qt::CTRL | Qt::Key_D));
+    edit->addSeparator();
+    N15 = MakeAction(edit, "N15", QStringLiteral("Сортировать точки по Х"), AppIcons::SortPoints());
+
+    QMenu* operations = Named(bar->addMenu(QStringLiteral("Операции")), "MenuOperations");
+    N31 =
+        MakeAction(operations, "N31", QStringLiteral("Аппроксимировать"), AppIcons::Approximate());
+    operations->addSeparator();
+    QMenu* graphs =
+        Named(operations->addMenu(AppIcons::SeriesPage(), QStringLiteral("Графики")), "MenuGraphs");
+    N21 = MakeAction(graphs, "N21", QStringLiteral("Очистить графики"), AppIcons::ClearPicture());
+    N22 = MakeAction(graphs, "N22", QStringLiteral("Обновить график табличной функции"),
+                     AppIcons::RefreshPicture());
+    N25 = MakeAction(graphs, "N25", QStringLiteral("Обновить график аппроксимации"),
+                     AppIcons::RefreshPicture());
+    N32 = MakeAction(graphs, "N32", QStringLiteral("Сохранить графики в jpeg - файл"),
+                     AppIcons::SavePicture());
+    QMenu* spectra = Named(operations->addMenu(AppIcons::SpectrumPage(), QStringLiteral("Спектры")),
+                           "MenuSpectra");
+    N23 = MakeAction(spectra, "N23", QStringLiteral("Очистить спектры"), AppIcons::ClearPicture());
+    N24 = MakeAction(spectra, "N24", QStringLiteral("Обновить спектр"), AppIcons::RefreshPicture());
+    N33 = MakeAction(spectra, "N33", QStringLiteral("Сохранить спектры в jpeg - файл"),
+                     AppIcons::SavePicture());
+    QMenu* journal = Named(operations->addMenu(AppIcons::JournalPage(), QStringLiteral("Журнал")),
+                           "MenuJournal");
+    N27 = MakeAction(journal, "N27", QStringLiteral("Очистить журнал"), AppIcons::ClearJournal());
+    N34 = MakeAction(journal, "N34", QStringLiteral("Сохранить журнал в txt - файл"),
+                     AppIcons::SaveJournal());
+
+    QMenu* help = Named(bar->addMenu(QStringLiteral("Помощь")), "MenuHelp");
+    N30 = MakeAction(help, "N30", QStringLiteral("О программе"), AppIcons::About());
+
+    // The pop-up menu shows the same shortcuts; they act through the main menu.
+    PopupMenuSGEditor = Named(new QMenu(this), "PopupMenuSGEditor");
+    N11 = MakeAction(PopupMenuSGEditor, "N11", QStringLiteral("Добавить точку в начало"),
+                     AppIcons::AddPointFirst(), QKeySequence(Qt::CTRL | Qt::Key_B));
+    N12 = MakeAction(PopupMenuSGEditor, "N12", QStringLiteral("Добавить точку в конец"),
+                     AppIcons::AddPointLast(), QKeySequence(Qt::CTRL | Qt::Key_E));
+    N13 = MakeAction(PopupMenuSGEditor, "N13", QStringLiteral("Дублировать текущую точку"),
+                     AppIcons::DuplicatePoint(), QKeySequence(Qt::CTRL | Qt::Key_M));
+    N16 = MakeAction(PopupMenuSGEditor, "N16", QStringLiteral("Удалить точку"),
+                     AppIcons::DeletePoint(), QKeySequence(Qt::CTRL | Qt::Key_D));
+    PopupMenuSGEditor->addSeparator();
+    N18 = MakeAction(PopupMenuSGEditor, "N18", QStringLiteral("Сортировать точки по Х"),
+                     AppIcons::SortPoints());
+    for (QAction* action : PopupMenuSGEditor->actions()) {
+        action->setShortcutContext(Qt::WidgetShortcut);
+    }
+}
+
+void TFormMain::CreateStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(true);
+    StatusPanel0 = MakeLabel(bar, "StatusPanel0", QString());
+    StatusPanel0->setMinimumWidth(60);
+    StatusPanel1 = MakeLabel(bar, "StatusPanel1", QStringLiteral(" Сообщения:"));
+    StatusPanel1->setMinimumWidth(75);
+    StatusPanel2 = MakeLabel(bar, "StatusPanel2", QString());
+    StatusPanel2->setMinimumWidth(50);
+    for (QLabel* panel : {StatusPanel0, StatusPanel1, StatusPanel2}) {
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    }
+    bar->addWidget(StatusPanel0);
+    bar->addWidget(StatusPanel1);
+    bar->addWidget(StatusPanel2, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up
+
 void TFormMain::FormCreate() {
+    // Every start begins from the defaults.
     MainData::InitWorkspace();
+    MainData::BindWorkspace(CBoxAproxSelect, SGEditor1, SG01AproxKoeff, STxtTermSeries, LViewBasis);
     Report01::BindJournal(Memo1, StatusPanel2);
+    GridEditor01::BindGridEditor(this, EdProjectDesc, SGEditor1, STextNeedSort);
+    // The plot views are bound here, after the editor and before the controller.
+    AprroxCentr01::BindAproxControls(CBoxAproxSelect, EdAproxMaxInd, STxtTermSeries, SG01AproxKoeff,
+                                     STxtRelativError, LViewBasis);
+    MainData::SelectedMethod = CBoxAproxSelect->currentIndex();
+    // The text import gets OpenDialog1 last.
+}
+
+// ---------------------------------------------------------------------------------------------
+// Command routing
+
+void TFormMain::ConnectWindowCommands() {
+    connect(N6, &QAction::triggered, this, &TFormMain::N6Click);
+    connect(N30, &QAction::triggered, this, &TFormMain::N30Click);
+    connect(SGEditor1, &Platform::TStringGrid::Click, this, &TFormMain::SGEditor1Click);
+    connect(SGEditor1, &QWidget::customContextMenuRequested, this,
+            &TFormMain::SGEditor1ContextPopup);
+}
+
+void TFormMain::ConnectEditorCommands() {
+    connect(N2, &QAction::triggered, this, &TFormMain::N2Click);
+    connect(N9, &QAction::triggered, this, &TFormMain::N9Click);
+    connect(N10, &QAction::triggered, this, &TFormMain::N10Click);
+    connect(N14, &QAction::triggered, this, &TFormMain::N14Click);
+    connect(N17, &QAction::triggered, this, &TFormMain::N17Click);
+    connect(N15, &QAction::triggered, this, &TFormMain::N15Click);
+    connect(N11, &QAction::triggered, this, &TFormMain::N11Click);
+    connect(N12, &QAction::triggered, this, &TFormMain::N12Click);
+    connect(N13, &QAction::triggered, this, &TFormMain::N13Click);
+    connect(N16, &QAction::triggered, this, &TFormMain::N16Click);
+    connect(N18, &QAction::triggered, this, &TFormMain::N18Click);
+    connect(SGEditor1, &Platform::TStringGrid::SetEditText, this, &TFormMain::SGEditor1SetEditText);
+}
+
+void TFormMain::ConnectJournalCommands() {
+    connect(N27, &QAction::triggered, this, &TFormMain::N27Click);
+    connect(N34, &QAction::triggered, this, &TFormMain::N34Click);
+    connect(BtnReportClean, &QPushButton::clicked, this, &TFormMain::BtnReportCleanClick);
+    connect(BtnSaveReportAsTxt, &QPushButton::clicked, this, &TFormMain::BtnSaveReportAsTxtClick);
+}
+
+void TFormMain::N2Click() {
+    Platform::RunCommand([] { GridEditor01::NewTabFun(GridEditor01::NewTableDescription); });
+}
+
+void TFormMain::N6Click() {
+    close();
+}
+
+void TFormMain::N9Click() {
+    Platform::RunCommand([] { GridEditor01::EditTabFunPoint(u'I', u'U', 0); });
+}
+
+void TFormMain::N10Click() {
+    Platform::RunCommand([] { GridEditor01::EditTabFunPoint(u'I', u'D', 0); });
+}
+
+void TFormMain::N14Click() {
+    Platform::RunCommand(
+        [this] { GridEditor01::EditTabFunPoint(u'I', u'C', SGEditor1->Row() - 1); });
+}
+
+void TFormMain::N17Click() {
+    Platform::RunCommand(
+        [this] { GridEditor01::EditTabFunPoint(u'D', u'C', SGEditor1->Row() - 1); });
+}
+
+void TFormMain::N15Click() {
+    Platform::RunCommand([] { GridEditor01::SortTabFunByX(); });
+}
+
+void TFormMain::N11Click() {
+    N9Click();
+}
+void TFormMain::N12Click() {
+    N10Click();
+}
+void TFormMain::N13Click() {
+    N14Click();
+}
+void TFormMain::N16Click() {
+    N17Click();
+}
+void TFormMain::N18Click() {
+    N15Click();
+}
+
+void TFormMain::N27Click() {
+    Platform::RunCommand([] { Report01::OpenJournal(); });
+}
+
+void TFormMain::N34Click() {
+    Platform::RunCommand([this] { Report01::SaveJournalAsText(SaveDialog1); });
+}
+
+void TFormMain::N30Click() {
+    Platform::RunCommand([] { About::ShowAboutBox(); });
+}
+
+void TFormMain::BtnReportCleanClick() {
+    N27Click();
+}
+
+void TFormMain::BtnSaveReportAsTxtClick() {
+    N34Click();
+}
+
+void TFormMain::SGEditor1Click() {
+    StatusPanel0->setText(QStringLiteral(" Ind = ") + QString::number(SGEditor1->Row() - 1));
+}
+
+void TFormMain::SGEditor1SetEditText(int col, int row, const QString& text) {
+    Platform::RunCommand([&] { GridEditor01::VerifyCellText(SGEditor1, col, row, text); });
+}
+
+void TFormMain::SGEditor1ContextPopup(const QPoint& at) {
+    PopupMenuSGEditor->popup(SGEditor1->viewport()->mapToGlobal(at));
 }
 
 }  // namespace Main

@@ -39,6 +39,12 @@ void AppendLine(const QString& text) {
     if (!empty) cursor.insertBlock();
     cursor.insertText(line);
     cursor.endEditBlock();
+    // The newest line comes into view from its beginning: a long rule line must not leave the
+    // view scrolled to its far end, where the shorter lines show nothing.
+    QTextCursor shown = JournalView->textCursor();
+    shown.movePosition(QTextCursor::End);
+    shown.movePosition(QTextCursor::StartOfBlock);
+    JournalView->setTextCursor(shown);
     JournalView->ensureCursorVisible();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -22,7 +23,9 @@ struct TScriptState {
     std::vector<Script::TShownMessage> Messages;
     std::vector<Script::TShownFileDialog> FileDialogs;
     int ColorDialogs = 0;
+    std::vector<Script::TShownForm> Forms;
     std::function<void(const Script::TShownMessage&)> Hook;
+    std::function<void(QDialog&)> FormHook;
 };
 
 TScriptState& ScriptState() {
@@ -178,6 +181,19 @@ bool ExecuteColorDialog(TColorDialog& dialog) {
     return true;
 }
 
+int ExecuteModalForm(QDialog& form) {
+    TScriptState& script = ScriptState();
+    if (script.Enabled) {
+        script.Forms.push_back({form.objectName(), form.windowTitle()});
+        form.setResult(QDialog::Rejected);
+        // A copy: the hook may replace itself.
+        const std::function<void(QDialog&)> hook = script.FormHook;
+        if (hook) hook(form);
+        return form.result();
+    }
+    return form.exec();
+}
+
 TCursorKind ScreenCursor() { return CurrentCursor; }
 
 void SetScreenCursor(TCursorKind cursor) {
@@ -231,9 +247,12 @@ void QueueColorCancel() { ScriptState().Colors.emplace_back(std::nullopt); }
 const std::vector<TShownMessage>& Messages() { return ScriptState().Messages; }
 const std::vector<TShownFileDialog>& FileDialogs() { return ScriptState().FileDialogs; }
 int ColorDialogCount() { return ScriptState().ColorDialogs; }
+const std::vector<TShownForm>& Forms() { return ScriptState().Forms; }
 
 void SetMessageHook(std::function<void(const TShownMessage&)> hook) {
     ScriptState().Hook = std::move(hook);
 }
+
+void SetFormHook(std::function<void(QDialog&)> hook) { ScriptState().FormHook = std::move(hook); }
 
 }  // namespace Platform::Script

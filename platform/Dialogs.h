@@ -11,6 +11,8 @@
 
 #include "common/SharedTypes.h"
 
+class QDialog;
+
 namespace Platform {
 
 // The caption of the plain boxes and of the main window's product prefix.
@@ -44,6 +46,10 @@ struct TColorDialog {
     Common::TColor Color = Common::clBlack;
 };
 bool ExecuteColorDialog(TColorDialog& dialog);
+
+// Shows one of the program's own modal forms (the About box, the import dialog) and returns
+// its result code (QDialog::Accepted or QDialog::Rejected).
+int ExecuteModalForm(QDialog& form);
 
 enum class TCursorKind { Default, HourGlass };
 TCursorKind ScreenCursor();
@@ -88,11 +94,21 @@ void QueueFileCancel();
 void QueueColor(Common::TColor color);
 void QueueColorCancel();
 
+// A modal form as it stood when it was shown.
+struct TShownForm {
+    QString Name;   // objectName
+    QString Title;  // window title
+};
+
 const std::vector<TShownMessage>& Messages();
 const std::vector<TShownFileDialog>& FileDialogs();
 int ColorDialogCount();
+const std::vector<TShownForm>& Forms();
 
 // Called while a box is "open", before it is answered.
 void SetMessageHook(std::function<void(const TShownMessage&)> hook);
+// Called while a modal form is "open": the test reads it and presses its buttons. Without a
+// hook, or when the hook closes nothing, the form counts as cancelled.
+void SetFormHook(std::function<void(QDialog&)> hook);
 
 }  // namespace Platform::Script

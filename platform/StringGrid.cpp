@@ -67,6 +67,7 @@ public:
         QString& cell = cells_[Index(col, row, cols_)];
         if (cell == text) return true;
         cell = text;
+        if (quiet_ > 0) return true;  // told all at once by EndQuiet
         const int fixedCols = grid_->FixedCols();
         const int fixedRows = grid_->FixedRows();
         if (row < fixedRows && col < fixedCols) return true;  // the corner, shown apart
@@ -79,6 +80,20 @@ public:
             Q_EMIT dataChanged(at, at, {Qt::DisplayRole, Qt::EditRole});
         }
         return true;
+    }
+
+    // Many cells written at once: the views are told once, at the end.
+    void BeginQuiet() { ++quiet_; }
+    void EndQuiet() {
+        if (--quiet_ > 0) return;
+        const int viewRows = rowCount(QModelIndex());
+        const int viewCols = columnCount(QModelIndex());
+        if (viewRows > 0 && viewCols > 0) {
+            Q_EMIT dataChanged(index(0, 0), index(viewRows - 1, viewCols - 1),
+                               {Qt::DisplayRole, Qt::EditRole});
+        }
+        if (viewCols > 0) Q_EMIT headerDataChanged(Qt::Horizontal, 0, viewCols - 1);
+        if (viewRows > 0) Q_EMIT headerDataChanged(Qt::Vertical, 0, viewRows - 1);
     }
 
     // Structure changed (fixed counts): everything is shown anew.
@@ -131,6 +146,7 @@ private:
     int ViewRow(int row) const { return row - grid_->FixedRows(); }
 
     TStringGrid* grid_;
+    int quiet_ = 0;
     int cols_ = 0;
     int rows_ = 0;
     std::vector<QString> cells_;
@@ -187,7 +203,7 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), model_(new TStri
     corner->setObjectName(QStringLiteral("GridCorner"));
     corner->setAutoFillBackground(true);
     corner->setBackgroundRole(QPalette::Button);
-    corner->setIndent(3);
+    corner->setIndent(2);
     corner_ = corner;
     connect(horizontalHeader(), &QHeaderView::geometriesChanged, this, &TStringGrid::UpdateCorner);
     connect(verticalHeader(), &QHeaderView::geometriesChanged, this, &TStringGrid::UpdateCorner);
@@ -201,6 +217,7 @@ int TStringGrid::ColCount() const { return model_->Cols(); }
 
 void TStringGrid::SetColCount(int count) {
     model_->Resize(count, model_->Rows());
+    ApplyColWidths();
     UpdateCorner();
 }
 
@@ -212,16 +229,22 @@ void TStringGrid::SetRowCount(int count) {
 }
 
 void TStringGrid::SetFixedCols(int count) {
-    fixedCols_ = std::clamp(count, 0, 1);
+    count = std::clamp(count, 0, 1);
+    if (count == fixedCols_) return;
+    fixedCols_ = count;
     verticalHeader()->setVisible(fixedCols_ > 0);
     model_->Refresh();
+    ApplyColWidths();
     UpdateCorner();
 }
 
 void TStringGrid::SetFixedRows(int count) {
-    fixedRows_ = std::clamp(count, 0, 1);
+    count = std::clamp(count, 0, 1);
+    if (count == fixedRows_) return;
+    fixedRows_ = count;
     horizontalHeader()->setVisible(fixedRows_ > 0);
     model_->Refresh();
+    ApplyColWidths();
     UpdateCorner();
 }
 
@@ -237,6 +260,15 @@ void TStringGrid::SetCell(int col, int row, const QString& text) {
     if (editor_ && col == editorCol_ && row == editorRow_ && editor_->text() != text) {
         editor_->setText(text);
     }
+}
+
+void TStringGrid::BeginUpdate() {
+    model_->BeginQuiet();
+}
+
+void TStringGrid::EndUpdate() {
+    model_->EndQuiet();
+    UpdateCorner();
 }
 
 int TStringGrid::Row() const {
@@ -267,12 +299,33 @@ void TStringGrid::SetDefaultRowHeight(int height) {
 }
 
 void TStringGrid::SetColWidth(int col, int width) {
-    if (col < fixedCols_) {
-        verticalHeader()->setFixedWidth(width);
-    } else {
-        setColumnWidth(col - fixedCols_, width);
+    if (col < 0 || width < 0) return;
+    if (static_cast<std::size_t>(col) >= colWidths_.size()) {
+        colWidths_.resize(static_cast<std::size_t>(col) + 1, 0);
     }
+    colWidths_[static_cast<std::size_t>(col)] = width;
+    ApplyColWidths();
     UpdateCorner();
+}
+
+int TStringGrid::ColWidth(int col) const {
+    if (col < 0 || col >= ColCount()) return 0;
+    if (col < fixedCols_) return verticalHeader()->width();
+    return columnWidth(col - fixedCols_);
+}
+
+// A model reset gives every column the default width again; the widths set stay.
+void TStringGrid::ApplyColWidths() {
+    for (std::size_t i = 0; i < colWidths_.size(); ++i) {
+        const int col = static_cast<int>(i);
+        const int width = colWidths_[i];
+        if (width <= 0) continue;
+        if (col < fixedCols_) {
+            verticalHeader()->setFixedWidth(width);
+        } else if (col < ColCount()) {
+            setColumnWidth(col - fixedCols_, width);
+        }
+    }
 }
 
 QString TStringGrid::EditorText() const { return editor_ ? editor_->text() : QString(); }
@@ -295,12 +348,24 @@ void TStringGrid::TypeIntoCell(int col, int row, const QString& text, bool close
     if (close && editor_) {
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(editor_, &enter);
+        // The item view closes the editor on Return through a queued call: deliver it now.
+        QCoreApplication::sendPostedEvents(itemDelegate(), QEvent::MetaCall);
     }
 }
 
 void TStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
     if (current.isValid()) Q_EMIT Click();
+}
+
+// A box opened by a notification takes the focus, and the editor, losing it, asks to be
+// closed. It stays open instead: it is in the middle of reporting its own change, and
+// destroying it there would pull it from under that report. When the box is gone the editor
+// shows the text the notification left in the cell, and it closes as usual later.
+void TStringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    if (notifying_ > 0 && editor == editor_) return;
+    QTableView::closeEditor(editor, hint);
+    if (editor == editor_) editor_ = nullptr;  // deleted later, closed now
 }
 
 void TStringGrid::resizeEvent(QResizeEvent* event) {

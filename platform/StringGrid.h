@@ -32,6 +32,10 @@ public:
 
     QString Cell(int col, int row) const;
     void SetCell(int col, int row, const QString& text);
+    // Between these the cells written are shown only at EndUpdate, all at once (for filling
+    // many rows). They nest.
+    void BeginUpdate();
+    void EndUpdate();
 
     // The current cell, in whole-grid numbering.
     int Row() const;
@@ -41,7 +45,9 @@ public:
     void SetEditable(bool editable);
     bool Editable() const { return editable_; }
     void SetDefaultRowHeight(int height);
+    // Column widths stay as set when the column count or the fixed counts change.
     void SetColWidth(int col, int width);
+    int ColWidth(int col) const;
 
     // For tests: the text in the open cell editor, or an empty string.
     QString EditorText() const;
@@ -56,6 +62,9 @@ Q_SIGNALS:
     // The current cell was chosen by a click or by the keyboard.
     void Click();
 
+protected Q_SLOTS:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -66,6 +75,7 @@ private:
     void EditorTextChanged(int col, int row, const QString& text);
     void EditorClosing(int col, int row, const QString& text);
     void UpdateCorner();
+    void ApplyColWidths();
 
     TStringGridModel* model_;
     int fixedCols_ = 1;
@@ -76,6 +86,7 @@ private:
     int editorCol_ = -1;
     int editorRow_ = -1;
     QWidget* corner_ = nullptr;
+    std::vector<int> colWidths_;  // by whole-grid column; 0 = the default width
 };
 
 }  // namespace Platform

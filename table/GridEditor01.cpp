@@ -1,0 +1,267 @@
+#include "table/GridEditor01.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QWidget>
+#include <algorithm>
+
+#include "common/NumberText.h"
+#include "common/SharedTypes.h"
+#include "journal/Report01.h"
+#include "platform/Dialogs.h"
+#include "platform/StaticText.h"
+#include "platform/StringGrid.h"
+#include "platform/TextFiles.h"
+#include "workspace/MainData.h"
+
+namespace GridEditor01 {
+
+const std::array<QString, 3> GridTitles = {QStringLiteral("№ Точки"), QStringLiteral(" X "),
+                                           QStringLiteral(" Y ")};
+
+const QString NewTableDescription = QStringLiteral("НОВЫЙ ПУСТОЙ НАБОР ТОЧЕК ТАБЛИЧНОЙ ФУНКЦИИ");
+
+namespace {
+
+QPointer<QWidget> MainWindow;
+QPointer<QLineEdit> ProjectDesc;
+QPointer<Platform::TStringGrid> Grid;
+QPointer<Platform::TStaticText> NeedSortIndicator;
+
+const QString TitleText = QStringLiteral("Табличная функция: ");
+const QString NoFileName = QStringLiteral("NoName");
+
+int PointCount() {
+    return static_cast<int>(MainData::TabFun.size());
+}
+
+bool IsPointIndex(int index) {
+    return index >= 0 && index < PointCount();
+}
+
+QChar Upper(QChar c) {
+    return c.toUpper();
+}
+
+// Stores a coordinate of point index: column 1 is X, column 2 is Y.
+void StoreCoordinate(int index, int col, double value) {
+    Common::TPointXY& point = MainData::TabFun[static_cast<std::size_t>(index)];
+    if (col == 1) {
+        point.X = value;
+    } else {
+        point.Y = value;
+    }
+}
+
+double Coordinate(int index, int col) {
+    const Common::TPointXY& point = MainData::TabFun[static_cast<std::size_t>(index)];
+    return col == 1 ? point.X : point.Y;
+}
+
+}  // namespace
+
+void BindGridEditor(QWidget* mainWindow, QLineEdit* projectDesc, Platform::TStringGrid* grid,
+                    Platform::TStaticText* needSortIndicator) {
+    MainWindow = mainWindow;
+    ProjectDesc = projectDesc;
+    Grid = grid;
+    NeedSortIndicator = needSortIndicator;
+    if (Grid) {
+        Grid->SetColCount(3);
+        Grid->SetFixedCols(1);
+        Grid->SetFixedRows(1);
+        Grid->SetDefaultRowHeight(16);
+        Grid->setShowGrid(true);
+        Grid->SetEditable(true);
+        Grid->setTabKeyNavigation(true);
+        for (int i = 0; i < static_cast<int>(GridTitles.size()); ++i) {
+            if (Grid->ColCount() >= i + 1)
+                Grid->SetCell(i, 0, GridTitles[static_cast<std::size_t>(i)]);
+        }
+    }
+    NewTabFun(NewTableDescription);
+}
+
+void NewTabFun(const QString& description) {
+    MainData::TabFunFileName.clear();
+    ShowTabFunTitle();
+    if (ProjectDesc) ProjectDesc->setText(description);
+    MainData::TabFun = {{1.0, 0.0}, {2.0, 0.0}, {3.0, 0.0}};
+    if (Grid) Grid->SetRowCount(4);
+    TabFunToGrid();
+}
+
+void ShowTabFunTitle() {
+    if (!MainWindow) return;
+    const QString name = MainData::TabFunFileName.isEmpty()
+                             ? NoFileName
+                             : Platform::ExtractFileName(MainData::TabFunFileName);
+    MainWindow->setWindowTitle(Platform::ApplicationTitle() + QStringLiteral(" - ") + TitleText +
+                               name);
+}
+
+void SetSortIndicator(QChar code) {
+    const QChar upper = Upper(code);
+    if (upper == QLatin1Char('U')) {
+        MainData::NeedSortFlag = 1;
+        if (NeedSortIndicator) NeedSortIndicator->SetColor(Common::RGBColor(255, 255, 0));
+    } else if (upper == QLatin1Char('D')) {
+        MainData::NeedSortFlag = 0;
+        if (NeedSortIndicator) NeedSortIndicator->SetColor(Common::clBtnFace);
+    }
+}
+
+void CheckSortTabFun() {
+    const std::vector<Common::TPointXY>& points = MainData::TabFun;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        if (points[i].X < points[i - 1].X) {
+            SetSortIndicator(QLatin1Char('U'));
+            return;
+        }
+    }
+    SetSortIndicator(QLatin1Char('D'));
+}
+
+void TabFunToGrid() {
+    if (!Grid) return;
+    const int count = PointCount();
+    Grid->SetRowCount(count + 1);
+    Grid->BeginUpdate();
+    for (int n = 0; n < count; ++n) {
+        const Common::TPointXY& point = MainData::TabFun[static_cast<std::size_t>(n)];
+        Grid->SetCell(0, n + 1, QString::number(n));
+        Grid->SetCell(1, n + 1, Common::NumberToText(point.X));
+        Grid->SetCell(2, n + 1, Common::NumberToText(point.Y));
+    }
+    Grid->EndUpdate();
+}
+
+void EditTabFunPoint(QChar operation, QChar place, int index) {
+    const QChar upper = Upper(operation);
+    if (upper == QLatin1Char('D')) {
+        DeletePointXY(index);
+    } else if (upper == QLatin1Char('I')) {
+        // A full table refuses the insertion and keeps its indicator.
+        const bool full = PointCount() >= Common::MaxTabFunPoints;
+        InsertPointXY(place, index);
+        if (!full) SetSortIndicator(QLatin1Char('U'));
+    }
+    TabFunToGrid();
+}
+
+void InsertPointXY(QChar place, int index) {
+    if (!IsPointIndex(index)) return;
+    const QChar upper = Upper(place);
+    if (upper != QLatin1Char('U') && upper != QLatin1Char('D') && upper != QLatin1Char('C')) {
+        return;
+    }
+    if (PointCount() >= Common::MaxTabFunPoints) {
+        Report01::AddNoticeLine(
+            QStringLiteral("ОТМЕНА ДОБАВЛЕНИЯ ТОЧКИ. Массив уже максимальный (") +
+            QString::number(Common::MaxTabFunPoints) + QStringLiteral(" точек)"));
+        return;
+    }
+    std::vector<Common::TPointXY>& points = MainData::TabFun;
+    if (upper == QLatin1Char('U')) {
+        points.insert(points.begin(), Common::TPointXY{0.0, 0.0});
+        Report01::AddNoticeLine(QStringLiteral("Добавлена точка в НАЧАЛО таблицы"));
+    } else if (upper == QLatin1Char('D')) {
+        points.push_back(Common::TPointXY{0.0, 0.0});
+        Report01::AddNoticeLine(QStringLiteral("Добавлена точка в КОНЕЦ таблицы"));
+    } else {
+        const Common::TPointXY copy = points[static_cast<std::size_t>(index)];
+        points.insert(points.begin() + index + 1, copy);
+        Report01::AddNoticeLine(QStringLiteral("Добавлена копия точки с аргументом X = ") +
+                                Common::NumberToText(copy.X));
+    }
+}
+
+void DeletePointXY(int index) {
+    if (!IsPointIndex(index)) return;
+    if (PointCount() <= 3) {
+        Report01::AddNoticeLine(QStringLiteral("ОТМЕНА УДАЛЕНИЯ ТОЧКИ. Массив уже минимальный"));
+        return;
+    }
+    std::vector<Common::TPointXY>& points = MainData::TabFun;
+    const double x = points[static_cast<std::size_t>(index)].X;
+    points.erase(points.begin() + index);
+    Report01::AddNoticeLine(QStringLiteral("Удалена точка с аргументом X = ") +
+                            Common::NumberToText(x));
+}
+
+void SortTabFunByX() {
+    std::vector<Common::TPointXY>& points = MainData::TabFun;
+    if (points.size() > 1) {
+        // Taking the focus closes an open cell editor, so its text is in the table first.
+        if (Grid) Grid->setFocus();
+        // A stable sort on X gives the order of bubble passes that swap only a strictly
+        // smaller X forward: ascending, equal X in their former order, each Y with its X.
+        std::stable_sort(
+            points.begin(), points.end(),
+            [](const Common::TPointXY& a, const Common::TPointXY& b) { return a.X < b.X; });
+    }
+    TabFunToGrid();
+    SetSortIndicator(QLatin1Char('D'));
+    Report01::AddNoticeLine(
+        QStringLiteral("ТАБЛИЧНАЯ ФУНКЦИЯ ОТСОРТИРОВАНА ПО ВОЗРАСТАНИЮ АРГУМЕНТА"));
+}
+
+void VerifyCellText(QObject* sender, int col, int row, const QString& text) {
+    auto* grid = qobject_cast<Platform::TStringGrid*>(sender);
+    if (grid == nullptr) return;
+    if (col != 1 && col != 2) return;
+    const int index = row - 1;
+    if (!IsPointIndex(index)) return;
+
+    double value = 0.0;
+    if (text.isEmpty() || text == QLatin1String("-")) {
+        // The first characters of a number being typed.
+        StoreCoordinate(index, col, 0.0);
+    } else if (Common::TextToNumber(text, value)) {
+        StoreCoordinate(index, col, value);
+    } else {
+        Platform::ShowWarning(QStringLiteral(" СОБЫТИЕ: Текст: ") + text +
+                              QStringLiteral("\r\n Невозможно преобразовать в цифру.\r\n "
+                                             "ДЕЙСТВИЕ: Вернем старое значение."));
+        // The box may have let other commands run: the point may be gone.
+        if (IsPointIndex(index))
+            grid->SetCell(col, row, Common::NumberToText(Coordinate(index, col)));
+    }
+    CheckSortTabFun();
+}
+
+bool TextToPointX(int index, const QString& text) {
+    if (!IsPointIndex(index)) return false;
+    double value = 0.0;
+    if (Common::TextToNumber(text, value)) {
+        MainData::TabFun[static_cast<std::size_t>(index)].X = value;
+        return true;
+    }
+    MainData::TabFun[static_cast<std::size_t>(index)].X = 0.0;
+    Report01::AddEventLine(QStringLiteral("СОБЫТИЕ: Текст [") + text +
+                           QStringLiteral("] не является цифрой. ДЕЙСТВИЕ: Для точки ") +
+                           QString::number(index) +
+                           QStringLiteral(" присвоено значение X равное НОЛЬ."));
+    return false;
+}
+
+bool TextToPointY(int index, const QString& text) {
+    if (!IsPointIndex(index)) return false;
+    double value = 0.0;
+    if (Common::TextToNumber(text, value)) {
+        MainData::TabFun[static_cast<std::size_t>(index)].Y = value;
+        return true;
+    }
+    MainData::TabFun[static_cast<std::size_t>(index)].Y = 0.0;
+    Report01::AddEventLine(QStringLiteral("СОБЫТИЕ: Текст [") + text +
+                           QStringLiteral("] не является цифрой. ДЕЙСТВИЕ: Для точки ") +
+                           QString::number(index) +
+                           QStringLiteral(" присвоено значение Y равное НОЛЬ."));
+    return false;
+}
+
+void ZeroTabFun() {
+    for (Common::TPointXY& point : MainData::TabFun) point = Common::TPointXY{0.0, 0.0};
+}
+
+}  // namespace GridEditor01

@@ -1,0 +1,485 @@
+// The main window: its pages, menus and status bar, the start-up bindings, and the routing of
+// the editor, journal, About and Exit commands.
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <memory>
+
+#include "TestSupport.h"
+#include "app/About.h"
+#include "app/Application.h"
+#include "app/Main.h"
+#include "journal/Report01.h"
+#include "platform/StaticText.h"
+#include "platform/StringGrid.h"
+#include "platform/TextFiles.h"
+#include "table/GridEditor01.h"
+#include "workspace/MainData.h"
+
+namespace {
+
+QString U(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+class MainWindowTest : public TestSupport::TScriptedTest {
+protected:
+    void SetUp() override {
+        TScriptedTest::SetUp();
+        form_ = std::make_unique<Main::TFormMain>();
+        Application::CreateForms(form_.get());
+        form_->show();
+    }
+    void TearDown() override {
+        form_.reset();
+        TScriptedTest::TearDown();
+    }
+
+    template <typename TWidget>
+    TWidget* Find(const char* name) const {
+        auto* widget = form_->findChild<TWidget*>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QAction* Action(const char* name) const { return Find<QAction>(name); }
+    Platform::TStringGrid* PointGrid() const { return Find<Platform::TStringGrid>("SGEditor1"); }
+
+    static void SetTable(std::initializer_list<double> xs) {
+        MainData::TabFun.clear();
+        double y = 10.0;
+        for (double x : xs) MainData::TabFun.push_back({x, y++});
+        GridEditor01::TabFunToGrid();
+    }
+    static std::vector<double> Xs() {
+        std::vector<double> xs;
+        for (const Common::TPointXY& p : MainData::TabFun) xs.push_back(p.X);
+        return xs;
+    }
+
+    void ClickCell(int col, int row) const {
+        Platform::TStringGrid* grid = PointGrid();
+        const QModelIndex at =
+            grid->model()->index(row - grid->FixedRows(), col - grid->FixedCols());
+        const QPoint point = grid->visualRect(at).center();
+        const QPoint global = grid->viewport()->mapToGlobal(point);
+        QMouseEvent press(QEvent::MouseButtonPress, point, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, point, global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &release);
+    }
+
+    std::unique_ptr<Main::TFormMain> form_;
+};
+
+TEST_F(MainWindowTest, StateRightAfterStart) {
+    EXPECT_EQ(form_->size(), QSize(800, 600));
+    EXPECT_TRUE(form_->windowTitle().endsWith(U("Табличная функция: NoName")));
+    EXPECT_TRUE(form_->windowTitle().startsWith(U("Табликс")));
+
+    auto* methods = Find<QComboBox>("CBoxAproxSelect");
+    ASSERT_EQ(methods->count(), 5);
+    for (int row = 0; row < 5; ++row) {
+        EXPECT_EQ(methods->itemText(row),
+                  MainData::SelectorTable[static_cast<std::size_t>(row)].MethodName);
+    }
+    EXPECT_EQ(methods->currentIndex(), 0);
+    EXPECT_EQ(MainData::SelectedMethod, 0);
+    EXPECT_EQ(Find<QLineEdit>("EdAproxMaxInd")->text(), "5");
+
+    auto* koeff = Find<Platform::TStringGrid>("SG01AproxKoeff");
+    EXPECT_EQ(koeff->ColCount(), 5);
+    EXPECT_EQ(koeff->RowCount(), 2);
+    EXPECT_EQ(koeff->FixedCols(), 1);
+    EXPECT_EQ(koeff->FixedRows(), 1);
+    const char* headers[] = {" n", " An", " Bn", " Cn", " Pn"};
+    for (int col = 0; col < 5; ++col) {
+        EXPECT_EQ(koeff->Cell(col, 0), headers[col]);
+        EXPECT_EQ(koeff->Cell(col, 1), "");
+    }
+
+    const QStringList journal = Report01::JournalLines();
+    ASSERT_EQ(journal.size(), 3);
+    EXPECT_EQ(journal[0], QString(115, QLatin1Char('=')));
+    EXPECT_TRUE(journal[1].startsWith(U("  ЖУРНАЛ ОТКРЫТ  ****  ")));
+    EXPECT_EQ(Find<QPlainTextEdit>("Memo1")->toPlainText(), journal.join('\n'));
+
+    EXPECT_EQ(Find<QLabel>("StatusPanel0")->text(), "");
+    EXPECT_EQ(Find<QLabel>("StatusPanel1")->text(), U(" Сообщения:"));
+    EXPECT_EQ(Find<QLabel>("StatusPanel2")->text(), "");
+
+    // The point grid: the initial table, with the window's column widths kept by the binding.
+    Platform::TStringGrid* grid = PointGrid();
+    EXPECT_EQ(grid->RowCount(), 4);
+    EXPECT_EQ(grid->Cell(1, 3), "3");
+    EXPECT_EQ(grid->ColWidth(0), 50);
+    EXPECT_EQ(grid->ColWidth(1), 99);
+    EXPECT_EQ(grid->ColWidth(2), 111);
+    EXPECT_EQ(Find<QLineEdit>("EdProjectDesc")->text(),
+              U("НОВЫЙ ПУСТОЙ НАБОР ТОЧЕК ТАБЛИЧНОЙ ФУНКЦИИ"));
+    EXPECT_EQ(MainData::NeedSortFlag, 0);
+    EXPECT_EQ(MainData::LastMethodKind, 0);
+    EXPECT_EQ(Find<QTabWidget>("PageControl1")->currentWidget(), Find<QWidget>("TabSheetEdit"));
+    EXPECT_TRUE(Platform::Script::Messages().empty());
+}
+
+TEST_F(MainWindowTest, ASecondWindowStartsFromTheDefaults) {
+    SetTable({3, 2, 1, 0});
+    GridEditor01::SetSortIndicator(u'U');
+    MainData::TabFunFileName = "/data/probe.tf1";
+    MainData::LastMethodKind = 2;
+    MainData::LastFuncType = 101;
+    MainData::Spectrum = {1.0};
+    Find<QComboBox>("CBoxAproxSelect")->setCurrentIndex(3);
+
+    form_ = std::make_unique<Main::TFormMain>();
+    EXPECT_EQ(MainData::TabFun.size(), 3u);
+    EXPECT_EQ(MainData::NeedSortFlag, 0);
+    EXPECT_TRUE(MainData::TabFunFileName.isEmpty());
+    EXPECT_EQ(MainData::LastMethodKind, 0);
+    EXPECT_EQ(MainData::LastFuncType, 0);
+    EXPECT_TRUE(MainData::Spectrum.empty());
+    EXPECT_EQ(MainData::SelectedMethod, 0);
+    EXPECT_EQ(Report01::JournalLines().size(), 3);
+    EXPECT_TRUE(form_->windowTitle().endsWith("NoName"));
+}
+
+TEST_F(MainWindowTest, PagesCarryTheirCaptionsAndWidgets) {
+    auto* pages = Find<QTabWidget>("PageControl1");
+    const char* pageNames[] = {"TabSheetEdit", "TabSheetSeries", "TabSheetSpectr", "TabSheetBasis",
+                               "TabSheetReport"};
+    const char* captions[] = {"Редактор ", "График ряда  ", "Спектр ряда ", "Анализ гармоник",
+                              "Журнал "};
+    ASSERT_EQ(pages->count(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(pages->widget(i)->objectName(), pageNames[i]);
+        EXPECT_EQ(pages->tabText(i), U(captions[i]));
+        EXPECT_FALSE(pages->tabIcon(i).isNull());
+    }
+    EXPECT_EQ(pages->iconSize(), QSize(16, 16));
+
+    struct TTextCase {
+        const char* Name;
+        const char* Text;
+    };
+    const TTextCase labels[] = {
+        {"LabelNeedSortFlag", "Возможно необходима сортировка по Х"},
+        {"Label1",
+         "Выбор метода аппроксимации и функций Un ряда: F ( X ) = U0 ( X ) + U1 ( X ) + "
+         ".... + Un ( X )"},
+        {"Label6", "Необходимый индекс ( степень ) ряда: "},
+        {"Label7", "Цвет графика: "},
+        {"Label4", "Выполнено определение коэффициентов при функциях ряда, имеющих вид:"},
+        {"Label3", "Коэффициенты для функций ряда:"},
+        {"Label2", "Интегральная относительная ошибка аппроксимации в (%)"},
+        {"Label5", "Прорисовка аппроксимации с выбранным спектром (коэффициентами):"},
+    };
+    for (const TTextCase& c : labels) {
+        if (auto* label = Find<QLabel>(c.Name)) {
+            EXPECT_EQ(label->text(), U(c.Text)) << c.Name;
+        }
+    }
+    const TTextCase buttons[] = {
+        {"BtnRunAprox", "Аппроксимировать"},
+        {"BtnShowTFunc", "Исходные точки"},
+        {"BtnShowAprox", "Обновить аппроксимацию"},
+        {"BtnGraphClean", "Очистить"},
+        {"BtnSaveFuncAsJPEG", "Сохранить как jpeg"},
+        {"BtnSpecrtRefresh", "Обновить спектр"},
+        {"BtnSpectrClean", "Очистить спектр"},
+        {"BtnSaveSpectrAsJPEG", "Сохранить спектр как jpeg"},
+        {"BtnShowAllPoint", "Все точки"},
+        {"BtnShowBasis", "Выбр. коэфф."},
+        {"BtnShowAllBasis", "Все коэфф."},
+        {"BtnBasisClean", "Очистить"},
+        {"BtnSaveBasisAsJPEG", "Сохранить графики как jpeg"},
+        {"BtnReportClean", "Очистить журнал"},
+        {"BtnSaveReportAsTxt", "Сохранить журнал как Txt"},
+    };
+    for (const TTextCase& c : buttons) {
+        if (auto* button = Find<QPushButton>(c.Name)) {
+            EXPECT_EQ(button->text(), U(c.Text)) << c.Name;
+        }
+    }
+    const TTextCase hints[] = {
+        {"STxtCLamp1Aprox", "Выбор цвета аппроксимирующего ряда "},
+        {"STxtCLamp2Aprox", "Выбор цвета аппроксимирующего ряда "},
+        {"STxtLampBasis", "Выбор цвета аппроксимирующего ряда "},
+        {"STxtCLampTFunc", "Выбор цвета табличной функции"},
+    };
+    for (const TTextCase& c : hints) {
+        auto* swatch = Find<Platform::TStaticText>(c.Name);
+        if (swatch == nullptr) continue;
+        EXPECT_EQ(swatch->toolTip(), U(c.Text)) << c.Name;
+        EXPECT_EQ(swatch->size(), QSize(16, 16)) << c.Name;
+        EXPECT_EQ(swatch->frameShadow(), QFrame::Sunken) << c.Name;
+    }
+    auto* indicator = Find<Platform::TStaticText>("STextNeedSort");
+    EXPECT_EQ(indicator->size(), QSize(16, 16));
+    EXPECT_FALSE(indicator->HasColor());
+    for (const char* name : {"STxtTermSeries", "STxtRelativError"})
+        Find<Platform::TStaticText>(name);
+
+    auto* exportButton = Find<QToolButton>("BitBtnExportSpectr");
+    EXPECT_EQ(exportButton->toolTip(),
+              U("Экспорт спектра Фурье в текстовый файл ( для системы Ортис )"));
+    EXPECT_FALSE(exportButton->icon().isNull());
+
+    auto* amplitudes = Find<QComboBox>("CBoxSpectrSScript");
+    ASSERT_EQ(amplitudes->count(), 2);
+    EXPECT_EQ(amplitudes->itemText(0), U("Не подписывать амплитуды спектра"));
+    EXPECT_EQ(amplitudes->itemText(1), U("Подписать значения амплитуд"));
+    EXPECT_EQ(amplitudes->currentIndex(), 0);
+    Find<QComboBox>("CBoxFuncSScript");
+
+    auto* basis = Find<QTreeWidget>("LViewBasis");
+    ASSERT_EQ(basis->columnCount(), 3);
+    EXPECT_EQ(basis->headerItem()->text(0), " n");
+    EXPECT_EQ(basis->headerItem()->text(1), "An");
+    EXPECT_EQ(basis->headerItem()->text(2), "Bn");
+    EXPECT_EQ(basis->columnWidth(0), 50);
+    EXPECT_EQ(basis->columnWidth(1), 80);
+    EXPECT_EQ(basis->columnWidth(2), 80);
+    EXPECT_FALSE(basis->rootIsDecorated());
+    EXPECT_FALSE(basis->isSortingEnabled());
+
+    auto* memo = Find<QPlainTextEdit>("Memo1");
+    EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_FALSE(memo->isReadOnly());
+
+    // The plot panels are large, and sized before the plots are placed on them.
+    for (const char* name : {"PanelFunction", "PanelSpectr", "PanelBasis"}) {
+        auto* panel = Find<QFrame>(name);
+        EXPECT_GE(panel->width(), 500) << name;
+        EXPECT_GE(panel->height(), 400) << name;
+    }
+    EXPECT_TRUE(form_->SaveDialog1.SaveMode);
+    EXPECT_FALSE(form_->OpenDialog1.SaveMode);
+}
+
+TEST_F(MainWindowTest, MenusInOrderWithShortcutsAndIcons) {
+    QStringList titles;
+    for (QAction* menu : form_->menuBar()->actions()) titles.append(menu->text());
+    EXPECT_EQ(titles, QStringList({U("Файлы"), U("Редактирование"), U("Операции"), U("Помощь")}));
+
+    struct TItem {
+        const char* Menu;
+        const char* Name;
+        const char* Text;
+        const char* Shortcut;
+    };
+    const TItem items[] = {
+        {"MenuFiles", "N2", "Создать (New)", ""},
+        {"MenuFiles", "N3", "Загрузить (Open)", ""},
+        {"MenuFiles", "N35", "Импортировать", ""},
+        {"MenuFiles", "N4", "Сохранить (Save)", ""},
+        {"MenuFiles", "N5", "Сохранить как ...", ""},
+        {"MenuFiles", "N6", "Выход (Exit)", ""},
+        {"MenuEdit", "N9", "Добавить точку в начало", "Ctrl+B"},
+        {"MenuEdit", "N10", "Добавить точку в конец", "Ctrl+E"},
+        {"MenuEdit", "N14", "Дублировать текущую точку", "Ctrl+M"},
+        {"MenuEdit", "N17", "Удалить точку", "Ctrl+D"},
+        {"MenuEdit", "N15", "Сортировать точки по Х", ""},
+        {"MenuOperations", "N31", "Аппроксимировать", ""},
+        {"MenuGraphs", "N21", "Очистить графики", ""},
+        {"MenuGraphs", "N22", "Обновить график табличной функции", ""},
+        {"MenuGraphs", "N25", "Обновить график аппроксимации", ""},
+        {"MenuGraphs", "N32", "Сохранить графики в jpeg - файл", ""},
+        {"MenuSpectra", "N23", "Очистить спектры", ""},
+        {"MenuSpectra", "N24", "Обновить спектр", ""},
+        {"MenuSpectra", "N33", "Сохранить спектры в jpeg - файл", ""},
+        {"MenuJournal", "N27", "Очистить журнал", ""},
+        {"MenuJournal", "N34", "Сохранить журнал в txt - файл", ""},
+        {"MenuHelp", "N30", "О программе", ""},
+        {"PopupMenuSGEditor", "N11", "Добавить точку в начало", "Ctrl+B"},
+        {"PopupMenuSGEditor", "N12", "Добавить точку в конец", "Ctrl+E"},
+        {"PopupMenuSGEditor", "N13", "Дублировать текущую точку", "Ctrl+M"},
+        {"PopupMenuSGEditor", "N16", "Удалить точку", "Ctrl+D"},
+        {"PopupMenuSGEditor", "N18", "Сортировать точки по Х", ""},
+    };
+    QMap<QString, QStringList> order;
+    for (const TItem& item : items) {
+        QAction* action = Action(item.Name);
+        if (action == nullptr) continue;
+        EXPECT_EQ(action->text(), U(item.Text)) << item.Name;
+        EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromLatin1(item.Shortcut)))
+            << item.Name;
+        EXPECT_FALSE(action->icon().isNull()) << item.Name;
+        order[item.Menu].append(item.Name);
+    }
+    // Each menu holds its items in this order; the three submenus sit in "Операции".
+    for (auto it = order.cbegin(); it != order.cend(); ++it) {
+        auto* menu = Find<QMenu>(it.key().toLatin1().constData());
+        QStringList names;
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator() && action->menu() == nullptr)
+                names.append(action->objectName());
+        }
+        EXPECT_EQ(names, it.value()) << it.key().toStdString();
+    }
+    QStringList submenus;
+    for (QAction* action : Find<QMenu>("MenuOperations")->actions()) {
+        if (action->menu() != nullptr) submenus.append(action->text());
+    }
+    EXPECT_EQ(submenus, QStringList({U("Графики"), U("Спектры"), U("Журнал")}));
+}
+
+TEST_F(MainWindowTest, EditingCommandsActOnTheCurrentRow) {
+    SetTable({0, 1, 2, 3, 4, 5});
+    PointGrid()->SetCurrentCell(1, 5);
+    Action("N17")->trigger();
+    EXPECT_EQ(Xs(), std::vector<double>({0, 1, 2, 3, 5}));
+    EXPECT_EQ(Report01::JournalLines().constLast(), U("Удалена точка с аргументом X = 4"));
+
+    PointGrid()->SetCurrentCell(2, 2);
+    Action("N14")->trigger();
+    EXPECT_EQ(Xs(), std::vector<double>({0, 1, 1, 2, 3, 5}));
+    Action("N9")->trigger();
+    Action("N10")->trigger();
+    EXPECT_EQ(Xs(), std::vector<double>({0, 0, 1, 1, 2, 3, 5, 0}));
+    EXPECT_EQ(PointGrid()->RowCount(), 9);
+    EXPECT_EQ(MainData::NeedSortFlag, 1);
+    Action("N15")->trigger();
+    EXPECT_EQ(Xs(), std::vector<double>({0, 0, 0, 1, 1, 2, 3, 5}));
+    EXPECT_EQ(MainData::NeedSortFlag, 0);
+    EXPECT_EQ(Find<QLabel>("StatusPanel2")->text(),
+              U(" ТАБЛИЧНАЯ ФУНКЦИЯ ОТСОРТИРОВАНА ПО ВОЗРАСТАНИЮ АРГУМЕНТА"));
+}
+
+TEST_F(MainWindowTest, PopupItemsDoWhatTheEditingMenuDoes) {
+    SetTable({5, 4, 3, 2});
+    PointGrid()->SetCurrentCell(1, 2);
+    Action("N16")->trigger();  // point 1 goes
+    EXPECT_EQ(Xs(), std::vector<double>({5, 3, 2}));
+    Action("N13")->trigger();  // point 1 doubled
+    EXPECT_EQ(Xs(), std::vector<double>({5, 3, 3, 2}));
+    Action("N11")->trigger();
+    Action("N12")->trigger();
+    EXPECT_EQ(Xs(), std::vector<double>({0, 5, 3, 3, 2, 0}));
+    Action("N18")->trigger();
+    EXPECT_EQ(Xs(), std::vector<double>({0, 0, 2, 3, 3, 5}));
+}
+
+TEST_F(MainWindowTest, TypedTextGoesThroughTheCellCheck) {
+    PointGrid()->TypeIntoCell(2, 2, "-1,5", true);
+    EXPECT_EQ(MainData::TabFun[1].Y, -1.5);
+    PointGrid()->TypeIntoCell(1, 3, "q", false);
+    EXPECT_EQ(Platform::Script::Messages().size(), 1u);
+    EXPECT_EQ(PointGrid()->Cell(1, 3), "3");
+}
+
+TEST_F(MainWindowTest, AClickIntoTheGridShowsThePointIndex) {
+    SetTable({1, 2, 3, 4});
+    PointGrid()->SetCurrentCell(1, 3);
+    auto* panel = Find<QLabel>("StatusPanel0");
+    EXPECT_EQ(panel->text(), " Ind = 2");
+    ClickCell(2, 1);
+    EXPECT_EQ(PointGrid()->Row(), 1);
+    EXPECT_EQ(panel->text(), " Ind = 0");
+    ClickCell(1, 4);
+    EXPECT_EQ(panel->text(), " Ind = 3");
+}
+
+TEST_F(MainWindowTest, NewTableFromTheFileMenuKeepsAYellowIndicator) {
+    SetTable({3, 2, 1, 0, 9});
+    GridEditor01::CheckSortTabFun();
+    Find<QLineEdit>("EdProjectDesc")->setText("old");
+    Action("N2")->trigger();
+    EXPECT_EQ(Xs(), std::vector<double>({1, 2, 3}));
+    EXPECT_EQ(PointGrid()->RowCount(), 4);
+    EXPECT_EQ(Find<QLineEdit>("EdProjectDesc")->text(),
+              U("НОВЫЙ ПУСТОЙ НАБОР ТОЧЕК ТАБЛИЧНОЙ ФУНКЦИИ"));
+    auto* indicator = Find<Platform::TStaticText>("STextNeedSort");
+    EXPECT_EQ(indicator->Color(), Common::RGBColor(255, 255, 0));
+    EXPECT_EQ(MainData::NeedSortFlag, 1);
+}
+
+TEST_F(MainWindowTest, JournalCommandsClearAndSave) {
+    auto* memo = Find<QPlainTextEdit>("Memo1");
+    memo->appendPlainText("my conclusions");
+    Action("N27")->trigger();
+    EXPECT_EQ(Report01::JournalLines().size(), 3);
+    memo->appendPlainText("again");
+    Find<QPushButton>("BtnReportClean")->click();
+    EXPECT_EQ(Report01::JournalLines().size(), 3);
+
+    const QString first = TempPath("journal");
+    Platform::Script::QueueFileName(first);
+    Action("N34")->trigger();
+    EXPECT_TRUE(Platform::FileExists(first + ".txt"));
+    const QString second = TempPath("second.TXT");
+    Platform::Script::QueueFileName(second);
+    Find<QPushButton>("BtnSaveReportAsTxt")->click();
+    EXPECT_TRUE(Platform::FileExists(second));
+    ASSERT_EQ(Platform::Script::FileDialogs().size(), 2u);
+    EXPECT_TRUE(Platform::Script::FileDialogs()[0].SaveMode);
+    EXPECT_EQ(Platform::Script::FileDialogs()[0].Title, U("СОХРАНИТЬ КАК ..."));
+    // The second save starts from the name the shared dialog was left with.
+    EXPECT_EQ(Platform::Script::FileDialogs()[1].FileName, first);
+}
+
+TEST_F(MainWindowTest, AFailedJournalSaveIsShownByTheGeneralErrorReport) {
+    Platform::Script::QueueFileName(TempPath("no-such-folder/journal.txt"));
+    Action("N34")->trigger();
+    ASSERT_EQ(Platform::Script::Messages().size(), 1u);
+    EXPECT_EQ(Platform::Script::Messages()[0].Kind, Platform::TMsgKind::Error);
+    EXPECT_EQ(Report01::JournalLines().size(), 3);
+}
+
+TEST_F(MainWindowTest, AboutBoxShowsTheProductAndVersionAndClosesWithOk) {
+    QString title, product, version, authors, comments;
+    QSize size;
+    bool okIsDefault = false;
+    Platform::Script::SetFormHook([&](QDialog& form) {
+        title = form.windowTitle();
+        size = form.size();
+        product = form.findChild<QLabel*>("ProductName")->text();
+        version = form.findChild<QLabel*>("Version")->text();
+        authors = form.findChild<QLabel*>("Copyright")->text();
+        comments = form.findChild<QLabel*>("Comments")->text();
+        EXPECT_TRUE(form.findChild<QLabel*>("ProductName")->font().bold());
+        EXPECT_FALSE(form.findChild<QLabel*>("ProgramIcon")->pixmap().isNull());
+        auto* ok = form.findChild<QPushButton*>("OKButton");
+        okIsDefault = ok->isDefault();
+        ok->click();
+    });
+    Action("N30")->trigger();
+
+    ASSERT_EQ(Platform::Script::Forms().size(), 1u);
+    EXPECT_EQ(Platform::Script::Forms()[0].Name, "AboutBox");
+    EXPECT_EQ(title, U("О ПРОГРАММЕ"));
+    EXPECT_EQ(size, QSize(299, 254));
+    EXPECT_EQ(product, U("Табликс таблично заданных функций"));
+    EXPECT_EQ(version, U("Версия :  v.2.06. 18.10.2012"));
+    EXPECT_FALSE(authors.isEmpty());
+    EXPECT_FALSE(comments.isEmpty());
+    EXPECT_TRUE(okIsDefault);
+    EXPECT_EQ(About::AboutBox->result(), QDialog::Accepted);
+    EXPECT_FALSE(About::AboutBox->isVisible());
+}
+
+TEST_F(MainWindowTest, ExitClosesAtOnceWithoutAsking) {
+    PointGrid()->TypeIntoCell(1, 1, "7", true);  // an unsaved change
+    ASSERT_TRUE(form_->isVisible());
+    Action("N6")->trigger();
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_TRUE(Platform::Script::Messages().empty());
+    EXPECT_TRUE(Platform::Script::Forms().empty());
+}
+
+}  // namespace
