@@ -113,7 +113,11 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     ConnectJournalCommands();
 }
 
-TFormMain::~TFormMain() = default;
+TFormMain::~TFormMain() {
+    // The widgets are destroyed after this body, and a cell editor still open commits its text
+    // on the way: nothing they report then may reach the window any more.
+    for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
+}
 
 // ---------------------------------------------------------------------------------------------
 // The window definition

@@ -482,4 +482,14 @@ TEST_F(MainWindowTest, ExitClosesAtOnceWithoutAsking) {
     EXPECT_TRUE(Platform::Script::Forms().empty());
 }
 
+TEST_F(MainWindowTest, ClosingWithACellEditorOpenIsSafe) {
+    form_->activateWindow();
+    QApplication::processEvents();
+    PointGrid()->TypeIntoCell(1, 2, "8", false);
+    ASSERT_TRUE(PointGrid()->IsEditing());
+    // The editor reports its text while the window's widgets are being destroyed.
+    form_.reset();
+    EXPECT_EQ(MainData::TabFun[1].X, 8.0);
+}
+
 }  // namespace
