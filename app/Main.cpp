@@ -147,6 +147,7 @@ QWidget* TFormMain::CreateEditPage() {
     // Left: the point grid with its sort indicator.
     STextNeedSort = Named(new Platform::TStaticText(page), "STextNeedSort");
     STextNeedSort->SetSunken(true);
+    STextNeedSort->setAutoFillBackground(true);
     STextNeedSort->setFixedSize(SwatchSize, SwatchSize);
     LabelNeedSortFlag =
         MakeLabel(page, "LabelNeedSortFlag", QStringLiteral("Возможно необходима сортировка по Х"));
