@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <string>
 
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
@@ -96,15 +95,15 @@ void StepGrid(double start, double step, double limit, Draw draw) {
 }
 
 // Adds one to a string of decimal digits.
-void IncrementDigits(std::string& digits) {
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-        if (*it != '9') {
-            ++*it;
+void IncrementDigits(QByteArray& digits) {
+    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
+        if (digits[i] != '9') {
+            ++digits[i];
             return;
         }
-        *it = '0';
+        digits[i] = '0';
     }
-    digits.insert(digits.begin(), '1');
+    digits.prepend('1');
 }
 
 // Fixed-point text with the given number of decimals: the value is taken to 18 significant
@@ -113,35 +112,37 @@ QString FixedText(double value, int decimals) {
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.17e", std::fabs(value));
     // buffer: d.ddddddddddddddddde[+-]x...
-    std::string digits(1, buffer[0]);
+    QByteArray digits(1, buffer[0]);
     digits.append(buffer + 2, 17);
     const int exponent = std::atoi(buffer + 20);
 
     // The digits of |value| * 10^decimals in front of the decimal point.
-    const int keep = exponent + 1 + decimals;
-    std::string kept;
+    const qsizetype keep = exponent + 1 + decimals;
+    QByteArray kept;
     if (keep <= 0) {
-        kept = keep == 0 && digits[0] >= '5' ? "1" : "0";
-    } else if (keep >= static_cast<int>(digits.size())) {
-        kept = digits + std::string(static_cast<std::size_t>(keep) - digits.size(), '0');
+        kept.append(keep == 0 && digits[0] >= '5' ? '1' : '0');
+    } else if (keep >= digits.size()) {
+        kept = digits;
+        kept.append(keep - digits.size(), '0');
     } else {
-        kept = digits.substr(0, static_cast<std::size_t>(keep));
-        if (digits[static_cast<std::size_t>(keep)] >= '5') IncrementDigits(kept);
+        kept = digits.left(keep);
+        if (digits[keep] >= '5') IncrementDigits(kept);
     }
 
-    const bool zero = kept.find_first_not_of('0') == std::string::npos;
-    const auto fraction = static_cast<std::size_t>(decimals);
-    if (kept.size() < fraction + 1) kept.insert(0, fraction + 1 - kept.size(), '0');
-    std::string whole = kept.substr(0, kept.size() - fraction);
-    const std::size_t firstDigit = whole.find_first_not_of('0');
-    whole = firstDigit == std::string::npos ? "0" : whole.substr(firstDigit);
+    bool zero = true;
+    for (const char digit : kept) zero = zero && digit == '0';
+    if (kept.size() < decimals + 1) kept.prepend(decimals + 1 - kept.size(), '0');
+    // The whole part without leading zeros, but at least one digit.
+    const qsizetype wholeDigits = kept.size() - decimals;
+    qsizetype firstDigit = 0;
+    while (firstDigit < wholeDigits - 1 && kept[firstDigit] == '0') ++firstDigit;
 
     QString text;
     if (value < 0 && !zero) text += QLatin1Char('-');
-    text += QString::fromLatin1(whole.c_str());
+    text += QString::fromLatin1(kept.mid(firstDigit, wholeDigits - firstDigit));
     if (decimals > 0) {
         text += Platform::DecimalSeparator();
-        text += QString::fromLatin1(kept.c_str() + kept.size() - fraction);
+        text += QString::fromLatin1(kept.right(decimals));
     }
     return text;
 }
