@@ -37,7 +37,9 @@ constexpr int LeastSquaresPoints = 65535;
 constexpr std::uint8_t LeastSquaresIndex = 20;
 
 // Function type 1 on [0, 1], type 3 on [0, 5].
-double RangeEnd(std::int16_t funcType) { return funcType == 3 ? 5.0 : 1.0; }
+double RangeEnd(std::int16_t funcType) {
+    return funcType == 3 ? 5.0 : 1.0;
+}
 
 void BM_LeastSquaresFast(benchmark::State& state) {
     const auto funcType = static_cast<std::int16_t>(state.range(0));

@@ -88,8 +88,8 @@ void CalcFourierCoeffs(std::uint16_t nMax) {
     // Term 0: the mean value of the table over the period.
     double sumB = 0.0;
     for (std::size_t j = 1; j <= last; ++j) {
-        sumB = Store((static_cast<long double>(table[j].Y) + table[j - 1].Y) * widths[j] / 2 +
-                     sumB);
+        sumB =
+            Store((static_cast<long double>(table[j].Y) + table[j - 1].Y) * widths[j] / 2 + sumB);
     }
     terms[0].An = 0.0;
     terms[0].Bn = Store(static_cast<long double>(sumB) / period);

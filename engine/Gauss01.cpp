@@ -36,8 +36,8 @@ bool IllConditioned(TEquationsSet& set) {
 }
 
 bool OutOfDoubleRange(TEquationsSet& set) {
-    return GiveUp(set, QStringLiteral(
-                           "Gauss01.ExecGaussEquationsSet: Значение вне диапазона Double"));
+    return GiveUp(set,
+                  QStringLiteral("Gauss01.ExecGaussEquationsSet: Значение вне диапазона Double"));
 }
 
 }  // namespace

@@ -16,16 +16,21 @@ namespace LeastSquares01 {
 // The call block of one run. The caller fills PTabFun and RqExp and reads the rest afterwards;
 // the run succeeded exactly when ErrorKind is 0 and Coeffs is not empty.
 struct TAproxCB {
-    const std::vector<Common::TPointXY>* PTabFun = nullptr;  // the points; may be null
-    std::uint8_t RqExp = 0;  // requested highest index
-    // 0 no error, 1 no table, 2 table without points, 3 the system cannot be solved
+    // The points; may be null.
+    const std::vector<Common::TPointXY>* PTabFun = nullptr;
+    // The requested highest index.
+    std::uint8_t RqExp = 0;
+    // 0 no error, 1 no table, 2 table without points, 3 the system cannot be solved.
     std::uint8_t ErrorKind = 0;
     // 1 index lowered to points - 1, 2 index lowered to 20; 128 no table, 129 table without
-    // points, 130 system cannot be solved (codes with the high bit set are fatal)
+    // points, 130 system cannot be solved (codes with the high bit set are fatal).
     std::uint8_t StatusCode = 0;
-    QString MsgText;            // text of the last warning or error
-    std::uint8_t NExp = 0;      // highest index actually used
-    std::vector<double> Coeffs;  // A0..An, NExp + 1 values
+    // The text of the last warning or error.
+    QString MsgText;
+    // The highest index actually used.
+    std::uint8_t NExp = 0;
+    // A0..An, NExp + 1 values.
+    std::vector<double> Coeffs;
 };
 
 // The normal equations of the last run, reduced in place by the solver.

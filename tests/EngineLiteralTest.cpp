@@ -21,8 +21,12 @@ using Common::TPointXY;
 
 namespace {
 
-bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(long double a, long double b) {
+    return std::memcmp(&a, &b, 10) == 0;
+}
+bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // A sorted table with uneven spacing: gaps drawn from a wide range, some of them tiny.
 std::vector<TPointXY> RandomTable(std::mt19937_64& random, int count, double from, double to,
@@ -80,8 +84,9 @@ protected:
         for (int c = 1; c <= a.ColCount; ++c) {
             if (!SameBits(a.Matrix[r][c], b.Matrix[r][c])) {
                 return ::testing::AssertionFailure()
-                       << "entry (" << r << ", " << c << "): " << static_cast<double>(a.Matrix[r][c])
-                       << " vs " << static_cast<double>(b.Matrix[r][c]);
+                       << "entry (" << r << ", " << c
+                       << "): " << static_cast<double>(a.Matrix[r][c]) << " vs "
+                       << static_cast<double>(b.Matrix[r][c]);
             }
         }
         if (!SameBits(a.Solution[r], b.Solution[r])) {
@@ -111,8 +116,8 @@ TEST_F(EngineLiteralTest, LeastSquaresMatchesTheLiteralComputationBitForBit) {
         double From;
         double To;
     } const ranges[] = {
-        {1, -3, 5}, {1, 0.5, 1e30}, {2, 0.1, 10}, {2, 0, 3}, {3, -5, 20},
-        {3, 600, 800}, {4, 0.01, 100}, {4, -2, 50}, {7, 1, 2},
+        {1, -3, 5},    {1, 0.5, 1e30}, {2, 0.1, 10}, {2, 0, 3}, {3, -5, 20},
+        {3, 600, 800}, {4, 0.01, 100}, {4, -2, 50},  {7, 1, 2},
     };
     std::mt19937_64 random(20240611);
     int runs = 0;
@@ -124,11 +129,12 @@ TEST_F(EngineLiteralTest, LeastSquaresMatchesTheLiteralComputationBitForBit) {
                 const std::vector<TPointXY> table =
                     RandomTable(random, count, range.From, range.To, function.F, 0.1);
                 const int nExp = std::min(rqExp, count - 1);
-                SCOPED_TRACE(testing::Message() << "type " << range.FuncType << " on [" << range.From
-                                                << ", " << range.To << "], " << count << " points, "
-                                                << function.Name << ", index " << nExp);
-                const LiteralEngine::TLeastSquaresRun literal =
-                    LiteralEngine::LeastSquares(range.FuncType, table, static_cast<std::uint8_t>(nExp));
+                SCOPED_TRACE(testing::Message()
+                             << "type " << range.FuncType << " on [" << range.From << ", "
+                             << range.To << "], " << count << " points, " << function.Name
+                             << ", index " << nExp);
+                const LiteralEngine::TLeastSquaresRun literal = LiteralEngine::LeastSquares(
+                    range.FuncType, table, static_cast<std::uint8_t>(nExp));
 
                 LeastSquares01::BuildNormalEquations(range.FuncType, table,
                                                      static_cast<std::uint8_t>(nExp));
@@ -144,9 +150,10 @@ TEST_F(EngineLiteralTest, LeastSquaresMatchesTheLiteralComputationBitForBit) {
                     ++solved;
                     EXPECT_TRUE(SameDoubles(block.Coeffs, literal.Coeffs));
                     for (double x : {range.From, (range.From + range.To) / 2, range.To, 0.75}) {
-                        const double fast = LeastSquares01::CalcPolinom(range.FuncType, block.Coeffs, x);
-                        EXPECT_TRUE(SameBits(fast, LiteralEngine::CalcPolinom(range.FuncType,
-                                                                              block.Coeffs, x)))
+                        const double fast =
+                            LeastSquares01::CalcPolinom(range.FuncType, block.Coeffs, x);
+                        EXPECT_TRUE(SameBits(
+                            fast, LiteralEngine::CalcPolinom(range.FuncType, block.Coeffs, x)))
                             << x;
                         MainData::BasisSelection.assign(block.Coeffs.size(), false);
                         for (std::size_t k = 0; k < block.Coeffs.size(); k += 2) {
@@ -155,8 +162,8 @@ TEST_F(EngineLiteralTest, LeastSquaresMatchesTheLiteralComputationBitForBit) {
                         const double selected = LeastSquares01::CalcPolinomSelected(
                             true, range.FuncType, block.Coeffs, x);
                         EXPECT_TRUE(SameBits(selected, LiteralEngine::CalcPolinomSelected(
-                                                           MainData::BasisSelection,
-                                                           range.FuncType, block.Coeffs, x)))
+                                                           MainData::BasisSelection, range.FuncType,
+                                                           block.Coeffs, x)))
                             << x;
                     }
                 }
@@ -179,12 +186,13 @@ TEST_F(EngineLiteralTest, FourierMatchesTheLiteralComputationBitForBit) {
         for (int count : {3, 4, 17, 100, 301}) {
             for (int nMax : {1, 2, count / 2}) {
                 const TFunction& function = Functions[runs % std::size(Functions)];
-                MainData::TabFun = RandomTable(random, count, range.From, range.To, function.F, 1.0);
-                SCOPED_TRACE(testing::Message() << "[" << range.From << ", " << range.To << "], "
-                                                << count << " points, " << function.Name
-                                                << ", n = " << nMax);
-                const LiteralEngine::TFourierRun literal =
-                    LiteralEngine::FourierCoeffs(MainData::TabFun, static_cast<std::uint16_t>(nMax));
+                MainData::TabFun =
+                    RandomTable(random, count, range.From, range.To, function.F, 1.0);
+                SCOPED_TRACE(testing::Message()
+                             << "[" << range.From << ", " << range.To << "], " << count
+                             << " points, " << function.Name << ", n = " << nMax);
+                const LiteralEngine::TFourierRun literal = LiteralEngine::FourierCoeffs(
+                    MainData::TabFun, static_cast<std::uint16_t>(nMax));
                 Fourier01::CalcFourierCoeffs(static_cast<std::uint16_t>(nMax));
                 EXPECT_TRUE(SameBits(MainData::FourierPeriod, literal.Period));
                 ASSERT_EQ(MainData::FourierCoeffs.size(), literal.Terms.size());

@@ -85,7 +85,8 @@ TEST_F(Fourier01Test, PhaseFollowsTheQuadrantOfAnAndBn) {
     for (const TCase& c : cases) {
         TabFun.clear();
         for (double x : {0.0, 0.25, 0.5, 0.75, 1.0}) {
-            TabFun.push_back({x, c.SinFactor * std::sin(2 * Pi * x) + c.CosFactor * std::cos(2 * Pi * x)});
+            TabFun.push_back(
+                {x, c.SinFactor * std::sin(2 * Pi * x) + c.CosFactor * std::cos(2 * Pi * x)});
         }
         CalcFourierCoeffs(2);
         ASSERT_EQ(FourierCoeffs.size(), 3u);
@@ -205,8 +206,7 @@ TEST_F(Fourier01Test, FaultsRaiseAndLeaveNoTermsBehind) {
     } const cases[] = {
         {"period", {{-1e308, 0}, {0, 1}, {1e308, 0}}},
         {"running sum of term 0", {{0, 1e10}, {1e300, 1e10}, {2e300, 1e10}}},
-        {"running sums of term 1",
-         {{0, 1.5e308}, {1, 0}, {2, -1.5e308}, {3, 0}, {4, 1.5e308}}},
+        {"running sums of term 1", {{0, 1.5e308}, {1, 0}, {2, -1.5e308}, {3, 0}, {4, 1.5e308}}},
         {"amplitude",
          {{0, 1.5e308}, {0.25, 1.5e308}, {0.5, -1.5e308}, {0.75, -1.5e308}, {1, 1.5e308}}},
     };

@@ -36,7 +36,9 @@ bool SolutionIsZero(const TEquationsSet& set) {
     return true;
 }
 
-bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
+bool SameBits(long double a, long double b) {
+    return std::memcmp(&a, &b, 10) == 0;
+}
 
 const long double TwoToMinus60 = std::ldexp(1.0L, -60);
 const long double TwoToMinus61 = std::ldexp(1.0L, -61);
@@ -115,8 +117,8 @@ TEST(Gauss01Test, PivotSearchComparesAtFullPrecisionAndKeepsTheUpperRowOnTies) {
         long double Column[3];
         int PivotRow;
     } const cases[] = {
-        {{1, 3, -3}, 2},   // equal magnitudes below: the upper one
-        {{-2, 2, 1}, 1},   // the diagonal itself is among the largest: no exchange
+        {{1, 3, -3}, 2},  // equal magnitudes below: the upper one
+        {{-2, 2, 1}, 1},  // the diagonal itself is among the largest: no exchange
         {{0, 0, 5}, 3},
         // Row 2 beats the double 1.0 at full precision; its magnitude is then held as the
         // double 1.0, which row 3 beats again although it is smaller than row 2.
@@ -182,7 +184,8 @@ TEST(Gauss01Test, ValuesBeyondTheDoubleRangeMakeTheSystemUnsolvable) {
         set.EqCount = static_cast<int>(c.Rows.size());
         set.ColCount = set.EqCount + 1;
         for (int r = 1; r <= set.EqCount; ++r) {
-            for (int col = 1; col <= set.ColCount; ++col) set.Matrix[r][col] = c.Rows[r - 1][col - 1];
+            for (int col = 1; col <= set.ColCount; ++col)
+                set.Matrix[r][col] = c.Rows[r - 1][col - 1];
         }
         EXPECT_FALSE(ExecGaussEquationsSet(set)) << c.What;
         EXPECT_TRUE(SolutionIsZero(set)) << c.What;

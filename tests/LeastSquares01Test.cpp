@@ -170,11 +170,11 @@ TEST_F(LeastSquares01Test, EqualXMakeTheSystemUnsolvable) {
     EXPECT_EQ(block.StatusCode, 130);
     EXPECT_EQ(block.MsgText, text);
     EXPECT_EQ(block.Coeffs, (std::vector<double>{0.0, 0.0}));
-    EXPECT_EQ(NewJournalLines(),
-              (QStringList{
-                  QStringLiteral(" Критерий метода наименьших квадратов невыполним, так как"),
-                  QStringLiteral(" характер исходных данных и вид функций аппроксимирующего"),
-                  QStringLiteral(" ряда плохо совместимы. Выполнение апроксимации отменено.")}));
+    EXPECT_EQ(
+        NewJournalLines(),
+        (QStringList{QStringLiteral(" Критерий метода наименьших квадратов невыполним, так как"),
+                     QStringLiteral(" характер исходных данных и вид функций аппроксимирующего"),
+                     QStringLiteral(" ряда плохо совместимы. Выполнение апроксимации отменено.")}));
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].Kind, Platform::TMsgKind::Error);
     EXPECT_EQ(Messages()[0].Text, text);
@@ -228,7 +228,7 @@ TEST(LeastSquares01Basis, PowersAreClampedToTheGuards) {
         {0, 1e300, 1},
         {1, -2, -2},
         {3, 1.5, 3.375},
-        {2, 1e300, 1e300},      // the basis value of 1/X at X = 0, squared
+        {2, 1e300, 1e300},  // the basis value of 1/X at X = 0, squared
         {2, -1e300, 1e300},
         {3, -1e300, -1e300},
         {20, 1e300, 1e300},     // beyond the extended range

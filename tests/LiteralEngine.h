@@ -32,7 +32,9 @@ inline void BuildNormalEquations(std::int16_t funcType, const std::vector<TPoint
             for (int c = 1; c <= n + 1; ++c) {
                 long double term;
                 if (c <= n) {
-                    term = static_cast<long double>(BasisPower(static_cast<std::uint8_t>(c - 1), b)) * p;
+                    term =
+                        static_cast<long double>(BasisPower(static_cast<std::uint8_t>(c - 1), b)) *
+                        p;
                 } else {
                     term = static_cast<long double>(table[i].Y) * p;
                 }
@@ -82,10 +84,10 @@ inline double CalcPolinom(std::int16_t funcType, const std::vector<double>& coef
     if (coeffs.empty()) return 0.0;
     double s = coeffs[0];
     for (std::size_t k = 1; k < coeffs.size(); ++k) {
-        s = static_cast<double>(
-            static_cast<long double>(BasisPower(static_cast<std::uint8_t>(k), BasisValue(funcType, x))) *
-                coeffs[k] +
-            s);
+        s = static_cast<double>(static_cast<long double>(BasisPower(static_cast<std::uint8_t>(k),
+                                                                    BasisValue(funcType, x))) *
+                                    coeffs[k] +
+                                s);
     }
     return s;
 }
@@ -128,7 +130,8 @@ inline TFourierRun FourierCoeffs(const std::vector<TPointXY>& table, std::uint16
         double sa = 0.0;
         double sb = 0.0;
         for (std::size_t j = 1; j <= last; ++j) {
-            const double h = static_cast<double>(static_cast<long double>(table[j].X) - table[j - 1].X);
+            const double h =
+                static_cast<double>(static_cast<long double>(table[j].X) - table[j - 1].X);
             const double x0 = table[j - 1].X;
             const double x1 = table[j].X;
             const double y0 = table[j - 1].Y;
@@ -137,10 +140,10 @@ inline TFourierRun FourierCoeffs(const std::vector<TPointXY>& table, std::uint16
                 sb = static_cast<double>((static_cast<long double>(y1) + y0) * h / 2 + sb);
             } else {
                 const long double kw = static_cast<long double>(k) * w;
-                sa = static_cast<double>(
-                    (std::sin(kw * x0) * y0 + std::sin(kw * x1) * y1) * h / 2 + sa);
-                sb = static_cast<double>(
-                    (std::cos(kw * x0) * y0 + std::cos(kw * x1) * y1) * h / 2 + sb);
+                sa = static_cast<double>((std::sin(kw * x0) * y0 + std::sin(kw * x1) * y1) * h / 2 +
+                                         sa);
+                sb = static_cast<double>((std::cos(kw * x0) * y0 + std::cos(kw * x1) * y1) * h / 2 +
+                                         sb);
             }
         }
         TFourierTerm& term = run.Terms[k];
