@@ -97,4 +97,3 @@ BENCHMARK(BM_FourierLiteral)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
-BENCHMARK_MAIN();
