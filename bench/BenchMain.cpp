@@ -1,16 +1,20 @@
-// Benchmark entry: a QApplication on the offscreen platform, for benchmarks that use widgets.
+// Benchmark entry: a QApplication on the offscreen platform (plots need fonts and widgets), every
+// modal box scripted so that nothing waits for a user.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <cstdlib>
 
+#include "platform/Dialogs.h"
+
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
+    Platform::Script::Enable();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     return 0;
 }

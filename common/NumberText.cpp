@@ -179,7 +179,7 @@ QString NumberToExpText(double value) {
     QString text;
     int exponent = 0;
     if (d.Digits.empty()) {
-        d.Digits = "0";
+        d.Digits.assign(1, '0');
     } else {
         if (value < 0) text += QLatin1Char('-');
         exponent = d.Exp - 1;
@@ -221,7 +221,7 @@ bool TextToNumber(const QString& text, double& value) {
         }
     }
     if (!hasDigit && !hasSeparator) return false;
-    if (!hasDigit) number = "0";  // a lone separator reads as zero
+    if (!hasDigit) number.assign(1, '0');  // a lone separator reads as zero
 
     if (i < length && (text[i] == QLatin1Char('E') || text[i] == QLatin1Char('e'))) {
         ++i;

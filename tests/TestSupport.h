@@ -13,6 +13,7 @@
 // Readable QString values in failure messages.
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(QChar c, std::ostream* out) { *out << "'" << QString(c).toStdString() << "'"; }
 QT_END_NAMESPACE
 
 namespace TestSupport {

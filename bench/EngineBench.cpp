@@ -1,0 +1,99 @@
+// The engine's least-squares and Fourier computations against the literal ones (every basis
+// power recomputed for every matrix entry, every endpoint's sine and cosine formed twice).
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "engine/Fourier01.h"
+#include "engine/LeastSquares01.h"
+#include "tests/LiteralEngine.h"
+#include "workspace/MainData.h"
+
+namespace {
+
+using Common::TPointXY;
+
+// A sorted table of `count` points on [from, to] with uneven spacing.
+std::vector<TPointXY> MakeTable(int count, double from, double to) {
+    std::mt19937_64 random(12345);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<double> gaps(count - 1);
+    double total = 0;
+    for (double& gap : gaps) total += (gap = 0.5 + unit(random));
+    std::vector<TPointXY> table;
+    double x = from;
+    for (int i = 0; i < count; ++i) {
+        table.push_back({x, std::sin(3 * x) + 0.2 * unit(random)});
+        if (i < count - 1) x += gaps[i] / total * (to - from);
+    }
+    table.back().X = to;
+    return table;
+}
+
+constexpr int LeastSquaresPoints = 65535;
+constexpr std::uint8_t LeastSquaresIndex = 20;
+
+// Function type 1 on [0, 1], type 3 on [0, 5].
+double RangeEnd(std::int16_t funcType) {
+    return funcType == 3 ? 5.0 : 1.0;
+}
+
+void BM_LeastSquaresFast(benchmark::State& state) {
+    const auto funcType = static_cast<std::int16_t>(state.range(0));
+    const std::vector<TPointXY> table = MakeTable(LeastSquaresPoints, 0, RangeEnd(funcType));
+    for (auto _ : state) {
+        LeastSquares01::TAproxCB block;
+        block.PTabFun = &table;
+        block.RqExp = LeastSquaresIndex;
+        LeastSquares01::AproxLeastSquares(funcType, block);
+        benchmark::DoNotOptimize(block.Coeffs.data());
+    }
+}
+
+void BM_LeastSquaresLiteral(benchmark::State& state) {
+    const auto funcType = static_cast<std::int16_t>(state.range(0));
+    const std::vector<TPointXY> table = MakeTable(LeastSquaresPoints, 0, RangeEnd(funcType));
+    for (auto _ : state) {
+        const LiteralEngine::TLeastSquaresRun run =
+            LiteralEngine::LeastSquares(funcType, table, LeastSquaresIndex);
+        benchmark::DoNotOptimize(run.Coeffs.data());
+    }
+}
+
+// Arguments: number of points, highest index.
+void BM_FourierFast(benchmark::State& state) {
+    MainData::TabFun = MakeTable(static_cast<int>(state.range(0)), -2, 7);
+    const auto nMax = static_cast<std::uint16_t>(state.range(1));
+    for (auto _ : state) {
+        Fourier01::CalcFourierCoeffs(nMax);
+        benchmark::DoNotOptimize(MainData::FourierCoeffs.data());
+    }
+}
+
+void BM_FourierLiteral(benchmark::State& state) {
+    const std::vector<TPointXY> table = MakeTable(static_cast<int>(state.range(0)), -2, 7);
+    const auto nMax = static_cast<std::uint16_t>(state.range(1));
+    for (auto _ : state) {
+        const LiteralEngine::TFourierRun run = LiteralEngine::FourierCoeffs(table, nMax);
+        benchmark::DoNotOptimize(run.Terms.data());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_LeastSquaresFast)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeastSquaresLiteral)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FourierFast)
+    ->Args({4096, 2048})
+    ->Args({65535, 1000})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_FourierLiteral)
+    ->Args({4096, 2048})
+    ->Args({65535, 1000})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+

@@ -1,0 +1,236 @@
+#include "engine/LeastSquares01.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "journal/Report01.h"
+#include "platform/ErrorReport.h"
+#include "workspace/MainData.h"
+
+namespace LeastSquares01 {
+
+Gauss01::TEquationsSet NormalSet;
+
+namespace {
+
+// Guard constants, held as extended values like every other constant of the computation.
+constexpr long double Tiny = 1e-300L;
+constexpr long double Huge = 1e300L;
+constexpr double HugeValue = 1e300;
+
+// The highest index of a series: 21 unknowns at most.
+constexpr int MaxExp = Gauss01::MaxEquations - 1;
+
+// Rounds an extended power or solution to a double kept in [-1e300, -1e-300], {0} or
+// [1e-300, 1e300]. A value beyond the extended range (an infinity) counts as beyond 1e300.
+double ClampToGuards(long double value) {
+    double result;
+    if (std::fabs(value) <= Huge) {
+        result = static_cast<double>(value);
+    } else {
+        result = value > 0 ? HugeValue : -HugeValue;
+    }
+    if (std::fabs(value) < Tiny) result = 0.0;
+    return result;
+}
+
+// Rounds a running sum to a double. A sum that does not fit is a floating-point fault of the
+// computation: it ends the command instead of going on with an infinity.
+double StoreSum(long double value) {
+    const double result = static_cast<double>(value);
+    if (!std::isfinite(result)) {
+        if (std::isnan(value)) Platform::RaiseInvalidOperation();
+        Platform::RaiseOverflow();
+    }
+    return result;
+}
+
+// The powers b^0 .. b^(count-1), each equal to BasisPower(k, b): the running product is kept
+// unclamped in extended precision and only each copy is clamped.
+void FormPowers(double b, int count, double* powers) {
+    long double running = 1.0L;
+    powers[0] = ClampToGuards(running);
+    for (int k = 1; k < count; ++k) {
+        running = running * b;
+        powers[k] = ClampToGuards(running);
+    }
+}
+
+const QString NoTableText = QStringLiteral("Аварийное завершение. Пустой указатель на TabFun");
+const QString NoPointsText =
+    QStringLiteral("Аварийное завершение. TabFun содержит менее одной точки");
+const QString LoweredToPointsText =
+    QStringLiteral("Число точек в TabFun, требует понизить RqExp до значения: ");
+const QString LoweredToMaxText =
+    QStringLiteral("Запрос RqExp понижен до максимально возможного значения: ");
+const QString UnsolvableText = QStringLiteral(
+    " Критерий метода наименьших квадратов невыполним, так как\r\n"
+    " характер исходных данных и вид функций аппроксимирующего\r\n"
+    " ряда плохо совместимы. Выполнение апроксимации отменено.");
+
+}  // namespace
+
+void AproxLeastSquares(std::int16_t funcType, TAproxCB& block) {
+    if (TestAndPrepare(block)) SolveNormalEquations(funcType, block);
+}
+
+bool TestAndPrepare(TAproxCB& block) {
+    block.ErrorKind = 0;
+    if (block.PTabFun == nullptr) {
+        block.ErrorKind = 1;
+        block.StatusCode = 128;
+        block.MsgText = NoTableText;
+        Report01::DebugTrace(QStringLiteral("LeastSquares01.TestAndPrepare: ") + block.MsgText);
+        return false;
+    }
+    const std::size_t count = block.PTabFun->size();
+    if (count == 0) {
+        block.ErrorKind = 2;
+        block.StatusCode = 129;
+        block.MsgText = NoPointsText;
+        Report01::AddErrorLine(block.MsgText);
+        return false;
+    }
+    if (block.RqExp > count - 1) {
+        block.NExp = static_cast<std::uint8_t>(count - 1);
+        block.StatusCode = 1;
+        block.MsgText = LoweredToPointsText + QString::number(static_cast<int>(block.NExp));
+    } else {
+        block.NExp = block.RqExp;
+    }
+    if (block.NExp > MaxExp) {
+        block.NExp = MaxExp;
+        block.StatusCode = 2;
+        block.MsgText = LoweredToMaxText + QString::number(MaxExp);
+    }
+    block.Coeffs.assign(block.NExp + 1, 0.0);
+    return true;
+}
+
+void BuildNormalEquations(std::int16_t funcType, const std::vector<Common::TPointXY>& table,
+                          std::uint8_t nExp) {
+    NormalSet = Gauss01::TEquationsSet{};
+    const int n = std::min<int>(nExp, MaxExp) + 1;
+    const int rhs = n + 1;
+    NormalSet.EqCount = n;
+    NormalSet.ColCount = rhs;
+    auto& a = NormalSet.Matrix;
+
+    // Points outside, entries inside: every entry still receives its terms in ascending point
+    // order, and each point's basis value and powers are formed once. Entry (r, c) and entry
+    // (c, r) have the same terms, so only the upper triangle is summed.
+    double powers[Gauss01::MaxEquations];
+    const std::size_t last = table.empty() ? 0 : table.size() - 1;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        FormPowers(BasisValue(funcType, table[i].X), n, powers);
+        const long double y = table[i].Y;
+        // The first and the last point weigh 1/2 (a single point once).
+        const bool halve = (i == 0 || i == last);
+        for (int r = 1; r <= n; ++r) {
+            const long double rowPower = powers[r - 1];
+            long double* row = a[r];
+            for (int c = r; c <= n; ++c) {
+                long double term = static_cast<long double>(powers[c - 1]) * rowPower;
+                if (halve) term = term / 2;
+                row[c] = row[c] + term;
+            }
+            long double term = y * rowPower;
+            if (halve) term = term / 2;
+            row[rhs] = row[rhs] + term;
+        }
+    }
+    for (int r = 2; r <= n; ++r) {
+        for (int c = 1; c < r; ++c) a[r][c] = a[c][r];
+    }
+}
+
+void SolveNormalEquations(std::int16_t funcType, TAproxCB& block) {
+    if (block.PTabFun == nullptr) return;
+    BuildNormalEquations(funcType, *block.PTabFun, block.NExp);
+    if (!Gauss01::ExecGaussEquationsSet(NormalSet)) {
+        block.ErrorKind = 3;
+        block.StatusCode = 130;
+        block.MsgText = UnsolvableText;
+        Report01::AddErrorLine(block.MsgText);
+        return;
+    }
+    const int n = NormalSet.EqCount;
+    block.Coeffs.resize(n);
+    for (int k = 0; k < n; ++k) block.Coeffs[k] = ClampToGuards(NormalSet.Solution[k + 1]);
+}
+
+double BasisValue(std::int16_t funcType, double x) {
+    // An arithmetic fault inside the computation leaves the value 0.
+    double result = 0.0;
+    switch (funcType) {
+        case 1:
+            result = x;
+            break;
+        case 2:
+            result = std::fabs(x) <= Tiny ? HugeValue : static_cast<double>(1.0L / x);
+            break;
+        case 3: {
+            const long double e = std::exp(static_cast<long double>(x));
+            // Beyond the extended range (X above about 11356.52) the exponential overflows.
+            if (!std::isfinite(e)) return 0.0;
+            result = std::fabs(e) <= Huge ? static_cast<double>(e) : HugeValue;
+            break;
+        }
+        case 4:
+            result = x <= Tiny ? static_cast<double>(std::log(Tiny))
+                               : static_cast<double>(std::log(static_cast<long double>(x)));
+            break;
+        default:
+            break;
+    }
+    return std::isfinite(result) ? result : 0.0;
+}
+
+double BasisPower(std::uint8_t n, double v) {
+    long double p = 1.0L;
+    for (int k = 0; k < n; ++k) p = p * v;
+    return ClampToGuards(p);
+}
+
+double CalcPolinom(std::int16_t funcType, const std::vector<double>& coeffs, double x) {
+    if (coeffs.empty()) {
+        Report01::DebugTrace(QStringLiteral(
+            "LeastSquares01.CalcPolinom:  Поытка вычислить полином с нулевым массивом "
+            "коэффициентов"));
+        return 0.0;
+    }
+    // Each power equals BasisPower(k, BasisValue(funcType, x)), formed once.
+    const double b = BasisValue(funcType, x);
+    long double running = 1.0L;
+    double sum = coeffs[0];
+    for (std::size_t k = 1; k < coeffs.size(); ++k) {
+        running = running * b;
+        sum = StoreSum(static_cast<long double>(ClampToGuards(running)) * coeffs[k] + sum);
+    }
+    return sum;
+}
+
+double CalcPolinomSelected(bool useSelection, std::int16_t funcType,
+                           const std::vector<double>& coeffs, double x) {
+    const std::vector<bool>& selection = MainData::BasisSelection;
+    const bool applies = useSelection && !selection.empty() &&
+                         std::find(selection.begin(), selection.end(), true) != selection.end() &&
+                         selection.size() == coeffs.size();
+    if (!applies) return CalcPolinom(funcType, coeffs, x);
+
+    const double b = BasisValue(funcType, x);
+    long double running = 1.0L;
+    double sum = 0.0;
+    for (std::size_t k = 0; k < coeffs.size(); ++k) {
+        if (k > 0) running = running * b;
+        if (!selection[k]) continue;
+        if (k == 0) {
+            sum = coeffs[0];
+        } else {
+            sum = StoreSum(static_cast<long double>(ClampToGuards(running)) * coeffs[k] + sum);
+        }
+    }
+    return sum;
+}
+
+}  // namespace LeastSquares01

@@ -1,0 +1,71 @@
+#pragma once
+// Least-squares power series F(X) = A0 + A1*f(X) + ... + An*f(X)^n over the points of a table,
+// where the basis f is X, 1/X, Exp(X) or Ln(X) (function types 1 to 4). The first and the last
+// point weigh 1/2, every other point 1. Also evaluates such a series, over all terms or over the
+// terms ticked in MainData::BasisSelection.
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "common/SharedTypes.h"
+#include "engine/Gauss01.h"
+
+namespace LeastSquares01 {
+
+// The call block of one run. The caller fills PTabFun and RqExp and reads the rest afterwards;
+// the run succeeded exactly when ErrorKind is 0 and Coeffs is not empty.
+struct TAproxCB {
+    // The points; may be null.
+    const std::vector<Common::TPointXY>* PTabFun = nullptr;
+    // The requested highest index.
+    std::uint8_t RqExp = 0;
+    // 0 no error, 1 no table, 2 table without points, 3 the system cannot be solved.
+    std::uint8_t ErrorKind = 0;
+    // 1 index lowered to points - 1, 2 index lowered to 20; 128 no table, 129 table without
+    // points, 130 system cannot be solved (codes with the high bit set are fatal).
+    std::uint8_t StatusCode = 0;
+    // The text of the last warning or error.
+    QString MsgText;
+    // The highest index actually used.
+    std::uint8_t NExp = 0;
+    // A0..An, NExp + 1 values.
+    std::vector<double> Coeffs;
+};
+
+// The normal equations of the last run, reduced in place by the solver.
+extern Gauss01::TEquationsSet NormalSet;
+
+// A run: TestAndPrepare, then SolveNormalEquations if the table is usable.
+void AproxLeastSquares(std::int16_t funcType, TAproxCB& block);
+
+// Checks the table, settles NExp (at most points - 1 and at most 20) and sizes Coeffs.
+bool TestAndPrepare(TAproxCB& block);
+
+// Builds and solves the weighted normal equations and fills Coeffs (clamped to +-1e300, below
+// 1e-300 in magnitude set to 0). An unsolvable system gives ErrorKind 3 and an error message.
+void SolveNormalEquations(std::int16_t funcType, TAproxCB& block);
+
+// Fills NormalSet with the weighted normal equations of the table for the highest index nExp
+// (at most 20). Every matrix entry is summed in ascending point order.
+void BuildNormalEquations(std::int16_t funcType, const std::vector<Common::TPointXY>& table,
+                          std::uint8_t nExp);
+
+// The basis value f(X): 1/X is +1e300 for |X| <= 1e-300, Exp(X) at most 1e300 (0 where the
+// exponential leaves the extended range), Ln(X) is Ln(1e-300) for X <= 1e-300. Any other
+// function type gives 0.
+double BasisValue(std::int16_t funcType, double x);
+
+// v^n formed in extended precision, clamped to +-1e300 and set to 0 below 1e-300 in magnitude.
+double BasisPower(std::uint8_t n, double v);
+
+// The series over all coefficients at X. Raises EPlatformFault when the sum leaves the double
+// range.
+double CalcPolinom(std::int16_t funcType, const std::vector<double>& coeffs, double x);
+
+// The series over the terms ticked in MainData::BasisSelection when useSelection is set and the
+// selection fits the coefficients (same length, at least one tick); otherwise CalcPolinom.
+double CalcPolinomSelected(bool useSelection, std::int16_t funcType,
+                           const std::vector<double>& coeffs, double x);
+
+}  // namespace LeastSquares01

@@ -1,0 +1,66 @@
+#pragma once
+// The three plots of the main window and what is drawn on them: the table and the series
+// (function plot), the coefficient spectrum (spectrum plot), and the series rebuilt from all or
+// from the ticked terms (basis plot). Also the plot colours with their swatches, the point-label
+// modes, the ticks of the basis list, and saving a plot as a JPEG picture.
+
+#include <QChar>
+#include <QString>
+#include <memory>
+
+#include "common/SharedTypes.h"
+#include "plot/GraphXYv02.h"
+
+class QComboBox;
+class QLabel;
+class QTreeWidgetItem;
+class QWidget;
+
+namespace Platform {
+struct TColorDialog;
+struct TFileDialog;
+}  // namespace Platform
+
+namespace ShowGraph01 {
+
+// The three plots; empty until CreateGraphs and again after FreeGraphs.
+extern std::unique_ptr<TGraphXY> GraphFunc;
+extern std::unique_ptr<TGraphXY> GraphSpectr;
+extern std::unique_ptr<TGraphXY> GraphBasis;
+
+void CreateGraphs(QWidget* panelFunction, QWidget* panelSpectr, QWidget* panelBasis);
+void InitGraphControls(Platform::TColorDialog* colorDialog, QLabel* sTxtCLamp1Aprox,
+                       QLabel* sTxtCLamp2Aprox, QLabel* sTxtCLampTFunc, QLabel* sTxtLampBasis,
+                       QComboBox* cBoxFuncSScript, QComboBox* cBoxSpectrSScript);
+void FreeGraphs();
+
+// Colour choice: target 0 the table colour, 1 the series colour.
+void ChooseColor(int target);
+void ChooseBasisColor();
+
+void ShowTabFun(const Common::TPointXY* points, int count);
+void ShowAproxCurve(const Common::TPointXY* samples, int count);
+void ShowSpectrum(const double* amplitudes, int count, Common::TColor color);
+// Mode 0: all terms; mode 1: the ticked terms.
+void ShowBasisSeries(int mode, int sampleCount, int methodKind, int funcType);
+void ShowTabFunOnBasis(const Common::TPointXY* points, int count);
+void BasisItemChanged(QTreeWidgetItem* item);
+
+void ClearFuncGraph();
+void ClearSpectrGraph();
+void ClearBasisGraph();
+void ClearAllGraphs();
+
+// View letters: "F" function, "S" spectrum, "V" basis.
+void SaveGraphDialog(QChar viewLetter, Platform::TFileDialog& saveDialog);
+void SaveGraphAsJPEG(QChar viewLetter, const QString& fileName);
+
+// Internal steps, open for tests.
+void PaintPointsXY(TGraphXY* plot, const Common::TPointXY* points, int count, QChar modeLetter,
+                   Common::TColor fillColor);
+Common::TColor PickColor();
+double CalcSeriesValue(int mode, int methodKind, int funcType, double x);
+// Paints a swatch in a colour (system colours resolved).
+void ShowSwatchColor(QLabel* swatch, Common::TColor color);
+
+}  // namespace ShowGraph01

@@ -1,0 +1,173 @@
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTextCursor>
+
+#include "TestSupport.h"
+#include "journal/Report01.h"
+#include "platform/TextFiles.h"
+
+namespace {
+
+const QString Rule = QString(115, QLatin1Char('='));
+
+class JournalTest : public TestSupport::TScriptedTest {
+protected:
+    void SetUp() override {
+        TestSupport::TScriptedTest::SetUp();
+        Report01::BindJournal(&view_, &panel_);
+    }
+    QStringList Lines() const { return Report01::JournalLines(); }
+
+    QPlainTextEdit view_;
+    QLabel panel_;
+    Platform::TFileDialog dialog_{true, {}, {}, {}, {}};
+};
+
+TEST_F(JournalTest, AFreshJournalIsTheOpeningBlock) {
+    const QStringList lines = Lines();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], Rule);
+    EXPECT_EQ(lines[1], QStringLiteral("  ЖУРНАЛ ОТКРЫТ  ****  ") + Platform::CurrentDateText() +
+                            QStringLiteral("  **** "));
+    EXPECT_EQ(lines[2], Rule);
+    EXPECT_TRUE(panel_.text().isEmpty());
+}
+
+TEST_F(JournalTest, AnOperationBlockHasItsLayoutAndTheClosingTextReachesThePanel) {
+    Report01::AddOperationHead(QStringLiteral("ЗАГРУЗКА ФАЙЛА: a.tf1"));
+    Report01::AddResultLine(QStringLiteral("result"));
+    Report01::AddMessageLine(QStringLiteral("message"));
+    EXPECT_TRUE(panel_.text().isEmpty());  // result and message lines leave the panel alone
+    Report01::AddOperationEnd(QStringLiteral("АППРОКСИМАЦИЯ УСПЕШНО ЗАВЕРШЕНА"));
+
+    const QStringList lines = Lines().mid(3);
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_EQ(lines[0], QStringLiteral(" "));
+    const QRegularExpression timedRule(QStringLiteral("^ \\*\\*\\*\\*  (.+) \\*\\*\\*\\* (=+)$"));
+    for (int i : {1, 6}) {
+        const auto match = timedRule.match(lines[i]);
+        ASSERT_TRUE(match.hasMatch()) << lines[i].toStdString();
+        EXPECT_EQ(match.captured(2).size(), 100);
+        EXPECT_EQ(lines[i].size(), 7 + match.captured(1).size() + 6 + 100);
+    }
+    EXPECT_EQ(lines[2], QStringLiteral("ЗАГРУЗКА ФАЙЛА: a.tf1"));
+    EXPECT_EQ(lines[3], QStringLiteral("result"));
+    EXPECT_EQ(lines[4], QStringLiteral("message"));
+    EXPECT_EQ(lines[5], QStringLiteral("АППРОКСИМАЦИЯ УСПЕШНО ЗАВЕРШЕНА"));
+    EXPECT_EQ(panel_.text(), QStringLiteral(" АППРОКСИМАЦИЯ УСПЕШНО ЗАВЕРШЕНА"));
+}
+
+TEST_F(JournalTest, TheTimedRuleCarriesTheLongTimeForm) {
+    Platform::SetRegionalSettings({QLatin1Char(','), QStringLiteral("dd.MM.yyyy"),
+                                   QStringLiteral("HH-mm-ss")});
+    Report01::AddTimedRuleLine(QStringLiteral("="), 100);
+    const QString line = Lines().last();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^ \\*\\*\\*\\*  \\d\\d-\\d\\d-\\d\\d \\*\\*\\*\\* ={100}$"))
+                    .match(line)
+                    .hasMatch())
+        << line.toStdString();
+}
+
+TEST_F(JournalTest, EventAndNoticeLinesAreRepeatedInThePanel) {
+    Report01::AddEventLine(QStringLiteral("событие"));
+    EXPECT_EQ(panel_.text(), QStringLiteral(" событие"));
+    Report01::AddNoticeLine(QStringLiteral("заметка"));
+    EXPECT_EQ(panel_.text(), QStringLiteral(" заметка"));
+    Report01::DebugTrace(QStringLiteral("Gauss01.ExecGaussEquationsSet: Матрица плохо обусловлена"));
+    Report01::AddResultLine(QStringLiteral("r"));
+    EXPECT_EQ(panel_.text(), QStringLiteral(" заметка"));
+    EXPECT_EQ(Lines().mid(3), (QStringList{QStringLiteral("событие"), QStringLiteral("заметка"),
+                                           QStringLiteral("r")}));
+}
+
+TEST_F(JournalTest, AnErrorLineAlsoShowsAnErrorBox) {
+    QStringList linesWhileOpen;
+    Platform::Script::SetMessageHook([&](const Platform::Script::TShownMessage&) { linesWhileOpen = Lines(); });
+    Report01::AddErrorLine(QStringLiteral(" первая\r\n вторая"));
+    const auto& boxes = Platform::Script::Messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Kind, Platform::TMsgKind::Error);
+    EXPECT_EQ(boxes[0].Title, QStringLiteral("Error"));
+    EXPECT_EQ(boxes[0].Text, QStringLiteral(" первая\r\n вторая"));
+    EXPECT_EQ(linesWhileOpen.mid(3), (QStringList{QStringLiteral(" первая"), QStringLiteral(" вторая")}));
+}
+
+TEST_F(JournalTest, OpenJournalRemovesEverythingAndLeavesThePanel) {
+    Report01::AddNoticeLine(QStringLiteral("заметка"));
+    view_.appendPlainText(QStringLiteral("typed by the user"));
+    Report01::OpenJournal();
+    EXPECT_EQ(Lines().size(), 3);
+    EXPECT_EQ(panel_.text(), QStringLiteral(" заметка"));
+}
+
+TEST_F(JournalTest, SavingAsksForANameAndWritesCrLfInWindows1251WithTheUsersText) {
+    view_.moveCursor(QTextCursor::End);
+    view_.insertPlainText(QStringLiteral("\nВыводы пользователя"));
+    const QString path = TempPath(QStringLiteral("report"));
+    Platform::Script::QueueFileName(path + QStringLiteral("  "));
+    Report01::SaveJournalAsText(dialog_);
+
+    const auto& dialogs = Platform::Script::FileDialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].Title, QStringLiteral("СОХРАНИТЬ КАК ..."));
+    EXPECT_EQ(dialogs[0].Filter, QStringLiteral("Report text files (*.txt)|*.txt"));
+    const QByteArray bytes = TestSupport::ReadBytes(path + QStringLiteral(".txt"));
+    QByteArray expected;
+    for (const QString& line : Lines()) expected += TestSupport::Encode1251(line) + "\r\n";
+    EXPECT_EQ(bytes, expected);
+    EXPECT_TRUE(bytes.endsWith(QByteArray("\xc2\xfb\xe2\xee\xe4\xfb \xef\xee\xeb\xfc\xe7\xee\xe2\xe0\xf2\xe5\xeb\xff\r\n")));
+    EXPECT_TRUE(Platform::Script::Messages().empty());
+}
+
+TEST_F(JournalTest, SavedNamesGetTxtUnlessTheyEndInItInAnyCase) {
+    const struct {
+        const char* Chosen;
+        const char* Written;
+    } cases[] = {
+        {"a", "a.txt"}, {"b.TXT", "b.TXT"}, {"c.TxT", "c.TxT"}, {"d.bak", "d.bak.txt"}, {"e.txt  ", "e.txt"},
+    };
+    for (const auto& c : cases) {
+        const QString folder = temp_.path() + QLatin1Char('/');
+        Platform::Script::QueueFileName(folder + QString::fromUtf8(c.Chosen));
+        Report01::SaveJournalAsText(dialog_);
+        EXPECT_TRUE(Platform::FileExists(folder + QString::fromUtf8(c.Written))) << c.Chosen;
+    }
+}
+
+TEST_F(JournalTest, AnExistingFileIsReplacedOnlyAfterYes) {
+    const QString path = TempPath(QStringLiteral("old.txt"));
+    TestSupport::WriteBytes(path, "old");
+    Platform::Script::QueueFileName(path);
+    Platform::Script::QueueAnswer(Platform::TMsgResult::No);
+    Report01::SaveJournalAsText(dialog_);
+    ASSERT_EQ(Platform::Script::Messages().size(), 1u);
+    const auto& question = Platform::Script::Messages()[0];
+    EXPECT_EQ(question.Kind, Platform::TMsgKind::Warning);
+    EXPECT_EQ(question.Buttons, Platform::TMsgButtons::YesNo);
+    EXPECT_EQ(question.Text, QStringLiteral("ФАЙЛ: old.txt\r\nУЖЕ СУЩЕСТВУЕТ\r\nПЕРЕЗАПИСАТЬ ЭТОТ ФАЙЛ ?"));
+    EXPECT_EQ(TestSupport::ReadBytes(path), QByteArray("old"));
+
+    Platform::Script::QueueFileName(path);
+    Platform::Script::QueueAnswer(Platform::TMsgResult::Yes);
+    Report01::SaveJournalAsText(dialog_);
+    EXPECT_TRUE(TestSupport::ReadBytes(path).startsWith(TestSupport::Encode1251(Rule)));
+}
+
+TEST_F(JournalTest, CancellingTheDialogWritesNothing) {
+    Platform::Script::QueueFileCancel();
+    Report01::SaveJournalAsText(dialog_);
+    EXPECT_TRUE(QDir(temp_.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(JournalTest, TheDialogKeepsTheNameItWasLastLeftWith) {
+    const QString path = TempPath(QStringLiteral("first.txt"));
+    Platform::Script::QueueFileName(path);
+    Report01::SaveJournalAsText(dialog_);
+    Platform::Script::QueueFileCancel();
+    Report01::SaveJournalAsText(dialog_);
+    ASSERT_EQ(Platform::Script::FileDialogs().size(), 2u);
+    EXPECT_EQ(Platform::Script::FileDialogs()[1].FileName, path);
+}
+
+}  // namespace
