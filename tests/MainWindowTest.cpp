@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QFrame>
 #include <QHeaderView>
@@ -337,6 +338,15 @@ TEST_F(MainWindowTest, MenusInOrderWithShortcutsAndIcons) {
         if (action->menu() != nullptr) submenus.append(action->text());
     }
     EXPECT_EQ(submenus, QStringList({U("Графики"), U("Спектры"), U("Журнал")}));
+}
+
+TEST_F(MainWindowTest, TheGridsContextMenuIsItsPopupMenu) {
+    auto* popup = Find<QMenu>("PopupMenuSGEditor");
+    const QPoint at(20, 20);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, PointGrid()->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(PointGrid()->viewport(), &event);
+    EXPECT_TRUE(popup->isVisible());
+    popup->close();
 }
 
 TEST_F(MainWindowTest, EditingCommandsActOnTheCurrentRow) {
