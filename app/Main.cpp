@@ -23,6 +23,7 @@
 #include "app/AppIcons.h"
 #include "engine/AprroxCentr01.h"
 #include "journal/Report01.h"
+#include "plot/ShowGraph01.h"
 #include "platform/ErrorReport.h"
 #include "platform/StaticText.h"
 #include "platform/StringGrid.h"
@@ -117,6 +118,11 @@ TFormMain::~TFormMain() {
     // The widgets are destroyed after this body, and a cell editor still open commits its text
     // on the way: nothing they report then may reach the window any more.
     for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
+    FormDestroy();
+}
+
+void TFormMain::FormDestroy() {
+    ShowGraph01::FreeGraphs();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -493,7 +499,9 @@ void TFormMain::FormCreate() {
     MainData::BindWorkspace(CBoxAproxSelect, SGEditor1, SG01AproxKoeff, STxtTermSeries, LViewBasis);
     Report01::BindJournal(Memo1, StatusPanel2);
     GridEditor01::BindGridEditor(this, EdProjectDesc, SGEditor1, STextNeedSort);
-    // The plot views are bound here, after the editor and before the controller.
+    ShowGraph01::CreateGraphs(PanelFunction, PanelSpectr, PanelBasis);
+    ShowGraph01::InitGraphControls(&ColorDialog1, STxtCLamp1Aprox, STxtCLamp2Aprox, STxtCLampTFunc,
+                                   STxtLampBasis, CBoxFuncSScript, CBoxSpectrSScript);
     AprroxCentr01::BindAproxControls(CBoxAproxSelect, EdAproxMaxInd, STxtTermSeries, SG01AproxKoeff,
                                      STxtRelativError, LViewBasis);
     MainData::SelectedMethod = CBoxAproxSelect->currentIndex();

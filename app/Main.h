@@ -51,6 +51,7 @@ private:
 
     // Start-up: the modules are bound to their widgets, in order.
     void FormCreate();
+    void FormDestroy();
 
     // Command routing, one function per module.
     void ConnectWindowCommands();

@@ -1,13 +1,12 @@
 #include "plot/ShowGraph01.h"
 
 #include <QComboBox>
-#include <QLabel>
-#include <QPalette>
 #include <QPointer>
 #include <cmath>
 
 #include "common/NumberText.h"
 #include "platform/Dialogs.h"
+#include "platform/StaticText.h"
 #include "workspace/MainData.h"
 
 namespace ShowGraph01 {
@@ -19,10 +18,10 @@ std::unique_ptr<TGraphXY> GraphBasis;
 namespace {
 
 Platform::TColorDialog* ColorDialog = nullptr;
-QPointer<QLabel> SwatchAprox1;
-QPointer<QLabel> SwatchAprox2;
-QPointer<QLabel> SwatchTabFun;
-QPointer<QLabel> SwatchBasis;
+QPointer<Platform::TStaticText> SwatchAprox1;
+QPointer<Platform::TStaticText> SwatchAprox2;
+QPointer<Platform::TStaticText> SwatchTabFun;
+QPointer<Platform::TStaticText> SwatchBasis;
 QPointer<QComboBox> PointLabelSelector;
 QPointer<QComboBox> AmplitudeLabelSelector;
 
@@ -41,15 +40,11 @@ void ClearPlot(const std::unique_ptr<TGraphXY>& plot) {
     if (plot) plot->ClearGraph();
 }
 
-}  // namespace
-
-void ShowSwatchColor(QLabel* swatch, Common::TColor color) {
-    if (swatch == nullptr) return;
-    QPalette palette = swatch->palette();
-    palette.setColor(QPalette::Window, Platform::ToQColor(color));
-    swatch->setPalette(palette);
-    swatch->setAutoFillBackground(true);
+void ShowSwatchColor(Platform::TStaticText* swatch, Common::TColor color) {
+    if (swatch != nullptr) swatch->SetColor(color);
 }
+
+}  // namespace
 
 void CreateGraphs(QWidget* panelFunction, QWidget* panelSpectr, QWidget* panelBasis) {
     CreateGraph(GraphFunc, panelFunction, QStringLiteral("Func"),
@@ -63,9 +58,10 @@ void CreateGraphs(QWidget* panelFunction, QWidget* panelSpectr, QWidget* panelBa
                 QStringLiteral("График аппроксимирующего ряда с выбранным спектром (коэффициентами)."));
 }
 
-void InitGraphControls(Platform::TColorDialog* colorDialog, QLabel* sTxtCLamp1Aprox,
-                       QLabel* sTxtCLamp2Aprox, QLabel* sTxtCLampTFunc, QLabel* sTxtLampBasis,
-                       QComboBox* cBoxFuncSScript, QComboBox* cBoxSpectrSScript) {
+void InitGraphControls(Platform::TColorDialog* colorDialog, Platform::TStaticText* sTxtCLamp1Aprox,
+                       Platform::TStaticText* sTxtCLamp2Aprox, Platform::TStaticText* sTxtCLampTFunc,
+                       Platform::TStaticText* sTxtLampBasis, QComboBox* cBoxFuncSScript,
+                       QComboBox* cBoxSpectrSScript) {
     ColorDialog = colorDialog;
     SwatchAprox1 = sTxtCLamp1Aprox;
     SwatchAprox2 = sTxtCLamp2Aprox;

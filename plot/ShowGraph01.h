@@ -12,13 +12,13 @@
 #include "plot/GraphXYv02.h"
 
 class QComboBox;
-class QLabel;
 class QTreeWidgetItem;
 class QWidget;
 
 namespace Platform {
 struct TColorDialog;
 struct TFileDialog;
+class TStaticText;
 }  // namespace Platform
 
 namespace ShowGraph01 {
@@ -29,9 +29,10 @@ extern std::unique_ptr<TGraphXY> GraphSpectr;
 extern std::unique_ptr<TGraphXY> GraphBasis;
 
 void CreateGraphs(QWidget* panelFunction, QWidget* panelSpectr, QWidget* panelBasis);
-void InitGraphControls(Platform::TColorDialog* colorDialog, QLabel* sTxtCLamp1Aprox,
-                       QLabel* sTxtCLamp2Aprox, QLabel* sTxtCLampTFunc, QLabel* sTxtLampBasis,
-                       QComboBox* cBoxFuncSScript, QComboBox* cBoxSpectrSScript);
+void InitGraphControls(Platform::TColorDialog* colorDialog, Platform::TStaticText* sTxtCLamp1Aprox,
+                       Platform::TStaticText* sTxtCLamp2Aprox, Platform::TStaticText* sTxtCLampTFunc,
+                       Platform::TStaticText* sTxtLampBasis, QComboBox* cBoxFuncSScript,
+                       QComboBox* cBoxSpectrSScript);
 void FreeGraphs();
 
 // Colour choice: target 0 the table colour, 1 the series colour.
@@ -60,7 +61,5 @@ void PaintPointsXY(TGraphXY* plot, const Common::TPointXY* points, int count, QC
                    Common::TColor fillColor);
 Common::TColor PickColor();
 double CalcSeriesValue(int mode, int methodKind, int funcType, double x);
-// Paints a swatch in a colour (system colours resolved).
-void ShowSwatchColor(QLabel* swatch, Common::TColor color);
 
 }  // namespace ShowGraph01
