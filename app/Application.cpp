@@ -11,6 +11,7 @@
 #include "app/About.h"
 #include "app/Main.h"
 #include "platform/Dialogs.h"
+#include "table/ImportDialog01.h"
 
 namespace Application {
 
@@ -27,6 +28,7 @@ bool HasDisplay() {
 }  // namespace
 
 void CreateForms(QWidget* mainForm) {
+    ImportDialog01::CreateImportDialog(mainForm);
     About::CreateAboutBox(mainForm);
 }
 

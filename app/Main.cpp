@@ -21,6 +21,7 @@
 
 #include "app/About.h"
 #include "app/AppIcons.h"
+#include "app/SpectrumExport.h"
 #include "engine/AprroxCentr01.h"
 #include "journal/Report01.h"
 #include "plot/ShowGraph01.h"
@@ -28,6 +29,7 @@
 #include "platform/StaticText.h"
 #include "platform/StringGrid.h"
 #include "table/GridEditor01.h"
+#include "table/ImportDialog01.h"
 #include "workspace/MainData.h"
 
 namespace Main {
@@ -112,6 +114,7 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     ConnectWindowCommands();
     ConnectEditorCommands();
     ConnectJournalCommands();
+    ConnectFileCommands();
 }
 
 TFormMain::~TFormMain() {
@@ -119,6 +122,8 @@ TFormMain::~TFormMain() {
     // on the way: nothing they report then may reach the window any more.
     for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
     FormDestroy();
+    // The import must not keep the open dialog of a window that is gone.
+    ImportDialog01::BindImportDialog(nullptr);
 }
 
 void TFormMain::FormDestroy() {
@@ -505,7 +510,7 @@ void TFormMain::FormCreate() {
     AprroxCentr01::BindAproxControls(CBoxAproxSelect, EdAproxMaxInd, STxtTermSeries, SG01AproxKoeff,
                                      STxtRelativError, LViewBasis);
     MainData::SelectedMethod = CBoxAproxSelect->currentIndex();
-    // The text import gets OpenDialog1 last.
+    ImportDialog01::BindImportDialog(&OpenDialog1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -539,6 +544,34 @@ void TFormMain::ConnectJournalCommands() {
     connect(N34, &QAction::triggered, this, &TFormMain::N34Click);
     connect(BtnReportClean, &QPushButton::clicked, this, &TFormMain::BtnReportCleanClick);
     connect(BtnSaveReportAsTxt, &QPushButton::clicked, this, &TFormMain::BtnSaveReportAsTxtClick);
+}
+
+void TFormMain::ConnectFileCommands() {
+    connect(N3, &QAction::triggered, this, &TFormMain::N3Click);
+    connect(N4, &QAction::triggered, this, &TFormMain::N4Click);
+    connect(N5, &QAction::triggered, this, &TFormMain::N5Click);
+    connect(N35, &QAction::triggered, this, &TFormMain::N35Click);
+    connect(BitBtnExportSpectr, &QToolButton::clicked, this, &TFormMain::BitBtnExportSpectrClick);
+}
+
+void TFormMain::N3Click() {
+    Platform::RunCommand([this] { GridEditor01::OpenTabFunFile(OpenDialog1, SGEditor1); });
+}
+
+void TFormMain::N4Click() {
+    Platform::RunCommand([] { GridEditor01::SaveTabFun(); });
+}
+
+void TFormMain::N5Click() {
+    Platform::RunCommand([this] { GridEditor01::SaveTabFunAs(SaveDialog1); });
+}
+
+void TFormMain::N35Click() {
+    Platform::RunCommand([] { ImportDialog01::ShowImportDialog(); });
+}
+
+void TFormMain::BitBtnExportSpectrClick() {
+    Platform::RunCommand([this] { SpectrumExport::ExportFourierSpectrum(SaveDialog1); });
 }
 
 void TFormMain::N2Click() {

@@ -57,9 +57,15 @@ private:
     void ConnectWindowCommands();
     void ConnectEditorCommands();
     void ConnectJournalCommands();
+    void ConnectFileCommands();
 
     // Handlers.
     void N2Click();
+    void N3Click();
+    void N4Click();
+    void N5Click();
+    void N35Click();
+    void BitBtnExportSpectrClick();
     void N6Click();
     void N9Click();
     void N10Click();

@@ -12,6 +12,7 @@
 #include "platform/StaticText.h"
 #include "platform/StringGrid.h"
 #include "platform/TextFiles.h"
+#include "table/GridEditorControls.h"
 #include "workspace/MainData.h"
 
 namespace GridEditor01 {
@@ -21,12 +22,21 @@ const std::array<QString, 3> GridTitles = {QStringLiteral("№ Точки"), QSt
 
 const QString NewTableDescription = QStringLiteral("НОВЫЙ ПУСТОЙ НАБОР ТОЧЕК ТАБЛИЧНОЙ ФУНКЦИИ");
 
-namespace {
+namespace Controls {
 
 QPointer<QWidget> MainWindow;
 QPointer<QLineEdit> ProjectDesc;
 QPointer<Platform::TStringGrid> Grid;
 QPointer<Platform::TStaticText> NeedSortIndicator;
+
+}  // namespace Controls
+
+using Controls::Grid;
+using Controls::MainWindow;
+using Controls::NeedSortIndicator;
+using Controls::ProjectDesc;
+
+namespace {
 
 const QString TitleText = QStringLiteral("Табличная функция: ");
 const QString NoFileName = QStringLiteral("NoName");
@@ -238,7 +248,7 @@ bool TextToPointX(int index, const QString& text) {
         return true;
     }
     MainData::TabFun[static_cast<std::size_t>(index)].X = 0.0;
-    Report01::AddEventLine(QStringLiteral("СОБЫТИЕ: Текст [") + text +
+    Report01::AddEventLine(QStringLiteral("СОБЫТИЕ: Текст [") + QuotedText(text) +
                            QStringLiteral("] не является цифрой. ДЕЙСТВИЕ: Для точки ") +
                            QString::number(index) +
                            QStringLiteral(" присвоено значение X равное НОЛЬ."));
@@ -253,7 +263,7 @@ bool TextToPointY(int index, const QString& text) {
         return true;
     }
     MainData::TabFun[static_cast<std::size_t>(index)].Y = 0.0;
-    Report01::AddEventLine(QStringLiteral("СОБЫТИЕ: Текст [") + text +
+    Report01::AddEventLine(QStringLiteral("СОБЫТИЕ: Текст [") + QuotedText(text) +
                            QStringLiteral("] не является цифрой. ДЕЙСТВИЕ: Для точки ") +
                            QString::number(index) +
                            QStringLiteral(" присвоено значение Y равное НОЛЬ."));
@@ -262,6 +272,11 @@ bool TextToPointY(int index, const QString& text) {
 
 void ZeroTabFun() {
     for (Common::TPointXY& point : MainData::TabFun) point = Common::TPointXY{0.0, 0.0};
+}
+
+QString QuotedText(const QString& text) {
+    if (text.size() <= MaxQuotedTextLength) return text;
+    return text.left(MaxQuotedTextLength) + QStringLiteral("...");
 }
 
 }  // namespace GridEditor01

@@ -2,7 +2,7 @@
 // The point table editor: the point grid kept in step with TabFun, the sort indicator, the
 // project description and the window title naming the table file. It carries out the table
 // commands of the main window and gives the file reader and the text import their point-level
-// operations.
+// operations. It also reads and writes the table-definition file (.tf1, GridEditorFiles.cpp).
 
 #include <QChar>
 #include <QString>
@@ -15,6 +15,7 @@ class QWidget;
 namespace Platform {
 class TStaticText;
 class TStringGrid;
+struct TFileDialog;
 }  // namespace Platform
 
 namespace GridEditor01 {
@@ -65,5 +66,41 @@ bool TextToPointY(int index, const QString& text);
 
 // Every point becomes (0, 0); the length stays.
 void ZeroTabFun();
+
+// Texts from files are quoted in journal lines and grid cells up to this length: a line of
+// megabytes would take the journal and the grid minutes to lay out.
+inline constexpr int MaxQuotedTextLength = 250;
+// The text itself, or its first MaxQuotedTextLength characters followed by "...".
+QString QuotedText(const QString& text);
+
+// ---------------------------------------------------------------------------------------------
+// The table-definition file (.tf1): the line PROGRAMM=TABLIX02, the line PROJECT= with the
+// project description, then the lines Xn= and Yn= of every point n, in Windows-1251 with CR LF.
+
+// The path chosen in the open dialog for a load; empty after the dialog was cancelled.
+extern QString OpenFileName;
+
+// "Загрузить (Open)": asks for a .tf1 file, loads it, and clears the plots.
+void OpenTabFunFile(Platform::TFileDialog& openDialog, Platform::TStringGrid* grid);
+// Shows the open dialog; OpenFileName becomes the chosen path, or empty.
+void SelectTF1File(Platform::TFileDialog& openDialog);
+// Reads the file named by OpenFileName into TabFun, the grid and the project description, with
+// its report in the journal. A file that cannot be read raises EPlatformFault.
+void LoadTabFunTF1(Platform::TStringGrid* grid);
+// True when the lines of the file being read start with an acceptable header.
+bool VerifyHeaderTF1();
+// True when the lines lineIndex and lineIndex + 1 carry an X and a Y key; otherwise the journal
+// gets a line naming the fault (in detail for the first key fault of a load).
+bool VerifyXYFormatTF1(int lineIndex, int pointNumber, int keyErrors);
+
+// "Сохранить (Save)": writes the table over its own file, only while that file exists.
+void SaveTabFun();
+// "Сохранить как ...": asks for a name (.tf1 is added), confirms overwriting, writes the table.
+void SaveTabFunAs(Platform::TFileDialog& saveDialog);
+// Writes TabFun with the project description to the path, which becomes the table's file.
+void SaveTabFunTF1(const QString& path);
+
+// Empties the value cells (every column but the first, every row but the header) of the grid.
+void ClearGridValues(Platform::TStringGrid* grid);
 
 }  // namespace GridEditor01

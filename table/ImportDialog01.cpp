@@ -1,0 +1,292 @@
+#include "table/ImportDialog01.h"
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStringList>
+#include <array>
+
+#include "common/SharedTypes.h"
+#include "journal/Report01.h"
+#include "platform/Dialogs.h"
+#include "platform/ErrorReport.h"
+#include "platform/TextFiles.h"
+#include "table/GridEditor01.h"
+#include "workspace/MainData.h"
+
+namespace ImportDialog01 {
+
+const QString ImportedTableDescription =
+    QStringLiteral("ИМПОРТИРОВАННЫЙ НАБОР ТОЧЕК ТАБЛИЧНОЙ ФУНКЦИИ");
+
+QPointer<TOKBottomDlg> OKBottomDlg;
+
+namespace {
+
+// The main window's open-file dialog, shared with the .tf1 load.
+Platform::TFileDialog* OpenDialog = nullptr;
+
+// The dialog's choice when it starts.
+constexpr int StartItem = TabItem;
+const QString StartSeparatorText = QStringLiteral("&");
+
+const QString ImportFilter =
+    QStringLiteral("Import Table Definition Function files (*.txt)|*.txt");
+
+// Blanks and control characters (codes 0 to 32) off both ends.
+QString TrimControls(const QString& text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first].unicode() <= 32) ++first;
+    while (last > first && text[last - 1].unicode() <= 32) --last;
+    return text.mid(first, last - first);
+}
+
+// The choice as the dialog shows it; a program without the dialog uses the dialog's start.
+int ChosenItem() {
+    return OKBottomDlg ? OKBottomDlg->ItemIndex() : StartItem;
+}
+
+QString ChosenSeparatorText() {
+    return OKBottomDlg ? OKBottomDlg->SeparatorText() : StartSeparatorText;
+}
+
+// The separator between X and Y on a line; false when the choice gives none (the paragraph
+// layout, or "Другой знак" with a blank EditSep).
+bool LineSeparator(QChar& separator) {
+    switch (ChosenItem()) {
+        case TabItem:
+            separator = QLatin1Char('\t');
+            return true;
+        case SemicolonItem:
+            separator = QLatin1Char(';');
+            return true;
+        case OtherItem: {
+            const QString text = TrimControls(ChosenSeparatorText());
+            if (text.isEmpty()) return false;
+            separator = text[0];
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+// Drops blank lines and comments (lines beginning with //, after blanks and control characters)
+// and shortens a line whose only visible character is one to that character. Other lines stay
+// as they are, untrimmed.
+QStringList CleanLines(const QStringList& lines) {
+    QStringList kept;
+    for (const QString& line : lines) {
+        const QString visible = TrimControls(line);
+        if (visible.isEmpty()) continue;
+        if (visible.size() == 1) {
+            kept.append(visible);
+        } else if (!visible.startsWith(QLatin1String("//"))) {
+            kept.append(line);
+        }
+    }
+    return kept;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The dialog
+
+TOKBottomDlg::TOKBottomDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("OKBottomDlg"));
+    setWindowTitle(QStringLiteral("Импорт из текстового файла"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setFixedSize(250, 238);
+    setModal(true);
+
+    Label1 = new QLabel(
+        QStringLiteral("Если текстовый файл содержит только строки вида: X разделитель Y, то такой "
+                       "файл можно импортировать в таблицу исходных данных сисиемы "
+                       "\"Табликс\"."),
+        this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1->setGeometry(8, 5, 233, 57);
+
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Bevel1->setGeometry(8, 64, 233, 129);
+
+    RadioGroup1 = new QGroupBox(QStringLiteral("Выбор разелителя между X и Y"), this);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup1->setGeometry(16, 72, 217, 113);
+    RadioItems = new QButtonGroup(this);
+    const std::array<QString, 4> items = {
+        QStringLiteral("Знак абзаца"), QStringLiteral("Знак табуляции"),
+        QStringLiteral("Точка с запятой"), QStringLiteral("Другой знак")};
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+        auto* button = new QRadioButton(items[static_cast<std::size_t>(i)], RadioGroup1);
+        button->setObjectName(QStringLiteral("RadioItem%1").arg(i));
+        // Evenly down the group; the last one ends beside EditSep.
+        button->setGeometry(8, 16 + i * 23, 100, 22);
+        RadioItems->addButton(button, i);
+    }
+
+    EditSep = new QLineEdit(StartSeparatorText, this);
+    EditSep->setObjectName(QStringLiteral("EditSep"));
+    EditSep->setGeometry(120, 156, 20, 20);
+    EditSep->raise();
+
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setGeometry(23, 204, 75, 25);
+    OKBtn->setDefault(true);
+    OKBtn->setAutoDefault(true);
+
+    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    CancelBtn->setGeometry(151, 204, 75, 25);
+    CancelBtn->setAutoDefault(false);
+
+    SetItemIndex(StartItem);
+
+    connect(OKBtn, &QPushButton::clicked, this,
+            [this] { Platform::RunCommand([this] { OKBtnClick(); }); });
+    connect(CancelBtn, &QPushButton::clicked, this,
+            [this] { Platform::RunCommand([this] { CancelBtnClick(); }); });
+}
+
+int TOKBottomDlg::ItemIndex() const {
+    return RadioItems->checkedId();
+}
+
+void TOKBottomDlg::SetItemIndex(int item) {
+    if (QAbstractButton* button = RadioItems->button(item)) button->setChecked(true);
+}
+
+QString TOKBottomDlg::SeparatorText() const {
+    return EditSep->text();
+}
+
+void TOKBottomDlg::OKBtnClick() {
+    GridEditor01::NewTabFun(ImportedTableDescription);
+    // A file that cannot be read is reported here, so that the dialog still closes as after any
+    // OK, with the grid showing the table as it stands.
+    Platform::RunCommand([] {
+        if (OpenDialog) ImportTabFunFile(*OpenDialog);
+    });
+    GridEditor01::TabFunToGrid();
+    accept();
+}
+
+void TOKBottomDlg::CancelBtnClick() {
+    reject();
+}
+
+// The dialog opens in the middle of the screen.
+void TOKBottomDlg::showEvent(QShowEvent* event) {
+    if (const QScreen* shown = screen()) {
+        const QRect area = shown->availableGeometry();
+        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    }
+    QDialog::showEvent(event);
+}
+
+void CreateImportDialog(QWidget* owner) {
+    delete OKBottomDlg.data();
+    OKBottomDlg = new TOKBottomDlg(owner);
+}
+
+void ShowImportDialog() {
+    if (OKBottomDlg) Platform::ExecuteModalForm(*OKBottomDlg);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The import
+
+void BindImportDialog(Platform::TFileDialog* openDialog) {
+    OpenDialog = openDialog;
+}
+
+void ImportTabFunFile(Platform::TFileDialog& openDialog) {
+    const QString path = SelectImportFile(openDialog);
+    if (!path.isEmpty()) ImportTabFunText(path);
+}
+
+QString SelectImportFile(Platform::TFileDialog& openDialog) {
+    openDialog.Filter = ImportFilter;
+    if (!Platform::ExecuteFileDialog(openDialog)) return QString();
+    return openDialog.FileName;
+}
+
+void ImportTabFunText(const QString& path) {
+    Report01::AddOperationHead(QStringLiteral("ИМПОРТ ФАЙЛА: ") + path);
+    bool failed = true;
+    int skipped = 0;
+
+    const QStringList lines = CleanLines(Platform::ReadTextLines(path));
+    const bool paragraphs = ChosenItem() == ParagraphItem;
+    const qsizetype points = paragraphs ? lines.size() / 2 : lines.size();
+
+    if (points > Common::MaxTabFunPoints) {
+        // Point numbers are 16-bit: a larger table cannot be held, so nothing is taken.
+        Report01::AddMessageLine(
+            QStringLiteral("СОБЫТИЕ: Число точек в файле больше максимального числа ") +
+            QString::number(Common::MaxTabFunPoints) +
+            QStringLiteral(". ДЕЙСТВИЕ: Импорт файла ОТМЕНЕН."));
+    } else if (points >= 3) {
+        MainData::TabFun.resize(static_cast<std::size_t>(points));
+        GridEditor01::ZeroTabFun();
+        for (int j = 0; j < static_cast<int>(points); ++j) {
+            if (paragraphs) {
+                if (!GridEditor01::TextToPointX(j, lines[2 * j])) ++skipped;
+                if (!GridEditor01::TextToPointY(j, lines[2 * j + 1])) ++skipped;
+            } else if (!ParseLineXY(j, lines[j])) {
+                ++skipped;
+            }
+        }
+        if (skipped == 0) failed = false;
+    }
+
+    if (!failed) {
+        Report01::AddOperationEnd(QStringLiteral("УСПЕШНОЕ ЗАВЕРШЕНИЕ ИМПОРТА ФАЙЛА"));
+        return;
+    }
+    Report01::AddMessageLine(
+        QStringLiteral("В процессе импорта нераспознаны и пропущены строки файла в количестве "
+                       "равном = ") +
+        QString::number(skipped));
+    Report01::AddOperationEnd(QStringLiteral("ОПЕРАЦИЯ ИМПОРТА ФАЙЛА ЗАВЕРШИЛАСЬ С ОШИБКАМИ"));
+}
+
+bool ParseLineXY(int index, const QString& text) {
+    QChar separator;
+    const bool separated = LineSeparator(separator);
+    // X is the text before the first separator, Y the text up to the next one or to the end;
+    // anything after a second separator is ignored.
+    QString rest = TrimControls(text);
+    std::array<QString, 2> parts;
+    for (QString& part : parts) {
+        if (rest.isEmpty()) break;
+        const qsizetype at = separated ? rest.indexOf(separator) : -1;
+        if (at < 0) {
+            part = rest;
+            rest.clear();
+        } else {
+            part = rest.left(at);
+            rest = rest.mid(at + 1);
+        }
+    }
+    const QString x = TrimControls(parts[0]);
+    const QString y = TrimControls(parts[1]);
+    if (x.isEmpty() || y.isEmpty()) return false;
+    const bool readX = GridEditor01::TextToPointX(index, x);
+    const bool readY = GridEditor01::TextToPointY(index, y);
+    return readX && readY;
+}
+
+}  // namespace ImportDialog01

@@ -1,0 +1,87 @@
+#pragma once
+// The text import: the dialog TOKBottomDlg, where the user chooses how X and Y are separated in
+// a plain text file of numbers, and the import itself, which replaces the point table by the
+// points read from such a file.
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+
+class QButtonGroup;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace Platform {
+struct TFileDialog;
+}
+
+namespace ImportDialog01 {
+
+// The description an imported table gets.
+extern const QString ImportedTableDescription;
+
+// The items of the separator choice, in the order of RadioGroup1.
+enum TSeparatorItem {
+    ParagraphItem = 0,  // X on one line, its Y on the next
+    TabItem = 1,        // X, a tab, Y
+    SemicolonItem = 2,  // X, ";", Y
+    OtherItem = 3,      // X, the first visible character of EditSep, Y
+};
+
+class TOKBottomDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TOKBottomDlg(QWidget* parent = nullptr);
+
+    // The chosen item of RadioGroup1 (TSeparatorItem), and the text of EditSep.
+    int ItemIndex() const;
+    void SetItemIndex(int item);
+    QString SeparatorText() const;
+
+    // OK: a new table, the file chosen and imported, the grid rewritten, the dialog closed.
+    void OKBtnClick();
+    // Cancel: the dialog closes and nothing else changes.
+    void CancelBtnClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QLabel* Label1 = nullptr;
+    QFrame* Bevel1 = nullptr;
+    QGroupBox* RadioGroup1 = nullptr;
+    QButtonGroup* RadioItems = nullptr;
+    QLineEdit* EditSep = nullptr;
+    QPushButton* OKBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+};
+
+// The import dialog, created once at start-up after the main window; it keeps its choice from
+// one use to the next.
+extern QPointer<TOKBottomDlg> OKBottomDlg;
+
+// Creates the import dialog, owned by the main window.
+void CreateImportDialog(QWidget* owner);
+// "Импортировать": shows the import dialog modally; nothing when it has not been created.
+void ShowImportDialog();
+
+// Hands over the main window's open-file dialog, which the import shares with the .tf1 load.
+void BindImportDialog(Platform::TFileDialog* openDialog);
+
+// Asks for the text file and imports it.
+void ImportTabFunFile(Platform::TFileDialog& openDialog);
+// Shows the open dialog for a text file; the chosen full path, or empty when cancelled.
+QString SelectImportFile(Platform::TFileDialog& openDialog);
+// Reads the text file into TabFun with the layout chosen in the dialog, with its report in the
+// journal. Blank lines and lines beginning with // are skipped. A file that cannot be read
+// raises EPlatformFault.
+void ImportTabFunText(const QString& path);
+// Reads X and Y of point index from one line of the form X separator Y; true when both were
+// numbers. A line without two parts is counted false without an event line.
+bool ParseLineXY(int index, const QString& text);
+
+}  // namespace ImportDialog01
