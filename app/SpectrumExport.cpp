@@ -21,8 +21,7 @@ void ExportFourierSpectrum(Platform::TFileDialog& saveDialog) {
         ExportSpectrum(saveDialog);
         return;
     }
-    Platform::ShowWarning(
-        QStringLiteral("ВНАЧАЛЕ ВЫПОЛНИТЕ АППРОКСИМАЦИЮ\r\nПО МЕТОДУ ФУРЬЕ ..."));
+    Platform::ShowWarning(QStringLiteral("ВНАЧАЛЕ ВЫПОЛНИТЕ АППРОКСИМАЦИЮ\r\nПО МЕТОДУ ФУРЬЕ ..."));
 }
 
 void ExportSpectrum(Platform::TFileDialog& saveDialog) {

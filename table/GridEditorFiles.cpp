@@ -219,8 +219,9 @@ void LoadTabFunTF1(Platform::TStringGrid* grid) {
 
 bool VerifyHeaderTF1() {
     if (FileLineCount() < MinFileLines) {
-        Report01::AddMessageLine(QStringLiteral("СОБЫТИЕ: Число строк файла меньше минимального "
-                                                "числа. ДЕЙСТВИЕ: Загрузка файла ОТМЕНЕНА."));
+        Report01::AddMessageLine(
+            QStringLiteral("СОБЫТИЕ: Число строк файла меньше минимального "
+                           "числа. ДЕЙСТВИЕ: Загрузка файла ОТМЕНЕНА."));
         return false;
     }
     if (FileLines[0] == HeaderLine && KeyOf(FileLines[1]) == ProjectKey) return true;
@@ -248,13 +249,12 @@ bool VerifyXYFormatTF1(int lineIndex, int pointNumber, int keyErrors) {
     const QString line = QString::number(lineIndex);
     if (keyErrors == 0) {
         const QString n = QString::number(pointNumber);
-        Report01::AddMessageLine(QStringLiteral("СОБЫТИЕ: Для точки данных [") + n +
-                                 QStringLiteral("] ожидались ключи X") + n +
-                                 QStringLiteral(" и Y") + n +
-                                 QStringLiteral(". Однако анализ обнаружил ключи ") + key1 +
-                                 QStringLiteral(" и ") + key2 +
-                                 QStringLiteral(". ДЕЙСТВИЕ: Файловая строка № ") + line +
-                                 QStringLiteral(" игнорирована."));
+        Report01::AddMessageLine(
+            QStringLiteral("СОБЫТИЕ: Для точки данных [") + n +
+            QStringLiteral("] ожидались ключи X") + n + QStringLiteral(" и Y") + n +
+            QStringLiteral(". Однако анализ обнаружил ключи ") + key1 + QStringLiteral(" и ") +
+            key2 + QStringLiteral(". ДЕЙСТВИЕ: Файловая строка № ") + line +
+            QStringLiteral(" игнорирована."));
     } else {
         Report01::AddMessageLine(QStringLiteral("СОБЫТИЕ: Очередная ошибка ключей при анализе "
                                                 "строки файла. ДЕЙСТВИЕ: Файловая строка № ") +
@@ -291,8 +291,9 @@ void SaveTabFunTF1(const QString& path) {
     Report01::AddOperationHead(SaveHead + path);
     const std::vector<Common::TPointXY>& points = MainData::TabFun;
     if (points.size() < 3) {
-        Report01::AddMessageLine(QStringLiteral("СОБЫТИЕ: В табличной функции менее ТРЕХ "
-                                                "точек.ДЕЙСТВИЕ: Отмена операции сохранения."));
+        Report01::AddMessageLine(
+            QStringLiteral("СОБЫТИЕ: В табличной функции менее ТРЕХ "
+                           "точек.ДЕЙСТВИЕ: Отмена операции сохранения."));
         Report01::AddOperationEnd(QStringLiteral("ОПЕРАЦИЯ СОХРАНЕНИЯ ФАЙЛА ЗАВЕРШЕНА С ОШИБКАМИ"));
         return;
     }

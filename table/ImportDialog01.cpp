@@ -35,8 +35,7 @@ Platform::TFileDialog* OpenDialog = nullptr;
 constexpr int StartItem = TabItem;
 const QString StartSeparatorText = QStringLiteral("&");
 
-const QString ImportFilter =
-    QStringLiteral("Import Table Definition Function files (*.txt)|*.txt");
+const QString ImportFilter = QStringLiteral("Import Table Definition Function files (*.txt)|*.txt");
 
 // Blanks and control characters (codes 0 to 32) off both ends.
 QString TrimControls(const QString& text) {

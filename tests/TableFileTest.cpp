@@ -17,8 +17,8 @@ const QString LoadDone = QStringLiteral("УСПЕШНОЕ ЗАВЕРШЕНИЕ �
 const QString LoadRefused = QStringLiteral("ФАЙЛ НЕ ЗАГРУЖЕН. АВАРИЙНОЙ ЗАВЕРШЕНИЕ ОПЕРАЦИИ");
 const QString LoadWithErrors = QStringLiteral("ОПЕРАЦИЯ ЗАГРУЗКИ ФАЙЛА ЗАВЕРШИЛАСЬ С ОШИБКАМИ");
 const QString SaveDone = QStringLiteral("УСПЕШНОЕ ЗАВЕРШЕНИЕ СОХРАНЕНИЯ ФАЙЛА");
-const QString KeysSummary =
-    QStringLiteral("ЗАГРУЖЕНЫ НЕ ВСЕ ТОЧКИ (X,Y).  ПРИЧИНА: Некорректны строки файла в количестве = ");
+const QString KeysSummary = QStringLiteral(
+    "ЗАГРУЖЕНЫ НЕ ВСЕ ТОЧКИ (X,Y).  ПРИЧИНА: Некорректны строки файла в количестве = ");
 const QString ValuesSummary =
     QStringLiteral("ОБНАРУЖЕНЫ ОШИБКИ В ТЕКСТЕ ЗНАЧЕНИЙ X ИЛИ Y.  Общее число ошибок = ");
 const QString Description = QStringLiteral("Опыт №3: напряжение=f(t)");
@@ -31,7 +31,8 @@ QByteArray Bytes(const char (&text)[N]) {
 
 // The lines of a well-formed file of the points, written under the current separator.
 QStringList FileOf(const TPoints& points, const QString& description = Description) {
-    QStringList lines{QStringLiteral("PROGRAMM=TABLIX02"), QStringLiteral("PROJECT=") + description};
+    QStringList lines{QStringLiteral("PROGRAMM=TABLIX02"),
+                      QStringLiteral("PROJECT=") + description};
     for (std::size_t n = 0; n < points.size(); ++n) {
         lines.append(QStringLiteral("X%1=").arg(n) + Common::NumberToText(points[n].first));
         lines.append(QStringLiteral("Y%1=").arg(n) + Common::NumberToText(points[n].second));
@@ -75,10 +76,10 @@ TEST_F(TableFileTest, AWellFormedFileLoadsWithItsDescriptionAndDiscardsTheResult
     // Line ends of every kind, a value holding "=", and X descending.
     const QString path = TempPath(QStringLiteral("probe.tf1"));
     TestSupport::WriteBytes(
-        path, TestSupport::Encode1251(QStringLiteral("PROGRAMM=TABLIX02\r\nPROJECT=") +
-                                      Description +
-                                      QStringLiteral("\nX0=3\rY0=-1,5\r\nX1=2\nY1=1E-5\n"
-                                                     "X2=1,25\r\nY2=0\r\n")));
+        path,
+        TestSupport::Encode1251(QStringLiteral("PROGRAMM=TABLIX02\r\nPROJECT=") + Description +
+                                QStringLiteral("\nX0=3\rY0=-1,5\r\nX1=2\nY1=1E-5\n"
+                                               "X2=1,25\r\nY2=0\r\n")));
     DrawOnEveryPlot();
     Open(path);
 
@@ -103,12 +104,12 @@ TEST_F(TableFileTest, AWellFormedFileLoadsWithItsDescriptionAndDiscardsTheResult
 }
 
 TEST_F(TableFileTest, ARefusedHeaderLeavesTheTableAndOnlyClearsThePlots) {
-    const QString lineCount =
-        QStringLiteral("СОБЫТИЕ: Число строк файла меньше минимального числа. ДЕЙСТВИЕ: "
-                       "Загрузка файла ОТМЕНЕНА.");
-    const QString keys =
-        QStringLiteral("СОБЫТИЕ: Некорректны (или отсутствуют) ключи PROGRAMM,PROJECT либо их "
-                       "значения. ДЕЙСТВИЕ: Загрузка файла ОТМЕНЕНА.");
+    const QString lineCount = QStringLiteral(
+        "СОБЫТИЕ: Число строк файла меньше минимального числа. ДЕЙСТВИЕ: "
+        "Загрузка файла ОТМЕНЕНА.");
+    const QString keys = QStringLiteral(
+        "СОБЫТИЕ: Некорректны (или отсутствуют) ключи PROGRAMM,PROJECT либо их "
+        "значения. ДЕЙСТВИЕ: Загрузка файла ОТМЕНЕНА.");
     const QStringList good = FileOf({{1, 0}, {2, 0}, {3, 0}});
     struct TCase {
         const char* Name;
@@ -116,8 +117,7 @@ TEST_F(TableFileTest, ARefusedHeaderLeavesTheTableAndOnlyClearsThePlots) {
         QString Message;
     };
     auto bytesOf = [](QStringList lines) {
-        return TestSupport::Encode1251(lines.join(QStringLiteral("\r\n")) +
-                                       QStringLiteral("\r\n"));
+        return TestSupport::Encode1251(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     };
     QStringList trailingBlank = good;
     trailingBlank[0] += QLatin1Char(' ');
@@ -203,11 +203,11 @@ TEST_F(TableFileTest, KeysInLowerCaseFailEveryPairButTheFileIsTaken) {
 TEST_F(TableFileTest, ValueTextsAreReadLeniently) {
     // 1.5 is no number under the Russian separator; blanks around a value are; the digits of a
     // key do not matter.
-    const QString path = WriteLines(
-        QStringLiteral("values.tf1"),
-        {QStringLiteral("PROGRAMM=TABLIX02"), QStringLiteral("PROJECT="), QStringLiteral("X0=1.5"),
-         QStringLiteral("Y0=-2"), QStringLiteral("X7= 1,5 "), QStringLiteral("Y7=3e2"),
-         QStringLiteral(" X2=4"), QStringLiteral("\tY2=abc")});
+    const QString path =
+        WriteLines(QStringLiteral("values.tf1"),
+                   {QStringLiteral("PROGRAMM=TABLIX02"), QStringLiteral("PROJECT="),
+                    QStringLiteral("X0=1.5"), QStringLiteral("Y0=-2"), QStringLiteral("X7= 1,5 "),
+                    QStringLiteral("Y7=3e2"), QStringLiteral(" X2=4"), QStringLiteral("\tY2=abc")});
     Open(path);
 
     EXPECT_EQ(Table(), (TPoints{{0, -2}, {1.5, 300}, {4, 0}}));
@@ -223,8 +223,8 @@ TEST_F(TableFileTest, ValueTextsAreReadLeniently) {
 
     // Saving writes the table's numbers, not the texts of the grid.
     Platform::RunCommand([] { GridEditor01::SaveTabFun(); });
-    const QStringList saved = TestSupport::Decode1251(TestSupport::ReadBytes(path))
-                                  .split(QStringLiteral("\r\n"));
+    const QStringList saved =
+        TestSupport::Decode1251(TestSupport::ReadBytes(path)).split(QStringLiteral("\r\n"));
     EXPECT_EQ(saved.mid(2, 6), (QStringList{"X0=0", "Y0=-2", "X1=1,5", "Y1=300", "X2=4", "Y2=0"}));
 }
 
@@ -274,11 +274,12 @@ TEST_F(TableFileTest, AFileAtThePointLimitLoadsAndOneBeyondIsRefused) {
     lines.last() = QStringLiteral("Z65534=1");
     Open(WriteLines(QStringLiteral("wrong.tf1"), lines));
     EXPECT_EQ(MainData::TabFun.back().X, 0.0);
-    EXPECT_EQ(OperationLines().mid(1),
-              (QStringList{QStringLiteral("СОБЫТИЕ: Для точки данных [65534] ожидались ключи X65534 "
-                                          "и Y65534. Однако анализ обнаружил ключи X65534 и Z65534. "
-                                          "ДЕЙСТВИЕ: Файловая строка № 131070 игнорирована."),
-                           KeysSummary + QStringLiteral("1"), LoadWithErrors}));
+    EXPECT_EQ(
+        OperationLines().mid(1),
+        (QStringList{QStringLiteral("СОБЫТИЕ: Для точки данных [65534] ожидались ключи X65534 "
+                                    "и Y65534. Однако анализ обнаружил ключи X65534 и Z65534. "
+                                    "ДЕЙСТВИЕ: Файловая строка № 131070 игнорирована."),
+                     KeysSummary + QStringLiteral("1"), LoadWithErrors}));
 }
 
 TEST_F(TableFileTest, HostileContentLoadsWithErrorsAndKeepsTheTableWhole) {
@@ -335,14 +336,15 @@ TEST_F(TableFileTest, SaveAsWritesTheFileAndNamesTheTableAfterIt) {
     const QString path = TempPath(QStringLiteral("probe.tf1"));
     SaveAs(TempPath(QStringLiteral("probe")));
 
-    EXPECT_EQ(TestSupport::ReadBytes(path),
-              TestSupport::Encode1251(QStringLiteral("PROGRAMM=TABLIX02\r\nPROJECT=") +
-                                      Description +
-                                      QStringLiteral("\r\nX0=1\r\nY0=0\r\nX1=-2,5\r\nY1=1E-5\r\n"
-                                                     "X2=1E20\r\nY2=0,0001\r\n")));
+    EXPECT_EQ(
+        TestSupport::ReadBytes(path),
+        TestSupport::Encode1251(QStringLiteral("PROGRAMM=TABLIX02\r\nPROJECT=") + Description +
+                                QStringLiteral("\r\nX0=1\r\nY0=0\r\nX1=-2,5\r\nY1=1E-5\r\n"
+                                               "X2=1E20\r\nY2=0,0001\r\n")));
     EXPECT_EQ(MainData::TabFunFileName, path);
     EXPECT_TRUE(window_->windowTitle().endsWith(QStringLiteral("Табличная функция: probe.tf1")));
-    EXPECT_EQ(OperationLines(), (QStringList{QStringLiteral("СОХРАНЕНИЕ ФАЙЛА: ") + path, SaveDone}));
+    EXPECT_EQ(OperationLines(),
+              (QStringList{QStringLiteral("СОХРАНЕНИЕ ФАЙЛА: ") + path, SaveDone}));
     ASSERT_EQ(Platform::Script::FileDialogs().size(), 1u);
     EXPECT_EQ(Platform::Script::FileDialogs()[0].Title, QStringLiteral("СОХРАНИТЬ КАК ..."));
     EXPECT_EQ(Platform::Script::FileDialogs()[0].Filter,
@@ -406,13 +408,15 @@ TEST_F(TableFileTest, SaveWritesOnlyOverTheTablesOwnExistingFile) {
     SetTable({{9, 8}, {7, 6}, {5, 4}});
     Platform::RunCommand([] { GridEditor01::SaveTabFun(); });
     EXPECT_TRUE(TestSupport::ReadBytes(path).endsWith("X2=5\r\nY2=4\r\n"));
-    EXPECT_EQ(OperationLines(), (QStringList{QStringLiteral("СОХРАНЕНИЕ ФАЙЛА: ") + path, SaveDone}));
+    EXPECT_EQ(OperationLines(),
+              (QStringList{QStringLiteral("СОХРАНЕНИЕ ФАЙЛА: ") + path, SaveDone}));
 
     // Deleted meanwhile: nothing is written.
     ASSERT_TRUE(QFile::remove(path));
     Platform::RunCommand([] { GridEditor01::SaveTabFun(); });
     EXPECT_FALSE(QFile::exists(path));
-    EXPECT_EQ(OperationLines(), (QStringList{QStringLiteral("СОХРАНЕНИЕ ФАЙЛА: ") + path, notFound}));
+    EXPECT_EQ(OperationLines(),
+              (QStringList{QStringLiteral("СОХРАНЕНИЕ ФАЙЛА: ") + path, notFound}));
     EXPECT_TRUE(Platform::Script::Messages().empty());
 }
 
@@ -440,8 +444,9 @@ TEST_F(TableFileTest, AFileThatCannotBeWrittenGoesToTheErrorReport) {
 }
 
 TEST_F(TableFileTest, ASavedTableLoadsBackPointForPointUnderEitherSeparator) {
-    const TPoints points{{-1e-300, 0},  {0.1, -0.30000000000001}, {1.5, 123456789012345},
-                         {2.5e-7, 1e300}, {-7, 0.0001},          {1e15, -9.99999999999999e-5}};
+    const TPoints points{{-1e-300, 0},           {0.1, -0.30000000000001},
+                         {1.5, 123456789012345}, {2.5e-7, 1e300},
+                         {-7, 0.0001},           {1e15, -9.99999999999999e-5}};
     for (const bool russian : {true, false}) {
         SCOPED_TRACE(russian ? "Russian" : "English");
         if (russian) {
@@ -451,7 +456,8 @@ TEST_F(TableFileTest, ASavedTableLoadsBackPointForPointUnderEitherSeparator) {
         }
         SetTable(points);
         desc_->setText(Description);
-        const QString path = TempPath(russian ? QStringLiteral("ru.tf1") : QStringLiteral("en.tf1"));
+        const QString path =
+            TempPath(russian ? QStringLiteral("ru.tf1") : QStringLiteral("en.tf1"));
         Platform::RunCommand([&] { GridEditor01::SaveTabFunTF1(path); });
         GridEditor01::NewTabFun(QStringLiteral("другое"));
         Open(path);

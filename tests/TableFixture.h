@@ -70,7 +70,8 @@ protected:
     QStringList GridRows() const {
         QStringList rows;
         for (int row = 1; row < grid_->RowCount(); ++row) {
-            rows.append(grid_->Cell(0, row) + '|' + grid_->Cell(1, row) + '|' + grid_->Cell(2, row));
+            rows.append(grid_->Cell(0, row) + '|' + grid_->Cell(1, row) + '|' +
+                        grid_->Cell(2, row));
         }
         return rows;
     }
