@@ -1,10 +1,15 @@
 #!/bin/sh
-# Installs the Debian packages that Tablix needs to build, run and test, only those missing.
+# Installs the Debian packages that Tablix needs to build, run and test, only those missing;
+# with --fuzz also those of the fuzz targets.
 set -eu
 
 PACKAGES="build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
 qt6-translations-l10n libjpeg-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
 fonts-dejavu-core"
+# The fuzz targets (scripts/fuzz.sh) also need clang with its libFuzzer runtime.
+if [ "${1:-}" = "--fuzz" ]; then
+    PACKAGES="$PACKAGES clang libclang-rt-dev"
+fi
 
 missing=""
 for package in $PACKAGES; do
