@@ -57,6 +57,7 @@ private:
     void ConnectWindowCommands();
     void ConnectEditorCommands();
     void ConnectJournalCommands();
+    void ConnectAproxCommands();
 
     // Handlers.
     void N2Click();
@@ -74,6 +75,11 @@ private:
     void N27Click();
     void N34Click();
     void N30Click();
+    void N31Click();
+    void N25Click();
+    void BtnRunAproxClick();
+    void BtnShowAproxClick();
+    void CBoxAproxSelectChange();
     void BtnReportCleanClick();
     void BtnSaveReportAsTxtClick();
     void SGEditor1Click();
