@@ -41,7 +41,8 @@ long double Trapezoid(long double height1, long double height2, long double widt
 
 const QString UndefinedLineText =
     QStringLiteral("не определена, так как площадь под исходной табл.функцией равна 0");
-const QString UndefinedShortText = QStringLiteral("не определена (площадь под табл.функцией = 0)");
+// The text on the page is short: the journal line says why.
+const QString UndefinedShortText = QStringLiteral("не определена");
 
 }  // namespace
 
@@ -76,8 +77,7 @@ void CalcStatistics(std::int16_t methodKind, std::int16_t funcType) {
     stat.TabFunArea = tabSum;
     stat.ErrorArea = errorSum;
     // Four steps per point; the count is wide enough for the largest table.
-    stat.AproxArea =
-        CalcSeriesArea(static_cast<std::uint32_t>(4 * count), methodKind, funcType);
+    stat.AproxArea = CalcSeriesArea(static_cast<std::uint32_t>(4 * count), methodKind, funcType);
     const bool known = stat.TabFunArea != 0.0;
     if (known) stat.RelativError = Store(100.0L * stat.ErrorArea / stat.TabFunArea);
 
@@ -125,10 +125,12 @@ void ReportStatistics() {
                             NumberToText(stat.MaxAbsError));
     Report01::AddResultLine(QStringLiteral(" 2. Минимум  абсолютной ошибки аппроксимации: ") +
                             NumberToText(stat.MinAbsError));
-    Report01::AddNoticeLine(QStringLiteral(" 3.1. Абсолютная площадь под исходной табл.функцией: ") +
-                            NumberToText(stat.TabFunArea));
-    Report01::AddNoticeLine(QStringLiteral(" 3.2  Абсолютная площадь под аппроксимирующим рядом: ") +
-                            NumberToText(stat.AproxArea));
+    Report01::AddNoticeLine(
+        QStringLiteral(" 3.1. Абсолютная площадь под исходной табл.функцией: ") +
+        NumberToText(stat.TabFunArea));
+    Report01::AddNoticeLine(
+        QStringLiteral(" 3.2  Абсолютная площадь под аппроксимирующим рядом: ") +
+        NumberToText(stat.AproxArea));
     Report01::AddNoticeLine(QStringLiteral(" 3.3. Абсолютная площадь под функцией ошибок: ") +
                             NumberToText(stat.ErrorArea));
     Report01::AddResultLine(QStringLiteral(" 4. Относительная (по площади) ошибка в процентах: ") +

@@ -54,9 +54,9 @@ constexpr std::uint16_t CurveSamples = 200;
 // In the domain texts the X is the Cyrillic Ha; in the others it is the Latin X.
 const QString SortText = QStringLiteral(
     " Для выполнения аппроксимации необходимо\r\n отсортировать исходную табличную функцию");
-const QString LeastSquaresLoweredText =
-    QStringLiteral(" Запрошенный индекс ряда понижен в связи с\r\n ограничениями метода или "
-                   "недостатком точек\r\n в исходной табличной функции.");
+const QString LeastSquaresLoweredText = QStringLiteral(
+    " Запрошенный индекс ряда понижен в связи с\r\n ограничениями метода или "
+    "недостатком точек\r\n в исходной табличной функции.");
 const QString FourierLoweredText = QStringLiteral(
     " Запрошенный индекс ряда понижен до уровня\r\n интерполяции (см. теорему Котельникова).\r\n"
     " Чтобы повысить индекс добавьте точки\r\n в исходную табличную функциию.");
@@ -169,9 +169,8 @@ bool TextToIndex(const QString& text, std::int32_t& index) {
     while (at < end && text[at] == QLatin1Char(' ')) ++at;
     if (digits == 0 || at != end) return false;
     const std::int64_t value = negative ? -magnitude : magnitude;
-    index = static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                 std::numeric_limits<std::int32_t>::max()));
+    index = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
     return true;
 }
 

@@ -123,9 +123,7 @@ protected:
     }
     QTreeWidget* BasisList() const { return Find<QTreeWidget>("LViewBasis"); }
     QString TermText() const { return Find<Platform::TStaticText>("STxtTermSeries")->text(); }
-    QString RelativeText() const {
-        return Find<Platform::TStaticText>("STxtRelativError")->text();
-    }
+    QString RelativeText() const { return Find<Platform::TStaticText>("STxtRelativError")->text(); }
     QString StatusText() const { return Find<QLabel>("StatusPanel2")->text(); }
 
     // The table as the editor would hold it (the editor refuses tables below 3 points).
@@ -181,10 +179,10 @@ TEST_F(AproxControllerTest, RefusalsShowTheirBoxAndWriteNothing) {
         {"index -3", Evenly(5), RowPowerX, "-3", std::nullopt, {}, "-3"},
         {"index empty", Evenly(5), RowFourier, "", std::nullopt, {}, ""},
         {"index 2.5", Evenly(5), RowPowerX, "2,5", std::nullopt, {}, "2,5"},
-        {"5 points, index 7", Evenly(5), RowPowerX, "7", TMsgKind::Warning,
-         U(LeastSquaresLowered), "4"},
-        {"40 points, index 25", Evenly(40), RowExp, "25", TMsgKind::Warning,
-         U(LeastSquaresLowered), "20"},
+        {"5 points, index 7", Evenly(5), RowPowerX, "7", TMsgKind::Warning, U(LeastSquaresLowered),
+         "4"},
+        {"40 points, index 25", Evenly(40), RowExp, "25", TMsgKind::Warning, U(LeastSquaresLowered),
+         "20"},
         {"index beyond 32 bits", Evenly(5), RowLn, "99999999999", TMsgKind::Warning,
          U(LeastSquaresLowered), "4"},
         {"9 points, Fourier index 5", Evenly(9), RowFourier, "5", TMsgKind::Warning,
@@ -193,8 +191,8 @@ TEST_F(AproxControllerTest, RefusalsShowTheirBoxAndWriteNothing) {
          ExpRangeText("30", 4), "4"},
         {"Exp, last X 5,5, index 20", Evenly(21, -14.5), RowExp, "20", TMsgKind::Error,
          ExpRangeText("5,5", 20), "20"},
-        {"1/X, X from -1 to 1", Evenly(3, -1), RowInverse, "2", TMsgKind::Error,
-         U(InverseDomain), "2"},
+        {"1/X, X from -1 to 1", Evenly(3, -1), RowInverse, "2", TMsgKind::Error, U(InverseDomain),
+         "2"},
         {"1/X, X from 0 to 5", Evenly(6, 0), RowInverse, "2", TMsgKind::Error, U(InverseDomain),
          "2"},
         {"1/X, X near 0 at point 20", nearZero, RowInverse, "20", TMsgKind::Error,
@@ -202,8 +200,7 @@ TEST_F(AproxControllerTest, RefusalsShowTheirBoxAndWriteNothing) {
         {"Ln, X from -1 to 1", Evenly(3, -1), RowLn, "2", TMsgKind::Error, U(LnDomain), "2"},
         {"Ln, X from 1e-320", AtX({1e-320, 1, 2, 3, 4, 5}), RowLn, "3", TMsgKind::Error,
          ClosenessText(0), "3"},
-        {"Ln, all X negative", Evenly(5, -5), RowLn, "3", TMsgKind::Error, ClosenessText(0),
-         "3"},
+        {"Ln, all X negative", Evenly(5, -5), RowLn, "3", TMsgKind::Error, ClosenessText(0), "3"},
     };
     for (const TRefusal& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -278,8 +275,7 @@ TEST_F(AproxControllerTest, DomainChecksAtTheirLimits) {
         {"Exp: negative X", Evenly(5, -500), AprroxCentr01::CheckExpRange, 20, std::nullopt},
         {"Exp: only the last X counts", AtX({-1000, 0.5, 1}), AprroxCentr01::CheckExpRange, 20,
          std::nullopt},
-        {"1/X: X from -5 to -1", Evenly(5, -5), AprroxCentr01::CheckInverseDomain, 3,
-         std::nullopt},
+        {"1/X: X from -5 to -1", Evenly(5, -5), AprroxCentr01::CheckInverseDomain, 3, std::nullopt},
         {"1/X: 0.001 at point 3, index 20", AtX({-5, -4, -3, -0.001}),
          AprroxCentr01::CheckInverseDomain, 20, std::nullopt},
         {"1/X: 1e-10 at point 3, index 20", AtX({-5, -4, -3, -1e-10}),
@@ -383,7 +379,8 @@ TEST_F(AproxControllerTest, ASuccessfulLeastSquaresRunPublishesItsResult) {
 TEST_F(AproxControllerTest, ASuccessfulFourierRunPublishesItsResult) {
     // y = 1 + sin(w x) over one period of 8 intervals.
     std::vector<TPointXY> table;
-    for (int i = 0; i <= 8; ++i) table.push_back({double(i), 1 + std::sin(2 * std::numbers::pi * i / 8)});
+    for (int i = 0; i <= 8; ++i)
+        table.push_back({double(i), 1 + std::sin(2 * std::numbers::pi * i / 8)});
     Run(table, RowFourier, "3");
     EXPECT_TRUE(Messages().empty());
 
@@ -395,8 +392,8 @@ TEST_F(AproxControllerTest, ASuccessfulFourierRunPublishesItsResult) {
                 "Cos ( n * ( 2 * Pi / Period ) * X )   где: Period = ( X кон - X нач )"));
     EXPECT_EQ(lines[4], U("    КОЭФФИЦИЕНТЫ ПРИ ФУНКЦИЯХ ВИДА-1 :"));
     EXPECT_EQ(lines[5], U(" A0 = 0,0000000\t B0 = 1"));
-    EXPECT_EQ(lines[6], U(" A1 = 1,0000000\t B1 = ") +
-                            Common::NumberToText(MainData::FourierCoeffs[1].Bn));
+    EXPECT_EQ(lines[6],
+              U(" A1 = 1,0000000\t B1 = ") + Common::NumberToText(MainData::FourierCoeffs[1].Bn));
     EXPECT_EQ(lines[9], U("    2. ВИД ФУНКЦИЙ РЯДА : Un = Cn * SIN( n * ( 2 * Pi / Period )* X  + "
                           "Pn )   где: Period = ( X кон - X нач )"));
     EXPECT_EQ(lines[10], U("    КОЭФФИЦИЕНТЫ ПРИ ФУНКЦИЯХ ВИДА-2 :"));
@@ -529,14 +526,15 @@ TEST_F(AproxControllerTest, AFourierRunWithoutTermsClosesItsBlockWithErrors) {
 
 TEST_F(AproxControllerTest, TheBusyCursorShowsDuringARunOnly) {
     std::vector<Platform::TCursorKind> atBoxes;
-    Platform::Script::SetMessageHook(
-        [&](const Platform::Script::TShownMessage&) { atBoxes.push_back(Platform::ScreenCursor()); });
+    Platform::Script::SetMessageHook([&](const Platform::Script::TShownMessage&) {
+        atBoxes.push_back(Platform::ScreenCursor());
+    });
     // The error box of an unsolvable system opens while the run is under way.
     Run({{0, 1}, {0, 2}, {1, 3}}, RowPowerX, "2");
     // A refusal happens before any run.
     Run(Evenly(5), RowPowerX, "7");
-    EXPECT_EQ(atBoxes, (std::vector{Platform::TCursorKind::HourGlass,
-                                    Platform::TCursorKind::Default}));
+    EXPECT_EQ(atBoxes,
+              (std::vector{Platform::TCursorKind::HourGlass, Platform::TCursorKind::Default}));
     EXPECT_EQ(Platform::ScreenCursor(), Platform::TCursorKind::Default);
     Run(Evenly(5), RowPowerX, "2");
     EXPECT_EQ(Platform::ScreenCursor(), Platform::TCursorKind::Default);

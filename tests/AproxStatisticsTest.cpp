@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "engine/AprroxCentr01.h"
 #include "engine/AproxStatistics01.h"
+#include "engine/AprroxCentr01.h"
 #include "journal/Report01.h"
 #include "platform/ErrorReport.h"
 #include "workspace/MainData.h"
@@ -151,7 +151,7 @@ TEST_F(AproxStatisticsTest, WithoutAreaUnderTheTableTheRelativeErrorIsUndefined)
         ASSERT_EQ(lines.size(), 11);
         EXPECT_EQ(lines[6], U(" 4. Относительная (по площади) ошибка в процентах: не определена, "
                               "так как площадь под исходной табл.функцией равна 0"));
-        EXPECT_EQ(relativeError_.text(), U("  не определена (площадь под табл.функцией = 0)"));
+        EXPECT_EQ(relativeError_.text(), U("  не определена"));
     }
 
     // The next run with an area reports its value again.
