@@ -23,16 +23,9 @@ using Common::TPointXY;
 // False when the last computation had no area under the table to divide by.
 bool RelativErrorKnown = true;
 
-// Rounds an extended value to the double it is stored in. A value beyond the double range is a
-// floating-point fault of the computation: it ends the command instead of being stored.
-double Store(long double value) {
-    const double result = static_cast<double>(value);
-    if (!std::isfinite(result)) {
-        if (std::isnan(value)) Platform::RaiseInvalidOperation();
-        Platform::RaiseOverflow();
-    }
-    return result;
-}
+// Every stored value goes through the rounding check: a value beyond the double range ends
+// the command as a floating-point fault instead of being stored.
+using Platform::StoreDouble;
 
 // The magnitude of the trapezoid of the two heights over the width, in extended precision.
 long double Trapezoid(long double height1, long double height2, long double width) {
@@ -62,16 +55,16 @@ void CalcStatistics(std::int16_t methodKind, std::int16_t funcType) {
     for (std::size_t i = 0; i < count; ++i) {
         const double x = table[i].X;
         const double y = table[i].Y;
-        const double f = Store(CalcAproxValue(methodKind, funcType, x));
-        const double e = Store(static_cast<long double>(y) - f);
+        const double f = StoreDouble(CalcAproxValue(methodKind, funcType, x));
+        const double e = StoreDouble(static_cast<long double>(y) - f);
         aproxFun[i] = {x, f};
         errorFun[i] = {x, e};
         if (e < stat.MinAbsError) stat.MinAbsError = e;
         if (e > stat.MaxAbsError) stat.MaxAbsError = e;
         if (i >= 1) {
             const long double width = static_cast<long double>(x) - errorFun[i - 1].X;
-            tabSum = Store(tabSum + Trapezoid(y, table[i - 1].Y, width));
-            errorSum = Store(errorSum + Trapezoid(e, errorFun[i - 1].Y, width));
+            tabSum = StoreDouble(tabSum + Trapezoid(y, table[i - 1].Y, width));
+            errorSum = StoreDouble(errorSum + Trapezoid(e, errorFun[i - 1].Y, width));
         }
     }
     stat.TabFunArea = tabSum;
@@ -79,7 +72,7 @@ void CalcStatistics(std::int16_t methodKind, std::int16_t funcType) {
     // Four steps per point; the count is wide enough for the largest table.
     stat.AproxArea = CalcSeriesArea(static_cast<std::uint32_t>(4 * count), methodKind, funcType);
     const bool known = stat.TabFunArea != 0.0;
-    if (known) stat.RelativError = Store(100.0L * stat.ErrorArea / stat.TabFunArea);
+    if (known) stat.RelativError = StoreDouble(100.0L * stat.ErrorArea / stat.TabFunArea);
 
     MainData::AproxFun = std::move(aproxFun);
     MainData::ErrorFun = std::move(errorFun);
@@ -102,13 +95,13 @@ double CalcSeriesArea(std::uint32_t stepCount, std::int16_t methodKind, std::int
     // From the last X towards the first: the step is negative for an ascending table.
     const double first = table.front().X;
     const double last = table.back().X;
-    const double step = Store((static_cast<long double>(first) - last) / stepCount);
-    double previous = Store(CalcAproxValue(methodKind, funcType, last));
+    const double step = StoreDouble((static_cast<long double>(first) - last) / stepCount);
+    double previous = StoreDouble(CalcAproxValue(methodKind, funcType, last));
     double area = 0.0;
     for (std::uint32_t i = 1; i <= stepCount; ++i) {
-        const double node = Store(last + static_cast<long double>(i) * step);
-        const double value = Store(CalcAproxValue(methodKind, funcType, node));
-        area = Store(area + Trapezoid(value, previous, step));
+        const double node = StoreDouble(last + static_cast<long double>(i) * step);
+        const double value = StoreDouble(CalcAproxValue(methodKind, funcType, node));
+        area = StoreDouble(area + Trapezoid(value, previous, step));
         previous = value;
     }
     return area;
