@@ -113,6 +113,7 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     ConnectEditorCommands();
     ConnectJournalCommands();
     ConnectPlotCommands();
+    ConnectAproxCommands();
 }
 
 TFormMain::~TFormMain() {
@@ -542,6 +543,15 @@ void TFormMain::ConnectJournalCommands() {
     connect(BtnSaveReportAsTxt, &QPushButton::clicked, this, &TFormMain::BtnSaveReportAsTxtClick);
 }
 
+void TFormMain::ConnectAproxCommands() {
+    connect(BtnRunAprox, &QPushButton::clicked, this, &TFormMain::BtnRunAproxClick);
+    connect(N31, &QAction::triggered, this, &TFormMain::N31Click);
+    connect(BtnShowAprox, &QPushButton::clicked, this, &TFormMain::BtnShowAproxClick);
+    connect(N25, &QAction::triggered, this, &TFormMain::N25Click);
+    // Only the user's choice counts as a change of method, not a row set by the program.
+    connect(CBoxAproxSelect, &QComboBox::activated, this, &TFormMain::CBoxAproxSelectChange);
+}
+
 void TFormMain::N2Click() {
     Platform::RunCommand([] { GridEditor01::NewTabFun(GridEditor01::NewTableDescription); });
 }
@@ -598,6 +608,29 @@ void TFormMain::N34Click() {
 
 void TFormMain::N30Click() {
     Platform::RunCommand([] { About::ShowAboutBox(); });
+}
+
+void TFormMain::N31Click() {
+    Platform::RunCommand([] { AprroxCentr01::RunAproximation(); });
+}
+
+void TFormMain::N25Click() {
+    Platform::RunCommand([] {
+        AprroxCentr01::PlotAproxSeries(200, static_cast<std::int16_t>(MainData::LastMethodKind),
+                                       static_cast<std::int16_t>(MainData::LastFuncType));
+    });
+}
+
+void TFormMain::BtnRunAproxClick() {
+    N31Click();
+}
+
+void TFormMain::BtnShowAproxClick() {
+    N25Click();
+}
+
+void TFormMain::CBoxAproxSelectChange() {
+    Platform::RunCommand([] { AprroxCentr01::CBoxAproxSelectChange(); });
 }
 
 void TFormMain::BtnReportCleanClick() {

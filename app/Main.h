@@ -59,6 +59,7 @@ private:
     void ConnectEditorCommands();
     void ConnectJournalCommands();
     void ConnectPlotCommands();
+    void ConnectAproxCommands();
 
     // Handlers.
     void N2Click();
@@ -76,6 +77,11 @@ private:
     void N27Click();
     void N34Click();
     void N30Click();
+    void N31Click();
+    void N25Click();
+    void BtnRunAproxClick();
+    void BtnShowAproxClick();
+    void CBoxAproxSelectChange();
     void BtnReportCleanClick();
     void BtnSaveReportAsTxtClick();
     void SGEditor1Click();
