@@ -114,6 +114,8 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     ConnectWindowCommands();
     ConnectEditorCommands();
     ConnectJournalCommands();
+    ConnectPlotCommands();
+    ConnectAproxCommands();
     ConnectFileCommands();
 }
 
@@ -574,6 +576,15 @@ void TFormMain::BitBtnExportSpectrClick() {
     Platform::RunCommand([this] { SpectrumExport::ExportFourierSpectrum(SaveDialog1); });
 }
 
+void TFormMain::ConnectAproxCommands() {
+    connect(BtnRunAprox, &QPushButton::clicked, this, &TFormMain::BtnRunAproxClick);
+    connect(N31, &QAction::triggered, this, &TFormMain::N31Click);
+    connect(BtnShowAprox, &QPushButton::clicked, this, &TFormMain::BtnShowAproxClick);
+    connect(N25, &QAction::triggered, this, &TFormMain::N25Click);
+    // Only the user's choice counts as a change of method, not a row set by the program.
+    connect(CBoxAproxSelect, &QComboBox::activated, this, &TFormMain::CBoxAproxSelectChange);
+}
+
 void TFormMain::N2Click() {
     Platform::RunCommand([] { GridEditor01::NewTabFun(GridEditor01::NewTableDescription); });
 }
@@ -632,6 +643,29 @@ void TFormMain::N30Click() {
     Platform::RunCommand([] { About::ShowAboutBox(); });
 }
 
+void TFormMain::N31Click() {
+    Platform::RunCommand([] { AprroxCentr01::RunAproximation(); });
+}
+
+void TFormMain::N25Click() {
+    Platform::RunCommand([] {
+        AprroxCentr01::PlotAproxSeries(200, static_cast<std::int16_t>(MainData::LastMethodKind),
+                                       static_cast<std::int16_t>(MainData::LastFuncType));
+    });
+}
+
+void TFormMain::BtnRunAproxClick() {
+    N31Click();
+}
+
+void TFormMain::BtnShowAproxClick() {
+    N25Click();
+}
+
+void TFormMain::CBoxAproxSelectChange() {
+    Platform::RunCommand([] { AprroxCentr01::CBoxAproxSelectChange(); });
+}
+
 void TFormMain::BtnReportCleanClick() {
     N27Click();
 }
@@ -650,6 +684,136 @@ void TFormMain::SGEditor1SetEditText(int col, int row, const QString& text) {
 
 void TFormMain::SGEditor1ContextPopup(const QPoint& at) {
     PopupMenuSGEditor->popup(SGEditor1->viewport()->mapToGlobal(at));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Plot views
+
+void TFormMain::ConnectPlotCommands() {
+    connect(STxtCLampTFunc, &Platform::TStaticText::Click, this, &TFormMain::STxtCLampTFuncClick);
+    connect(STxtCLamp1Aprox, &Platform::TStaticText::Click, this, &TFormMain::STxtCLamp1AproxClick);
+    connect(STxtCLamp2Aprox, &Platform::TStaticText::Click, this, &TFormMain::STxtCLamp2AproxClick);
+    connect(STxtLampBasis, &Platform::TStaticText::Click, this, &TFormMain::STxtLampBasisClick);
+    connect(BtnShowTFunc, &QPushButton::clicked, this, &TFormMain::BtnShowTFuncClick);
+    connect(BtnGraphClean, &QPushButton::clicked, this, &TFormMain::BtnGraphCleanClick);
+    connect(BtnSaveFuncAsJPEG, &QPushButton::clicked, this, &TFormMain::BtnSaveFuncAsJPEGClick);
+    connect(BtnSpecrtRefresh, &QPushButton::clicked, this, &TFormMain::BtnSpecrtRefreshClick);
+    connect(BtnSpectrClean, &QPushButton::clicked, this, &TFormMain::BtnSpectrCleanClick);
+    connect(BtnSaveSpectrAsJPEG, &QPushButton::clicked, this, &TFormMain::BtnSaveSpectrAsJPEGClick);
+    connect(BtnShowAllPoint, &QPushButton::clicked, this, &TFormMain::BtnShowAllPointClick);
+    connect(BtnShowAllBasis, &QPushButton::clicked, this, &TFormMain::BtnShowAllBasisClick);
+    connect(BtnShowBasis, &QPushButton::clicked, this, &TFormMain::BtnShowBasisClick);
+    connect(BtnBasisClean, &QPushButton::clicked, this, &TFormMain::BtnBasisCleanClick);
+    connect(BtnSaveBasisAsJPEG, &QPushButton::clicked, this, &TFormMain::BtnSaveBasisAsJPEGClick);
+    connect(LViewBasis, &QTreeWidget::itemChanged, this,
+            [this](QTreeWidgetItem* item, int) { LViewBasisChange(item); });
+    connect(N21, &QAction::triggered, this, &TFormMain::N21Click);
+    connect(N22, &QAction::triggered, this, &TFormMain::N22Click);
+    connect(N32, &QAction::triggered, this, &TFormMain::N32Click);
+    connect(N23, &QAction::triggered, this, &TFormMain::N23Click);
+    connect(N24, &QAction::triggered, this, &TFormMain::N24Click);
+    connect(N33, &QAction::triggered, this, &TFormMain::N33Click);
+}
+
+void TFormMain::STxtCLampTFuncClick() {
+    Platform::RunCommand([] { ShowGraph01::ChooseColor(0); });
+}
+
+void TFormMain::STxtCLamp1AproxClick() {
+    Platform::RunCommand([] { ShowGraph01::ChooseColor(1); });
+}
+
+void TFormMain::STxtCLamp2AproxClick() {
+    STxtCLamp1AproxClick();
+}
+
+void TFormMain::STxtLampBasisClick() {
+    Platform::RunCommand([] { ShowGraph01::ChooseBasisColor(); });
+}
+
+void TFormMain::N22Click() {
+    Platform::RunCommand([] {
+        ShowGraph01::ShowTabFun(MainData::TabFun.data(), static_cast<int>(MainData::TabFun.size()));
+    });
+}
+
+void TFormMain::BtnShowTFuncClick() {
+    N22Click();
+}
+
+void TFormMain::N21Click() {
+    Platform::RunCommand([] { ShowGraph01::ClearFuncGraph(); });
+}
+
+void TFormMain::BtnGraphCleanClick() {
+    N21Click();
+}
+
+void TFormMain::N32Click() {
+    Platform::RunCommand([this] { ShowGraph01::SaveGraphDialog(u'F', SaveDialog1); });
+}
+
+void TFormMain::BtnSaveFuncAsJPEGClick() {
+    N32Click();
+}
+
+void TFormMain::N24Click() {
+    Platform::RunCommand([] {
+        ShowGraph01::ShowSpectrum(MainData::Spectrum.data(),
+                                  static_cast<int>(MainData::Spectrum.size()),
+                                  MainData::AproxColor);
+    });
+}
+
+void TFormMain::BtnSpecrtRefreshClick() {
+    N24Click();
+}
+
+void TFormMain::N23Click() {
+    Platform::RunCommand([] { ShowGraph01::ClearSpectrGraph(); });
+}
+
+void TFormMain::BtnSpectrCleanClick() {
+    N23Click();
+}
+
+void TFormMain::N33Click() {
+    Platform::RunCommand([this] { ShowGraph01::SaveGraphDialog(u'S', SaveDialog1); });
+}
+
+void TFormMain::BtnSaveSpectrAsJPEGClick() {
+    N33Click();
+}
+
+void TFormMain::BtnShowAllPointClick() {
+    Platform::RunCommand([] {
+        ShowGraph01::ShowTabFunOnBasis(MainData::TabFun.data(),
+                                       static_cast<int>(MainData::TabFun.size()));
+    });
+}
+
+void TFormMain::BtnShowAllBasisClick() {
+    Platform::RunCommand([] {
+        ShowGraph01::ShowBasisSeries(0, 200, MainData::LastMethodKind, MainData::LastFuncType);
+    });
+}
+
+void TFormMain::BtnShowBasisClick() {
+    Platform::RunCommand([] {
+        ShowGraph01::ShowBasisSeries(1, 200, MainData::LastMethodKind, MainData::LastFuncType);
+    });
+}
+
+void TFormMain::BtnBasisCleanClick() {
+    Platform::RunCommand([] { ShowGraph01::ClearBasisGraph(); });
+}
+
+void TFormMain::BtnSaveBasisAsJPEGClick() {
+    Platform::RunCommand([this] { ShowGraph01::SaveGraphDialog(u'V', SaveDialog1); });
+}
+
+void TFormMain::LViewBasisChange(QTreeWidgetItem* item) {
+    Platform::RunCommand([item] { ShowGraph01::BasisItemChanged(item); });
 }
 
 }  // namespace Main

@@ -17,6 +17,7 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 namespace Platform {
@@ -57,6 +58,8 @@ private:
     void ConnectWindowCommands();
     void ConnectEditorCommands();
     void ConnectJournalCommands();
+    void ConnectPlotCommands();
+    void ConnectAproxCommands();
     void ConnectFileCommands();
 
     // Handlers.
@@ -80,11 +83,40 @@ private:
     void N27Click();
     void N34Click();
     void N30Click();
+    void N31Click();
+    void N25Click();
+    void BtnRunAproxClick();
+    void BtnShowAproxClick();
+    void CBoxAproxSelectChange();
     void BtnReportCleanClick();
     void BtnSaveReportAsTxtClick();
     void SGEditor1Click();
     void SGEditor1SetEditText(int col, int row, const QString& text);
     void SGEditor1ContextPopup(const QPoint& at);
+
+    // Plot views.
+    void STxtCLampTFuncClick();
+    void STxtCLamp1AproxClick();
+    void STxtCLamp2AproxClick();
+    void STxtLampBasisClick();
+    void BtnShowTFuncClick();
+    void BtnGraphCleanClick();
+    void BtnSaveFuncAsJPEGClick();
+    void BtnSpecrtRefreshClick();
+    void BtnSpectrCleanClick();
+    void BtnSaveSpectrAsJPEGClick();
+    void BtnShowAllPointClick();
+    void BtnShowAllBasisClick();
+    void BtnShowBasisClick();
+    void BtnBasisCleanClick();
+    void BtnSaveBasisAsJPEGClick();
+    void LViewBasisChange(QTreeWidgetItem* item);
+    void N21Click();
+    void N22Click();
+    void N32Click();
+    void N23Click();
+    void N24Click();
+    void N33Click();
 
     QTabWidget* PageControl1 = nullptr;
 

@@ -1,6 +1,11 @@
 #pragma once
 // The approximation controller: turns "Аппроксимировать" into one validated run of the chosen
-// method and publishes its results.
+// method and publishes its results: journal lines, the workspace arrays, the coefficient grid,
+// the term form, the basis list, the error statistics, the series curve and the spectrum. It also
+// samples the series for the function plot and handles a change of method.
+
+#include <QString>
+#include <cstdint>
 
 class QComboBox;
 class QLabel;
@@ -20,5 +25,42 @@ void BindAproxControls(QComboBox* methodList, QLineEdit* indexBox, QLabel* termF
 
 // The coefficient grid: 5 columns, 2 rows, the header " n", " An", " Bn", " Cn", " Pn".
 void InitKoeffGrid();
+
+// The relative-error text of the approximation page; null while it is not bound.
+QLabel* RelativErrorText();
+
+// The command "Аппроксимировать": refuses an unsorted table, reads the index and the method
+// row, and hands over to the least-squares or the Fourier preparation.
+void RunAproximation();
+
+// Lowers the index to what the method and the points allow (writing the lowered index back and
+// warning, without running), or runs the domain check of the type and then the computation.
+void PrepareLeastSquares(std::int16_t funcType, std::int32_t index);
+void PrepareFourier(std::int16_t funcType, std::int32_t index);
+
+// Domain checks of a sorted table; each shows its error box and gives false when it fails.
+bool CheckExpRange(std::int32_t index);       // index * X(last) must not exceed 100
+bool CheckInverseDomain(std::int32_t index);  // no X = 0 in the range, 1/|X|^n within 1e150
+bool CheckLnDomain();                         // no X = 0 in the range, X(first) above 1e-300
+
+// One run with its journal block and, on success, every published result.
+void RunLeastSquares(std::int16_t funcType, std::uint8_t index);
+void RunFourier(std::int32_t index);
+
+// The coefficient grid and the basis list from the last result of the method kind.
+void FillKoeffGrid(std::int16_t methodKind);
+void FillBasisList(std::int16_t methodKind);
+
+// The method list's choice: a different row discards the results of the last run and clears
+// the spectrum and basis plots.
+void CBoxAproxSelectChange();
+
+// Draws the last series on the function plot, sampled at sampleCount points from the first X
+// of the table in steps of (X last - X first) / sampleCount. Nothing without a valid result.
+void PlotAproxSeries(std::uint16_t sampleCount, std::int16_t methodKind, std::int16_t funcType);
+
+// Reads an index typed as an integer: blanks, an optional sign, decimal digits, blanks. A value
+// beyond the 32-bit range is clamped to it. False when the text is not such an integer.
+bool TextToIndex(const QString& text, std::int32_t& index);
 
 }  // namespace AprroxCentr01

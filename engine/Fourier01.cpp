@@ -21,24 +21,12 @@ constexpr long double Pi = 3.141592653589793238L;
 constexpr long double MinPeriod = 1e-300L;
 constexpr long double MinAmplitude = 1e-10L;
 
-// Rounds an extended value to the double it is stored in. A value that does not fit is a
-// floating-point fault of the computation: it ends the command instead of being stored as an
-// infinity or a NaN.
-double Store(long double value) {
-    const double result = static_cast<double>(value);
-    if (!std::isfinite(result)) {
-        if (std::isnan(value)) Platform::RaiseInvalidOperation();
-        Platform::RaiseOverflow();
-    }
-    return result;
-}
-
 // Amplitude and phase of a term from its An and Bn, so that
 // An*sin(t) + Bn*cos(t) = Cn*sin(t + Pn). A zero coefficient counts as non-negative.
 void SetAmplitudeAndPhase(TFourierTerm& term, bool constantTerm) {
     const long double a = term.An;
     const long double b = term.Bn;
-    term.Cn = Store(std::sqrt(a * a + b * b));
+    term.Cn = Platform::StoreDouble(std::sqrt(a * a + b * b));
     term.Pn = 0.0;
     if (constantTerm) return;
     if (term.Cn <= MinAmplitude) {
@@ -47,9 +35,9 @@ void SetAmplitudeAndPhase(TFourierTerm& term, bool constantTerm) {
     }
     const long double angle = std::asin(std::fabs(b) / term.Cn);
     if (b >= 0) {
-        term.Pn = Store(a >= 0 ? angle : Pi - angle);
+        term.Pn = Platform::StoreDouble(a >= 0 ? angle : Pi - angle);
     } else {
-        term.Pn = Store(a >= 0 ? TwoPi - angle : Pi + angle);
+        term.Pn = Platform::StoreDouble(a >= 0 ? TwoPi - angle : Pi + angle);
     }
 }
 
@@ -58,7 +46,7 @@ void SetAmplitudeAndPhase(TFourierTerm& term, bool constantTerm) {
 double AddTerm(std::size_t k, double w, double x, const TFourierTerm& term, double s) {
     const long double argument = static_cast<long double>(k) * w * x;
     const long double withSine = std::sin(argument) * term.An + s;
-    return Store(std::cos(argument) * term.Bn + withSine);
+    return Platform::StoreDouble(std::cos(argument) * term.Bn + withSine);
 }
 
 }  // namespace
@@ -72,7 +60,8 @@ void CalcFourierCoeffs(std::uint16_t nMax) {
     // earlier run can pass for the result of this one.
     MainData::FourierCoeffs.clear();
     const std::size_t last = table.size() - 1;
-    const double period = Store(static_cast<long double>(table[last].X) - table[0].X);
+    const double period =
+        Platform::StoreDouble(static_cast<long double>(table[last].X) - table[0].X);
     MainData::FourierPeriod = period;
     if (std::fabs(period) <= MinPeriod) return;
 
@@ -80,7 +69,7 @@ void CalcFourierCoeffs(std::uint16_t nMax) {
     // The widths of the intervals, the same for every term.
     std::vector<double> widths(last + 1, 0.0);
     for (std::size_t j = 1; j <= last; ++j) {
-        widths[j] = Store(static_cast<long double>(table[j].X) - table[j - 1].X);
+        widths[j] = Platform::StoreDouble(static_cast<long double>(table[j].X) - table[j - 1].X);
     }
 
     std::vector<TFourierTerm> terms(static_cast<std::size_t>(nMax) + 1);
@@ -88,11 +77,11 @@ void CalcFourierCoeffs(std::uint16_t nMax) {
     // Term 0: the mean value of the table over the period.
     double sumB = 0.0;
     for (std::size_t j = 1; j <= last; ++j) {
-        sumB =
-            Store((static_cast<long double>(table[j].Y) + table[j - 1].Y) * widths[j] / 2 + sumB);
+        sumB = Platform::StoreDouble(
+            (static_cast<long double>(table[j].Y) + table[j - 1].Y) * widths[j] / 2 + sumB);
     }
     terms[0].An = 0.0;
-    terms[0].Bn = Store(static_cast<long double>(sumB) / period);
+    terms[0].Bn = Platform::StoreDouble(static_cast<long double>(sumB) / period);
     SetAmplitudeAndPhase(terms[0], true);
 
     // Terms 1..nMax: trapezoid sums over the intervals in ascending order. The sine and the
@@ -109,14 +98,14 @@ void CalcFourierCoeffs(std::uint16_t nMax) {
             const long double sine = std::sin(argument) * y;
             const long double cosine = std::cos(argument) * y;
             if (j > 0) {
-                sumA = Store((previousSine + sine) * widths[j] / 2 + sumA);
-                sumB = Store((previousCosine + cosine) * widths[j] / 2 + sumB);
+                sumA = Platform::StoreDouble((previousSine + sine) * widths[j] / 2 + sumA);
+                sumB = Platform::StoreDouble((previousCosine + cosine) * widths[j] / 2 + sumB);
             }
             previousSine = sine;
             previousCosine = cosine;
         }
-        terms[k].An = Store(2 * static_cast<long double>(sumA) / period);
-        terms[k].Bn = Store(2 * static_cast<long double>(sumB) / period);
+        terms[k].An = Platform::StoreDouble(2 * static_cast<long double>(sumA) / period);
+        terms[k].Bn = Platform::StoreDouble(2 * static_cast<long double>(sumB) / period);
         SetAmplitudeAndPhase(terms[k], false);
     }
     MainData::FourierCoeffs = std::move(terms);

@@ -34,17 +34,6 @@ double ClampToGuards(long double value) {
     return result;
 }
 
-// Rounds a running sum to a double. A sum that does not fit is a floating-point fault of the
-// computation: it ends the command instead of going on with an infinity.
-double StoreSum(long double value) {
-    const double result = static_cast<double>(value);
-    if (!std::isfinite(result)) {
-        if (std::isnan(value)) Platform::RaiseInvalidOperation();
-        Platform::RaiseOverflow();
-    }
-    return result;
-}
-
 // The powers b^0 .. b^(count-1), each equal to BasisPower(k, b): the running product is kept
 // unclamped in extended precision and only each copy is clamped.
 void FormPowers(double b, int count, double* powers) {
@@ -205,7 +194,8 @@ double CalcPolinom(std::int16_t funcType, const std::vector<double>& coeffs, dou
     double sum = coeffs[0];
     for (std::size_t k = 1; k < coeffs.size(); ++k) {
         running = running * b;
-        sum = StoreSum(static_cast<long double>(ClampToGuards(running)) * coeffs[k] + sum);
+        sum = Platform::StoreDouble(static_cast<long double>(ClampToGuards(running)) * coeffs[k] +
+                                    sum);
     }
     return sum;
 }
@@ -227,7 +217,8 @@ double CalcPolinomSelected(bool useSelection, std::int16_t funcType,
         if (k == 0) {
             sum = coeffs[0];
         } else {
-            sum = StoreSum(static_cast<long double>(ClampToGuards(running)) * coeffs[k] + sum);
+            sum = Platform::StoreDouble(
+                static_cast<long double>(ClampToGuards(running)) * coeffs[k] + sum);
         }
     }
     return sum;

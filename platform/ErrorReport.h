@@ -27,6 +27,11 @@ private:
 [[noreturn]] void RaiseOverflow();          // floating-point overflow
 [[noreturn]] void RaiseInvalidOperation();  // invalid floating-point operation
 
+// Rounds an extended value to the double it is stored in. A value that does not fit (or is not a
+// number) is a floating-point fault of the computation: it ends the command instead of being
+// stored as an infinity or a NaN.
+double StoreDouble(long double value);
+
 // The general error report: a modal error box with the fault's message.
 void ShowErrorReport(const QString& message);
 

@@ -68,6 +68,24 @@ double Coordinate(int index, int col) {
     return col == 1 ? point.X : point.Y;
 }
 
+// Reads a coordinate of a point from a text: column 1 is X, column 2 is Y. A text that is not a
+// number makes the coordinate 0 and is reported as an event.
+bool TextToPointCoordinate(int index, int col, const QString& text) {
+    if (!IsPointIndex(index)) return false;
+    double value = 0.0;
+    if (Common::TextToNumber(text, value)) {
+        StoreCoordinate(index, col, value);
+        return true;
+    }
+    StoreCoordinate(index, col, 0.0);
+    Report01::AddEventLine(QStringLiteral("СОБЫТИЕ: Текст [") + QuotedText(text) +
+                           QStringLiteral("] не является цифрой. ДЕЙСТВИЕ: Для точки ") +
+                           QString::number(index) + QStringLiteral(" присвоено значение ") +
+                           (col == 1 ? QStringLiteral("X") : QStringLiteral("Y")) +
+                           QStringLiteral(" равное НОЛЬ."));
+    return false;
+}
+
 }  // namespace
 
 void BindGridEditor(QWidget* mainWindow, QLineEdit* projectDesc, Platform::TStringGrid* grid,
@@ -241,33 +259,11 @@ void VerifyCellText(QObject* sender, int col, int row, const QString& text) {
 }
 
 bool TextToPointX(int index, const QString& text) {
-    if (!IsPointIndex(index)) return false;
-    double value = 0.0;
-    if (Common::TextToNumber(text, value)) {
-        MainData::TabFun[static_cast<std::size_t>(index)].X = value;
-        return true;
-    }
-    MainData::TabFun[static_cast<std::size_t>(index)].X = 0.0;
-    Report01::AddEventLine(QStringLiteral("СОБЫТИЕ: Текст [") + QuotedText(text) +
-                           QStringLiteral("] не является цифрой. ДЕЙСТВИЕ: Для точки ") +
-                           QString::number(index) +
-                           QStringLiteral(" присвоено значение X равное НОЛЬ."));
-    return false;
+    return TextToPointCoordinate(index, 1, text);
 }
 
 bool TextToPointY(int index, const QString& text) {
-    if (!IsPointIndex(index)) return false;
-    double value = 0.0;
-    if (Common::TextToNumber(text, value)) {
-        MainData::TabFun[static_cast<std::size_t>(index)].Y = value;
-        return true;
-    }
-    MainData::TabFun[static_cast<std::size_t>(index)].Y = 0.0;
-    Report01::AddEventLine(QStringLiteral("СОБЫТИЕ: Текст [") + QuotedText(text) +
-                           QStringLiteral("] не является цифрой. ДЕЙСТВИЕ: Для точки ") +
-                           QString::number(index) +
-                           QStringLiteral(" присвоено значение Y равное НОЛЬ."));
-    return false;
+    return TextToPointCoordinate(index, 2, text);
 }
 
 void ZeroTabFun() {
