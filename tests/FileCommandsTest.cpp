@@ -2,16 +2,22 @@
 // button, routed to their modules with the window's shared dialogs.
 
 #include <QAction>
+#include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <cmath>
 #include <memory>
+#include <numbers>
 
 #include "TestSupport.h"
 #include "app/Application.h"
 #include "app/Main.h"
+#include "common/NumberText.h"
 #include "journal/Report01.h"
 #include "platform/StringGrid.h"
+#include "platform/TextFiles.h"
 #include "plot/ShowGraph01.h"
 #include "table/ImportDialog01.h"
 #include "workspace/MainData.h"
@@ -122,6 +128,59 @@ TEST_F(FileCommandsTest, TheExportButtonWarnsWithoutAFourierRunAndExportsAfterOn
     button->click();
     EXPECT_EQ(form_->SaveDialog1.FileName, path);
     EXPECT_TRUE(TestSupport::ReadBytes(path).endsWith("NoName\r\n  2\t  0\r\n"));
+}
+
+TEST_F(FileCommandsTest, AFourierRunOnALoadedTableExportsItsSpectrumAndALeastSquaresRunDoesNot) {
+    // y = 3 + cos(2 Pi x) - 0.5 sin(4 Pi x) over one period, from a file in a folder.
+    QStringList lines{QStringLiteral("PROGRAMM=TABLIX02"), QStringLiteral("PROJECT=wave")};
+    for (int i = 0; i <= 8; ++i) {
+        const double x = i / 8.0;
+        const double y =
+            3.0 + std::cos(2 * std::numbers::pi * x) - 0.5 * std::sin(4 * std::numbers::pi * x);
+        lines << QStringLiteral("X%1=").arg(i) + Common::NumberToText(x)
+              << QStringLiteral("Y%1=").arg(i) + Common::NumberToText(y);
+    }
+    ASSERT_TRUE(QDir().mkpath(TempPath(QStringLiteral("tables"))));
+    const QString table = TempPath(QStringLiteral("tables/wave.tf1"));
+    Platform::WriteTextLines(table, lines);
+    Platform::Script::QueueFileName(table);
+    Trigger("N3");
+
+    auto* methods = form_->findChild<QComboBox*>(QStringLiteral("CBoxAproxSelect"));
+    auto* index = form_->findChild<QLineEdit*>(QStringLiteral("EdAproxMaxInd"));
+    auto* run = form_->findChild<QPushButton*>(QStringLiteral("BtnRunAprox"));
+    auto* exportButton = form_->findChild<QToolButton*>(QStringLiteral("BitBtnExportSpectr"));
+    methods->setCurrentIndex(4);
+    Q_EMIT methods->activated(4);
+    index->setText(QStringLiteral("2"));
+    run->click();
+    ASSERT_EQ(MainData::LastMethodKind, 2);
+
+    const QString path = TempPath(QStringLiteral("wave.txt"));
+    Platform::Script::QueueFileName(TempPath(QStringLiteral("wave")));
+    exportButton->click();
+    const QStringList written =
+        TestSupport::Decode1251(TestSupport::ReadBytes(path)).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(written.size(), 5);  // four lines, each ended by CR LF
+    EXPECT_EQ(written[0], QStringLiteral("// Спектр (Cn, Pn) по данным файла : wave.tf1"));
+    for (int k = 0; k <= 2; ++k) {
+        const Common::TFourierTerm& term = MainData::FourierCoeffs[static_cast<std::size_t>(k)];
+        EXPECT_EQ(written[k + 1], QStringLiteral("  ") + Common::NumberToText(term.Cn) +
+                                      QStringLiteral("\t  ") + Common::NumberToText(term.Pn));
+    }
+    EXPECT_EQ(written[1], QStringLiteral("  3\t  0"));
+    EXPECT_TRUE(Platform::Script::Messages().empty());
+
+    methods->setCurrentIndex(0);
+    Q_EMIT methods->activated(0);
+    run->click();
+    ASSERT_EQ(MainData::LastMethodKind, 1);
+    Platform::Script::Reset();
+    exportButton->click();
+    ASSERT_EQ(Platform::Script::Messages().size(), 1u);
+    EXPECT_EQ(Platform::Script::Messages()[0].Text,
+              QStringLiteral("ВНАЧАЛЕ ВЫПОЛНИТЕ АППРОКСИМАЦИЮ\r\nПО МЕТОДУ ФУРЬЕ ..."));
+    EXPECT_TRUE(Platform::Script::FileDialogs().empty());
 }
 
 }  // namespace
