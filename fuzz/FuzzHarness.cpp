@@ -62,6 +62,9 @@ Platform::TStringGrid* Grid() {
 }
 
 void NewSession() {
+    // What the event loop would have done between two commands (the widgets post events to
+    // themselves; without it they pile up).
+    QApplication::processEvents();
     Platform::Script::Reset();
     Report01::OpenJournal();
     GridEditor01::NewTabFun(GridEditor01::NewTableDescription);
