@@ -5,8 +5,8 @@
 #   ./scripts/fuzz.sh [seconds per target, default 120] [target ...]
 #
 # Targets: tf1_reader, import_text. Each grows its corpus in fuzz/corpus-<target>/ (not kept in
-# git), starting from the seeds in fuzz/seeds/<target>/. A failing input is written to
-# build/fuzz/crash-* and the script stops with an error.
+# git), starting from the seeds in fuzz/seeds/<target>/, with the tokens of fuzz/<target>.dict.
+# A failing input is written to build/fuzz/crash-* and the script stops with an error.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -29,7 +29,7 @@ for target in $targets; do
     mkdir -p "$corpus"
     echo "== fuzz_$target for $seconds s"
     ./build/fuzz/fuzz/"fuzz_$target" "$corpus" "fuzz/seeds/$target" \
-        -max_total_time="$seconds" -max_len=16384 -timeout=20 -rss_limit_mb=4096 \
-        -artifact_prefix=build/fuzz/ -print_final_stats=1
+        -dict="fuzz/$target.dict" -max_total_time="$seconds" -max_len=16384 -len_control=20 \
+        -timeout=20 -rss_limit_mb=4096 -artifact_prefix=build/fuzz/ -print_final_stats=1
 done
 echo "== No failures"
