@@ -53,8 +53,8 @@ void Start() {
     MainData::BindWorkspace(new QComboBox(Window), PointGrid, new Platform::TStringGrid(Window),
                             new Platform::TStaticText(Window), new QTreeWidget(Window));
     Report01::BindJournal(journal, panel);
+    // The window stays hidden: what is fuzzed is the reading, not the painting.
     GridEditor01::BindGridEditor(Window, desc, PointGrid, indicator);
-    Window->show();
 }
 
 Platform::TStringGrid* Grid() {
