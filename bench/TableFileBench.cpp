@@ -2,6 +2,7 @@
 // other decimal separator (a value error, with its journal line, for every value), and a
 // tab-separated text file.
 
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <QComboBox>
@@ -66,6 +67,7 @@ struct TFileControls {
         Report01::OpenJournal();
         GridEditor01::OpenFileName = path;
         GridEditor01::LoadTabFunTF1(Grid);
+        QCoreApplication::processEvents();  // the journal view takes the new lines
     }
 };
 
@@ -112,6 +114,7 @@ void BM_ImportTabFunText(benchmark::State& state) {
         state.ResumeTiming();
         ImportDialog01::ImportTabFunText(path);
         GridEditor01::TabFunToGrid();
+        QCoreApplication::processEvents();
     }
     state.SetItemsProcessed(state.iterations() * Common::MaxTabFunPoints);
 }

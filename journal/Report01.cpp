@@ -25,20 +25,28 @@ const QString TimedRuleStart = QStringLiteral(" ****  ");
 const QString TimedRuleMiddle = QStringLiteral(" **** ");
 const QString BlockOpener = QStringLiteral(" ");
 
-// Appends the text as one line at the end; a text holding line breaks becomes several lines.
-void AppendLine(const QString& text) {
-    if (!JournalView) return;
-    QString line = text;
-    line.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    line.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+// Lines appended but not yet shown. A long operation writes thousands of lines; the view takes
+// them in one edit when the operation has handed control back (or when the journal is read or
+// a box is about to open), instead of laying itself out again for every line.
+QStringList PendingLines;
+bool FlushRequested = false;
+
+void ShowPendingLines() {
+    FlushRequested = false;
+    if (PendingLines.isEmpty()) return;
+    if (!JournalView) {
+        PendingLines.clear();
+        return;
+    }
     QTextDocument* document = JournalView->document();
     QTextCursor cursor(document);
     cursor.movePosition(QTextCursor::End);
     const bool empty = document->isEmpty();
     cursor.beginEditBlock();
     if (!empty) cursor.insertBlock();
-    cursor.insertText(line);
+    cursor.insertText(PendingLines.join(QLatin1Char('\n')));  // each line its own block
     cursor.endEditBlock();
+    PendingLines.clear();
     // The newest line comes into view from its beginning: a long rule line must not leave the
     // view scrolled to its far end, where the shorter lines show nothing.
     QTextCursor shown = JournalView->textCursor();
@@ -48,6 +56,19 @@ void AppendLine(const QString& text) {
     JournalView->ensureCursorVisible();
 }
 
+// Appends the text as one line at the end; a text holding line breaks becomes several lines.
+void AppendLine(const QString& text) {
+    if (!JournalView) return;
+    QString line = text;
+    line.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    line.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    PendingLines.append(line);
+    if (!FlushRequested) {
+        FlushRequested = true;
+        QMetaObject::invokeMethod(JournalView, &ShowPendingLines, Qt::QueuedConnection);
+    }
+}
+
 void ShowInPanel(const QString& text) {
     if (MessagePanel) MessagePanel->setText(BlockOpener + text);
 }
@@ -55,6 +76,8 @@ void ShowInPanel(const QString& text) {
 }  // namespace
 
 void BindJournal(QPlainTextEdit* journalView, QLabel* messagePanel) {
+    PendingLines.clear();
+    FlushRequested = false;
     JournalView = journalView;
     MessagePanel = messagePanel;
     OpenJournal();
@@ -62,6 +85,7 @@ void BindJournal(QPlainTextEdit* journalView, QLabel* messagePanel) {
 
 void OpenJournal() {
     if (!JournalView) return;
+    PendingLines.clear();
     JournalView->clear();
     AddRuleLine(RuleText, 100);
     AppendLine(OpenLineStart + Platform::CurrentDateText() + OpenLineEnd);
@@ -104,6 +128,7 @@ void AddNoticeLine(const QString& text) {
 
 void AddErrorLine(const QString& text) {
     AppendLine(text);
+    ShowPendingLines();
     Platform::ShowError(text);
 }
 
@@ -112,6 +137,7 @@ void DebugTrace(const QString& text) { (void)text; }
 QStringList JournalLines() {
     QStringList lines;
     if (!JournalView) return lines;
+    ShowPendingLines();
     const QTextDocument* document = JournalView->document();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         lines.append(block.text());

@@ -102,6 +102,7 @@ TEST_F(JournalTest, OpenJournalRemovesEverythingAndLeavesThePanel) {
 }
 
 TEST_F(JournalTest, SavingAsksForANameAndWritesCrLfInWindows1251WithTheUsersText) {
+    QCoreApplication::processEvents();  // the journal is on screen before the user types
     view_.moveCursor(QTextCursor::End);
     view_.insertPlainText(QStringLiteral("\nВыводы пользователя"));
     const QString path = TempPath(QStringLiteral("report"));
