@@ -44,6 +44,22 @@ QString ReasonText(QFileDevice::FileError error, const QString& path) {
 
 bool IsSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
 
+// The number of lines SplitLines makes of the text of these bytes.
+qsizetype LineCount(const QByteArray& bytes) {
+    qsizetype lines = 0;
+    const qsizetype length = bytes.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < length; ++i) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            ++lines;
+            if (c == '\r' && i + 1 < length && bytes[i + 1] == '\n') ++i;
+            start = i + 1;
+        }
+    }
+    return start < length ? lines + 1 : lines;
+}
+
 qsizetype NameStart(const QString& path) {
     for (qsizetype i = path.size(); i > 0; --i) {
         if (IsSeparator(path[i - 1])) return i;
@@ -112,6 +128,10 @@ QStringList ReadTextLines(const QString& path) {
             RaiseReadFault(path, QStringLiteral("Файл слишком велик (больше %1 МБ).")
                                      .arg(MaxTextFileSize / (1024 * 1024)));
         }
+    }
+    if (LineCount(bytes) > MaxTextFileLines) {
+        RaiseReadFault(path, QStringLiteral("В файле слишком много строк (больше %1).")
+                                 .arg(MaxTextFileLines));
     }
     return SplitLines(DecodeWindows1251(bytes));
 }

@@ -7,8 +7,11 @@
 
 namespace Platform {
 
-// Files larger than this are refused before they are read: no table file comes near it.
-inline constexpr qint64 MaxTextFileSize = 256LL * 1024 * 1024;
+// Files larger than this, or with more lines, are refused before their lines are formed: no
+// table or import file comes near either, and a stray huge file must not exhaust the memory
+// (every line costs far more in memory than its bytes on disk).
+inline constexpr qint64 MaxTextFileSize = 64LL * 1024 * 1024;
+inline constexpr qsizetype MaxTextFileLines = 2'000'000;
 
 QString DecodeWindows1251(const QByteArray& bytes);
 // Characters that Windows-1251 cannot hold become "?".

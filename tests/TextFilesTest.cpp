@@ -88,6 +88,14 @@ TEST_F(TextFilesTest, AFailedWriteKeepsTheOldFileWhole) {
     EXPECT_EQ(QDir(temp_.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.txt")});
 }
 
+TEST_F(TextFilesTest, AFileOfTooManyLinesIsRefusedWhole) {
+    const QString path = TempPath(QStringLiteral("lines.txt"));
+    WriteBytes(path, QByteArray(Platform::MaxTextFileLines, '\n'));
+    EXPECT_EQ(Platform::ReadTextLines(path).size(), Platform::MaxTextFileLines);
+    WriteBytes(path, QByteArray(Platform::MaxTextFileLines, '\n') + "x");
+    EXPECT_THROW(Platform::ReadTextLines(path), Platform::EPlatformFault);
+}
+
 TEST_F(TextFilesTest, WritingIntoAMissingFolderRaisesAFault) {
     EXPECT_THROW(Platform::WriteTextLines(TempPath(QStringLiteral("no/such/file.txt")), {"x"}),
                  Platform::EPlatformFault);
