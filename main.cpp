@@ -1,3 +1,5 @@
 #include "app/Application.h"
 
-int main(int argc, char* argv[]) { return Application::Run(argc, argv); }
+int main(int argc, char* argv[]) {
+    return Application::Run(argc, argv);
+}

@@ -96,4 +96,3 @@ BENCHMARK(BM_FourierLiteral)
     ->Args({65535, 1000})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
-

@@ -1,9 +1,9 @@
 // The journal under the load of a long operation: one event line per value error of a full table.
 
+#include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <benchmark/benchmark.h>
 
 #include "journal/Report01.h"
 

@@ -2,8 +2,8 @@
 // other decimal separator (a value error, with its journal line, for every value), and a
 // tab-separated text file.
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
+#include <QCoreApplication>
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "common/NumberText.h"
 
+#include <locale.h>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <locale.h>
 #include <string>
 
 #include "platform/Regional.h"
@@ -104,7 +104,8 @@ QString ScientificText(bool negative, const TDecimal& d, QChar separator) {
     text += QLatin1Char(d.Digits[0]);
     if (d.Digits.size() > 1) {
         text += separator;
-        text += QString::fromLatin1(d.Digits.data() + 1, static_cast<qsizetype>(d.Digits.size() - 1));
+        text +=
+            QString::fromLatin1(d.Digits.data() + 1, static_cast<qsizetype>(d.Digits.size() - 1));
     }
     text += QLatin1Char('E');
     text += QString::number(d.Exp - 1);
@@ -148,7 +149,8 @@ QString NumberToFixedText(double value) {
     if (!std::isfinite(value)) return NonFiniteText(value);
     const QChar separator = Platform::DecimalSeparator();
     const double magnitude = std::fabs(value);
-    if (magnitude >= 1e14) return ScientificText(value < 0, RoundedDecimal(magnitude, 14), separator);
+    if (magnitude >= 1e14)
+        return ScientificText(value < 0, RoundedDecimal(magnitude, 14), separator);
 
     TDecimal d;
     if (magnitude != 0.0) {
@@ -161,14 +163,17 @@ QString NumberToFixedText(double value) {
     QString text;
     if (value < 0 && !d.Digits.empty()) text += QLatin1Char('-');
     const int count = static_cast<int>(d.Digits.size());
-    auto digitAt = [&](int i) { return i >= 0 && i < count ? QLatin1Char(d.Digits[i]) : QLatin1Char('0'); };
+    auto digitAt = [&](int i) {
+        return i >= 0 && i < count ? QLatin1Char(d.Digits[i]) : QLatin1Char('0');
+    };
     if (d.Digits.empty() || d.Exp <= 0) {
         text += QLatin1Char('0');
     } else {
         for (int i = 0; i < d.Exp; ++i) text += digitAt(i);
     }
     text += separator;
-    for (int place = 1; place <= 7; ++place) text += d.Digits.empty() ? QLatin1Char('0') : digitAt(d.Exp + place - 1);
+    for (int place = 1; place <= 7; ++place)
+        text += d.Digits.empty() ? QLatin1Char('0') : digitAt(d.Exp + place - 1);
     return text;
 }
 

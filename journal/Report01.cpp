@@ -97,7 +97,8 @@ void AddRuleLine(const QString& text, std::uint8_t count) {
 }
 
 void AddTimedRuleLine(const QString& text, std::uint8_t count) {
-    AppendLine(TimedRuleStart + Platform::CurrentTimeText() + TimedRuleMiddle + text.repeated(count));
+    AppendLine(TimedRuleStart + Platform::CurrentTimeText() + TimedRuleMiddle +
+               text.repeated(count));
 }
 
 void AddOperationHead(const QString& title) {
@@ -112,9 +113,13 @@ void AddOperationEnd(const QString& text) {
     ShowInPanel(text);
 }
 
-void AddResultLine(const QString& text) { AppendLine(text); }
+void AddResultLine(const QString& text) {
+    AppendLine(text);
+}
 
-void AddMessageLine(const QString& text) { AppendLine(text); }
+void AddMessageLine(const QString& text) {
+    AppendLine(text);
+}
 
 void AddEventLine(const QString& text) {
     AppendLine(text);
@@ -132,7 +137,9 @@ void AddErrorLine(const QString& text) {
     Platform::ShowError(text);
 }
 
-void DebugTrace(const QString& text) { (void)text; }
+void DebugTrace(const QString& text) {
+    (void)text;
+}
 
 QStringList JournalLines() {
     QStringList lines;

@@ -35,7 +35,9 @@ TScriptState& ScriptState() {
 
 TCursorKind CurrentCursor = TCursorKind::Default;
 
-QWidget* DialogParent() { return QApplication::activeWindow(); }
+QWidget* DialogParent() {
+    return QApplication::activeWindow();
+}
 
 QString DisplayText(QString text) {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -77,7 +79,9 @@ QStringList NameFilters(const QString& filter) {
 
 }  // namespace
 
-QString ApplicationTitle() { return QStringLiteral("Табликс"); }
+QString ApplicationTitle() {
+    return QStringLiteral("Табликс");
+}
 
 TMsgResult MessageBox(TMsgKind kind, const QString& text, TMsgButtons buttons) {
     TScriptState& script = ScriptState();
@@ -119,9 +123,15 @@ TMsgResult MessageBox(TMsgKind kind, const QString& text, TMsgButtons buttons) {
     return pressed == QMessageBox::Yes ? TMsgResult::Yes : TMsgResult::No;
 }
 
-void ShowMessage(const QString& text) { MessageBox(TMsgKind::Plain, text); }
-void ShowWarning(const QString& text) { MessageBox(TMsgKind::Warning, text); }
-void ShowError(const QString& text) { MessageBox(TMsgKind::Error, text); }
+void ShowMessage(const QString& text) {
+    MessageBox(TMsgKind::Plain, text);
+}
+void ShowWarning(const QString& text) {
+    MessageBox(TMsgKind::Warning, text);
+}
+void ShowError(const QString& text) {
+    MessageBox(TMsgKind::Error, text);
+}
 
 bool AskWarningYesNo(const QString& text) {
     return MessageBox(TMsgKind::Warning, text, TMsgButtons::YesNo) == TMsgResult::Yes;
@@ -194,7 +204,9 @@ int ExecuteModalForm(QDialog& form) {
     return form.exec();
 }
 
-TCursorKind ScreenCursor() { return CurrentCursor; }
+TCursorKind ScreenCursor() {
+    return CurrentCursor;
+}
 
 void SetScreenCursor(TCursorKind cursor) {
     if (cursor == CurrentCursor) return;
@@ -203,7 +215,8 @@ void SetScreenCursor(TCursorKind cursor) {
     if (cursor == TCursorKind::HourGlass) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     } else {
-        while (QGuiApplication::overrideCursor() != nullptr) QGuiApplication::restoreOverrideCursor();
+        while (QGuiApplication::overrideCursor() != nullptr)
+            QGuiApplication::restoreOverrideCursor();
     }
 }
 
@@ -227,9 +240,15 @@ Common::TColor FromQColor(const QColor& color) {
 
 namespace Platform::Script {
 
-void Enable() { ScriptState().Enabled = true; }
-void Disable() { ScriptState().Enabled = false; }
-bool IsEnabled() { return ScriptState().Enabled; }
+void Enable() {
+    ScriptState().Enabled = true;
+}
+void Disable() {
+    ScriptState().Enabled = false;
+}
+bool IsEnabled() {
+    return ScriptState().Enabled;
+}
 
 void Reset() {
     TScriptState& state = ScriptState();
@@ -238,21 +257,41 @@ void Reset() {
     state.Enabled = enabled;
 }
 
-void QueueAnswer(TMsgResult answer) { ScriptState().Answers.push_back(answer); }
-void QueueFileName(const QString& path) { ScriptState().FileNames.emplace_back(path); }
-void QueueFileCancel() { ScriptState().FileNames.emplace_back(std::nullopt); }
-void QueueColor(Common::TColor color) { ScriptState().Colors.emplace_back(color); }
-void QueueColorCancel() { ScriptState().Colors.emplace_back(std::nullopt); }
+void QueueAnswer(TMsgResult answer) {
+    ScriptState().Answers.push_back(answer);
+}
+void QueueFileName(const QString& path) {
+    ScriptState().FileNames.emplace_back(path);
+}
+void QueueFileCancel() {
+    ScriptState().FileNames.emplace_back(std::nullopt);
+}
+void QueueColor(Common::TColor color) {
+    ScriptState().Colors.emplace_back(color);
+}
+void QueueColorCancel() {
+    ScriptState().Colors.emplace_back(std::nullopt);
+}
 
-const std::vector<TShownMessage>& Messages() { return ScriptState().Messages; }
-const std::vector<TShownFileDialog>& FileDialogs() { return ScriptState().FileDialogs; }
-int ColorDialogCount() { return ScriptState().ColorDialogs; }
-const std::vector<TShownForm>& Forms() { return ScriptState().Forms; }
+const std::vector<TShownMessage>& Messages() {
+    return ScriptState().Messages;
+}
+const std::vector<TShownFileDialog>& FileDialogs() {
+    return ScriptState().FileDialogs;
+}
+int ColorDialogCount() {
+    return ScriptState().ColorDialogs;
+}
+const std::vector<TShownForm>& Forms() {
+    return ScriptState().Forms;
+}
 
 void SetMessageHook(std::function<void(const TShownMessage&)> hook) {
     ScriptState().Hook = std::move(hook);
 }
 
-void SetFormHook(std::function<void(QDialog&)> hook) { ScriptState().FormHook = std::move(hook); }
+void SetFormHook(std::function<void(QDialog&)> hook) {
+    ScriptState().FormHook = std::move(hook);
+}
 
 }  // namespace Platform::Script

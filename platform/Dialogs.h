@@ -25,9 +25,9 @@ enum class TMsgResult { Ok, Yes, No };
 // A modal box. Warnings are titled "Warning", errors "Error", plain boxes carry no icon and the
 // application's title. "\r\n" in the text breaks the line.
 TMsgResult MessageBox(TMsgKind kind, const QString& text, TMsgButtons buttons = TMsgButtons::Ok);
-void ShowMessage(const QString& text);  // plain, OK
-void ShowWarning(const QString& text);  // warning, OK
-void ShowError(const QString& text);    // error, OK
+void ShowMessage(const QString& text);      // plain, OK
+void ShowWarning(const QString& text);      // warning, OK
+void ShowError(const QString& text);        // error, OK
 bool AskWarningYesNo(const QString& text);  // warning with Yes and No; true for Yes
 
 // A file dialog that keeps its settings between uses. Filter is "description|pattern|...".

@@ -32,14 +32,24 @@ TRegionalSettings SystemRegionalSettings() {
     return settings;
 }
 
-const TRegionalSettings& RegionalSettings() { return Current(); }
+const TRegionalSettings& RegionalSettings() {
+    return Current();
+}
 
-void SetRegionalSettings(const TRegionalSettings& settings) { Current() = settings; }
+void SetRegionalSettings(const TRegionalSettings& settings) {
+    Current() = settings;
+}
 
-QChar DecimalSeparator() { return Current().DecimalSeparator; }
+QChar DecimalSeparator() {
+    return Current().DecimalSeparator;
+}
 
-QString CurrentDateText() { return QDate::currentDate().toString(Current().ShortDateFormat); }
+QString CurrentDateText() {
+    return QDate::currentDate().toString(Current().ShortDateFormat);
+}
 
-QString CurrentTimeText() { return QTime::currentTime().toString(Current().LongTimeFormat); }
+QString CurrentTimeText() {
+    return QTime::currentTime().toString(Current().LongTimeFormat);
+}
 
 }  // namespace Platform

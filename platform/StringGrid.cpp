@@ -27,7 +27,8 @@ public:
         const int keepCols = std::min(cols, cols_);
         const int keepRows = std::min(rows, rows_);
         for (int r = 0; r < keepRows; ++r) {
-            for (int c = 0; c < keepCols; ++c) cells[Index(c, r, cols)] = std::move(cells_[Index(c, r, cols_)]);
+            for (int c = 0; c < keepCols; ++c)
+                cells[Index(c, r, cols)] = std::move(cells_[Index(c, r, cols_)]);
         }
         cells_ = std::move(cells);
         cols_ = cols;
@@ -200,8 +201,9 @@ public:
         const int col = at.column() + grid_->FixedCols();
         const int row = at.row() + grid_->FixedRows();
         TStringGrid* grid = grid_;
-        QObject::connect(editor, &QLineEdit::textEdited, grid,
-                         [grid, col, row](const QString& text) { grid->EditorTextChanged(col, row, text); });
+        QObject::connect(
+            editor, &QLineEdit::textEdited, grid,
+            [grid, col, row](const QString& text) { grid->EditorTextChanged(col, row, text); });
         grid_->EditorOpened(editor, col, row);
         return editor;
     }
@@ -252,7 +254,9 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), model_(new TStri
 
 TStringGrid::~TStringGrid() = default;
 
-int TStringGrid::ColCount() const { return model_->Cols(); }
+int TStringGrid::ColCount() const {
+    return model_->Cols();
+}
 
 void TStringGrid::SetColCount(int count) {
     model_->Resize(count, model_->Rows());
@@ -260,7 +264,9 @@ void TStringGrid::SetColCount(int count) {
     UpdateCorner();
 }
 
-int TStringGrid::RowCount() const { return model_->Rows(); }
+int TStringGrid::RowCount() const {
+    return model_->Rows();
+}
 
 void TStringGrid::SetRowCount(int count) {
     model_->ResizeRows(count);
@@ -327,9 +333,10 @@ void TStringGrid::SetCurrentCell(int col, int row) {
 
 void TStringGrid::SetEditable(bool editable) {
     editable_ = editable;
-    setEditTriggers(editable ? (QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
-                                QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked)
-                             : QAbstractItemView::NoEditTriggers);
+    setEditTriggers(editable
+                        ? (QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                           QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked)
+                        : QAbstractItemView::NoEditTriggers);
 }
 
 void TStringGrid::SetDefaultRowHeight(int height) {
@@ -367,9 +374,13 @@ void TStringGrid::ApplyColWidths() {
     }
 }
 
-QString TStringGrid::EditorText() const { return editor_ ? editor_->text() : QString(); }
+QString TStringGrid::EditorText() const {
+    return editor_ ? editor_->text() : QString();
+}
 
-bool TStringGrid::IsEditing() const { return !editor_.isNull(); }
+bool TStringGrid::IsEditing() const {
+    return !editor_.isNull();
+}
 
 void TStringGrid::TypeIntoCell(int col, int row, const QString& text, bool close) {
     const QModelIndex at = model_->index(row - fixedRows_, col - fixedCols_);

@@ -15,7 +15,9 @@ namespace {
 
 const char* const CodePage = "windows-1251";
 
-QString Quoted(const QString& path) { return QStringLiteral("\"") + path + QStringLiteral("\""); }
+QString Quoted(const QString& path) {
+    return QStringLiteral("\"") + path + QStringLiteral("\"");
+}
 
 QString ReasonText(QFileDevice::FileError error, const QString& path) {
     switch (error) {
@@ -33,16 +35,19 @@ QString ReasonText(QFileDevice::FileError error, const QString& path) {
 }
 
 [[noreturn]] void RaiseReadFault(const QString& path, const QString& reason) {
-    RaiseFault(QStringLiteral("Не удалось прочитать файл ") + Quoted(path) + QStringLiteral(".\r\n") +
-               reason);
+    RaiseFault(QStringLiteral("Не удалось прочитать файл ") + Quoted(path) +
+               QStringLiteral(".\r\n") + reason);
 }
 
 [[noreturn]] void RaiseWriteFault(const QString& path, const QString& reason) {
-    RaiseFault(QStringLiteral("Не удалось записать файл ") + Quoted(path) + QStringLiteral(".\r\n") +
-               reason + QStringLiteral("\r\nПрежнее содержимое файла не изменено."));
+    RaiseFault(QStringLiteral("Не удалось записать файл ") + Quoted(path) +
+               QStringLiteral(".\r\n") + reason +
+               QStringLiteral("\r\nПрежнее содержимое файла не изменено."));
 }
 
-bool IsSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
+bool IsSeparator(QChar c) {
+    return c == QLatin1Char('/') || c == QLatin1Char('\\');
+}
 
 // The number of lines SplitLines makes of the text of these bytes.
 qsizetype LineCount(const QByteArray& bytes) {
@@ -130,8 +135,8 @@ QStringList ReadTextLines(const QString& path) {
         }
     }
     if (LineCount(bytes) > MaxTextFileLines) {
-        RaiseReadFault(path, QStringLiteral("В файле слишком много строк (больше %1).")
-                                 .arg(MaxTextFileLines));
+        RaiseReadFault(
+            path, QStringLiteral("В файле слишком много строк (больше %1).").arg(MaxTextFileLines));
     }
     return SplitLines(DecodeWindows1251(bytes));
 }
@@ -165,9 +170,13 @@ bool FileExists(const QString& path) {
     return !path.isEmpty() && info.exists() && !info.isDir();
 }
 
-QString ExtractFileName(const QString& path) { return path.mid(NameStart(path)); }
+QString ExtractFileName(const QString& path) {
+    return path.mid(NameStart(path));
+}
 
-QString ExtractFilePath(const QString& path) { return path.left(NameStart(path)); }
+QString ExtractFilePath(const QString& path) {
+    return path.left(NameStart(path));
+}
 
 QString ExtractFileExt(const QString& path) {
     const qsizetype start = NameStart(path);

@@ -30,9 +30,9 @@ extern std::unique_ptr<TGraphXY> GraphBasis;
 
 void CreateGraphs(QWidget* panelFunction, QWidget* panelSpectr, QWidget* panelBasis);
 void InitGraphControls(Platform::TColorDialog* colorDialog, Platform::TStaticText* sTxtCLamp1Aprox,
-                       Platform::TStaticText* sTxtCLamp2Aprox, Platform::TStaticText* sTxtCLampTFunc,
-                       Platform::TStaticText* sTxtLampBasis, QComboBox* cBoxFuncSScript,
-                       QComboBox* cBoxSpectrSScript);
+                       Platform::TStaticText* sTxtCLamp2Aprox,
+                       Platform::TStaticText* sTxtCLampTFunc, Platform::TStaticText* sTxtLampBasis,
+                       QComboBox* cBoxFuncSScript, QComboBox* cBoxSpectrSScript);
 void FreeGraphs();
 
 // Colour choice: target 0 the table colour, 1 the series colour.

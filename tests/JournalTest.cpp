@@ -59,11 +59,12 @@ TEST_F(JournalTest, AnOperationBlockHasItsLayoutAndTheClosingTextReachesThePanel
 }
 
 TEST_F(JournalTest, TheTimedRuleCarriesTheLongTimeForm) {
-    Platform::SetRegionalSettings({QLatin1Char(','), QStringLiteral("dd.MM.yyyy"),
-                                   QStringLiteral("HH-mm-ss")});
+    Platform::SetRegionalSettings(
+        {QLatin1Char(','), QStringLiteral("dd.MM.yyyy"), QStringLiteral("HH-mm-ss")});
     Report01::AddTimedRuleLine(QStringLiteral("="), 100);
     const QString line = Lines().last();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^ \\*\\*\\*\\*  \\d\\d-\\d\\d-\\d\\d \\*\\*\\*\\* ={100}$"))
+    EXPECT_TRUE(QRegularExpression(
+                    QStringLiteral("^ \\*\\*\\*\\*  \\d\\d-\\d\\d-\\d\\d \\*\\*\\*\\* ={100}$"))
                     .match(line)
                     .hasMatch())
         << line.toStdString();
@@ -74,7 +75,8 @@ TEST_F(JournalTest, EventAndNoticeLinesAreRepeatedInThePanel) {
     EXPECT_EQ(panel_.text(), QStringLiteral(" событие"));
     Report01::AddNoticeLine(QStringLiteral("заметка"));
     EXPECT_EQ(panel_.text(), QStringLiteral(" заметка"));
-    Report01::DebugTrace(QStringLiteral("Gauss01.ExecGaussEquationsSet: Матрица плохо обусловлена"));
+    Report01::DebugTrace(
+        QStringLiteral("Gauss01.ExecGaussEquationsSet: Матрица плохо обусловлена"));
     Report01::AddResultLine(QStringLiteral("r"));
     EXPECT_EQ(panel_.text(), QStringLiteral(" заметка"));
     EXPECT_EQ(Lines().mid(3), (QStringList{QStringLiteral("событие"), QStringLiteral("заметка"),
@@ -83,14 +85,16 @@ TEST_F(JournalTest, EventAndNoticeLinesAreRepeatedInThePanel) {
 
 TEST_F(JournalTest, AnErrorLineAlsoShowsAnErrorBox) {
     QStringList linesWhileOpen;
-    Platform::Script::SetMessageHook([&](const Platform::Script::TShownMessage&) { linesWhileOpen = Lines(); });
+    Platform::Script::SetMessageHook(
+        [&](const Platform::Script::TShownMessage&) { linesWhileOpen = Lines(); });
     Report01::AddErrorLine(QStringLiteral(" первая\r\n вторая"));
     const auto& boxes = Platform::Script::Messages();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].Kind, Platform::TMsgKind::Error);
     EXPECT_EQ(boxes[0].Title, QStringLiteral("Error"));
     EXPECT_EQ(boxes[0].Text, QStringLiteral(" первая\r\n вторая"));
-    EXPECT_EQ(linesWhileOpen.mid(3), (QStringList{QStringLiteral(" первая"), QStringLiteral(" вторая")}));
+    EXPECT_EQ(linesWhileOpen.mid(3),
+              (QStringList{QStringLiteral(" первая"), QStringLiteral(" вторая")}));
 }
 
 TEST_F(JournalTest, OpenJournalRemovesEverythingAndLeavesThePanel) {
@@ -117,7 +121,8 @@ TEST_F(JournalTest, SavingAsksForANameAndWritesCrLfInWindows1251WithTheUsersText
     QByteArray expected;
     for (const QString& line : Lines()) expected += TestSupport::Encode1251(line) + "\r\n";
     EXPECT_EQ(bytes, expected);
-    EXPECT_TRUE(bytes.endsWith(QByteArray("\xc2\xfb\xe2\xee\xe4\xfb \xef\xee\xeb\xfc\xe7\xee\xe2\xe0\xf2\xe5\xeb\xff\r\n")));
+    EXPECT_TRUE(bytes.endsWith(QByteArray(
+        "\xc2\xfb\xe2\xee\xe4\xfb \xef\xee\xeb\xfc\xe7\xee\xe2\xe0\xf2\xe5\xeb\xff\r\n")));
     EXPECT_TRUE(Platform::Script::Messages().empty());
 }
 
@@ -126,7 +131,8 @@ TEST_F(JournalTest, SavedNamesGetTxtUnlessTheyEndInItInAnyCase) {
         const char* Chosen;
         const char* Written;
     } cases[] = {
-        {"a", "a.txt"}, {"b.TXT", "b.TXT"}, {"c.TxT", "c.TxT"}, {"d.bak", "d.bak.txt"}, {"e.txt  ", "e.txt"},
+        {"a", "a.txt"},         {"b.TXT", "b.TXT"},   {"c.TxT", "c.TxT"},
+        {"d.bak", "d.bak.txt"}, {"e.txt  ", "e.txt"},
     };
     for (const auto& c : cases) {
         const QString folder = temp_.path() + QLatin1Char('/');
@@ -146,7 +152,8 @@ TEST_F(JournalTest, AnExistingFileIsReplacedOnlyAfterYes) {
     const auto& question = Platform::Script::Messages()[0];
     EXPECT_EQ(question.Kind, Platform::TMsgKind::Warning);
     EXPECT_EQ(question.Buttons, Platform::TMsgButtons::YesNo);
-    EXPECT_EQ(question.Text, QStringLiteral("ФАЙЛ: old.txt\r\nУЖЕ СУЩЕСТВУЕТ\r\nПЕРЕЗАПИСАТЬ ЭТОТ ФАЙЛ ?"));
+    EXPECT_EQ(question.Text,
+              QStringLiteral("ФАЙЛ: old.txt\r\nУЖЕ СУЩЕСТВУЕТ\r\nПЕРЕЗАПИСАТЬ ЭТОТ ФАЙЛ ?"));
     EXPECT_EQ(TestSupport::ReadBytes(path), QByteArray("old"));
 
     Platform::Script::QueueFileName(path);

@@ -25,9 +25,12 @@ struct TFormCase {
 class NumberFormsTest : public ::testing::TestWithParam<QChar> {
 protected:
     void SetUp() override {
-        Platform::SetRegionalSettings({GetParam(), QStringLiteral("dd.MM.yyyy"), QStringLiteral("HH:mm:ss")});
+        Platform::SetRegionalSettings(
+            {GetParam(), QStringLiteral("dd.MM.yyyy"), QStringLiteral("HH:mm:ss")});
     }
-    QString Expected(const char* text) const { return UnderSeparator(QString::fromUtf8(text), GetParam()); }
+    QString Expected(const char* text) const {
+        return UnderSeparator(QString::fromUtf8(text), GetParam());
+    }
 };
 
 TEST_P(NumberFormsTest, NumberToTextUsesFixedFormInsideItsRangeAndScientificOutside) {
@@ -73,8 +76,8 @@ TEST_P(NumberFormsTest, NumberToFixedTextHasSevenDecimalsAndAtMostFourteenDigits
         {-0.00000006, "-0,0000001"},
         {0.01171875, "0,0117188"},
         {0.00000004, "0,0000000"},
-        {-0.00000004, "0,0000000"},     // rounds to zero: no sign
-        {0.00390625, "0,0039063"},      // an exact binary half, rounded away from zero
+        {-0.00000004, "0,0000000"},  // rounds to zero: no sign
+        {0.00390625, "0,0039063"},   // an exact binary half, rounded away from zero
         {-0.00390625, "-0,0039063"},
         {1234567.123456789, "1234567,1234568"},
         {12345678901.23456789, "12345678901,2350000"},  // 14 significant digits, then zeros
@@ -142,7 +145,7 @@ TEST_P(NumberFormsTest, TextToNumberAcceptsOnlyTheNumberForm) {
         {"e5", false, 0},
         {"1e5x", false, 0},
         {"--1", false, 0},
-        {"1e400", false, 0},    // beyond a 64-bit float: refused
+        {"1e400", false, 0},  // beyond a 64-bit float: refused
         {"-1e400", false, 0},
         {"1e-400", true, 0.0},  // below the smallest double: read as 0
         {"1e-320", true, 1e-320},
@@ -158,7 +161,8 @@ TEST_P(NumberFormsTest, TextToNumberAcceptsOnlyTheNumberForm) {
 }
 
 TEST_P(NumberFormsTest, TextToNumberRefusesTheOtherSeparator) {
-    const QString other = GetParam() == QLatin1Char(',') ? QStringLiteral("1.5") : QStringLiteral("1,5");
+    const QString other =
+        GetParam() == QLatin1Char(',') ? QStringLiteral("1.5") : QStringLiteral("1,5");
     double value = 7.0;
     EXPECT_FALSE(TextToNumber(other, value));
     EXPECT_EQ(value, 7.0);

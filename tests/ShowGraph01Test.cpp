@@ -454,8 +454,7 @@ TEST_F(ShowGraph01Test, ARefreshDrawsOverTheSamePictureOnTheFirstScale) {
     ShowGraph01::ShowSpectrum(more, 5, Common::clBlue);
     EXPECT_EQ(Spectr().XMax, 3);
     EXPECT_NEAR(Spectr().YMax, 3.4, 1e-12);
-    EXPECT_EQ(PixelAt(Spectr(), Spectr().XToPixel(3), Spectr().YToPixel(2)),
-              RgbOf(Common::clBlue));
+    EXPECT_EQ(PixelAt(Spectr(), Spectr().XToPixel(3), Spectr().YToPixel(2)), RgbOf(Common::clBlue));
     EXPECT_GT(Spectr().XToPixel(4), Spectr().Picture().width());
     EXPECT_EQ(PixelAt(Spectr(), Spectr().XToPixel(0), Spectr().YToPixel(1.5)),
               RgbOf(Common::clBlue));

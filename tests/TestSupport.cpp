@@ -18,8 +18,12 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-QString Decode1251(const QByteArray& bytes) { return Platform::DecodeWindows1251(bytes); }
+QString Decode1251(const QByteArray& bytes) {
+    return Platform::DecodeWindows1251(bytes);
+}
 
-QByteArray Encode1251(const QString& text) { return Platform::EncodeWindows1251(text); }
+QByteArray Encode1251(const QString& text) {
+    return Platform::EncodeWindows1251(text);
+}
 
 }  // namespace TestSupport

@@ -1,10 +1,10 @@
 #pragma once
 // Helpers shared by the tests: regional settings, scripted answers, temporary files.
 
+#include <gtest/gtest.h>
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <ostream>
 
 #include "platform/Dialogs.h"
@@ -12,20 +12,24 @@
 
 // Readable QString values in failure messages.
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-inline void PrintTo(QChar c, std::ostream* out) { *out << "'" << QString(c).toStdString() << "'"; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(QChar c, std::ostream* out) {
+    *out << "'" << QString(c).toStdString() << "'";
+}
 QT_END_NAMESPACE
 
 namespace TestSupport {
 
 inline void UseRussianSettings() {
-    Platform::SetRegionalSettings({QLatin1Char(','), QStringLiteral("dd.MM.yyyy"),
-                                   QStringLiteral("H:mm:ss")});
+    Platform::SetRegionalSettings(
+        {QLatin1Char(','), QStringLiteral("dd.MM.yyyy"), QStringLiteral("H:mm:ss")});
 }
 
 inline void UseEnglishSettings() {
-    Platform::SetRegionalSettings({QLatin1Char('.'), QStringLiteral("M/d/yyyy"),
-                                   QStringLiteral("h:mm:ss AP")});
+    Platform::SetRegionalSettings(
+        {QLatin1Char('.'), QStringLiteral("M/d/yyyy"), QStringLiteral("h:mm:ss AP")});
 }
 
 QByteArray ReadBytes(const QString& path);

@@ -1,7 +1,7 @@
+#include <sys/resource.h>
 #include <QDir>
 #include <QFile>
 #include <csignal>
-#include <sys/resource.h>
 
 #include "TestSupport.h"
 #include "platform/ErrorReport.h"
@@ -21,10 +21,10 @@ TEST_F(TextFilesTest, LinesEndAtCrLfLoneLfAndLoneCr) {
     };
     const TCase cases[] = {
         {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
-        {"a\r\n", {"a"}},               // a break at the very end adds no line
+        {"a\r\n", {"a"}},  // a break at the very end adds no line
         {"a\r\n\r\n", {"a", ""}},
         {"\n\n", {"", ""}},
-        {"a\n\rb", {"a", "", "b"}},     // LF then CR are two breaks
+        {"a\n\rb", {"a", "", "b"}},  // LF then CR are two breaks
         {"a\r\r\nb", {"a", "", "b"}},
         {"", {}},
         {"x", {"x"}},
@@ -38,7 +38,9 @@ TEST_F(TextFilesTest, LinesEndAtCrLfLoneLfAndLoneCr) {
 
 TEST_F(TextFilesTest, ReadingDecodesWindows1251AndKeepsOddBytes) {
     const QString path = TempPath(QStringLiteral("cyr.txt"));
-    WriteBytes(path, QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2 \xa8\xb8\r\n1\x00" "2\r\n", 16));
+    WriteBytes(path, QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2 \xa8\xb8\r\n1\x00"
+                                "2\r\n",
+                                16));
     const QStringList lines = Platform::ReadTextLines(path);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], QStringLiteral("Привет Ёё"));
@@ -76,7 +78,8 @@ TEST_F(TextFilesTest, AFailedWriteKeepsTheOldFileWhole) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     bool raised = false;
     try {
-        Platform::WriteTextLines(path, QStringList(1000, QStringLiteral("a long line of the new text")));
+        Platform::WriteTextLines(path,
+                                 QStringList(1000, QStringLiteral("a long line of the new text")));
     } catch (const Platform::EPlatformFault& fault) {
         raised = true;
         EXPECT_TRUE(fault.Message().contains(QStringLiteral("keep.txt")));

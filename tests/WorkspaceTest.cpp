@@ -16,7 +16,8 @@ protected:
         coeffGrid_.SetColCount(5);
         coeffGrid_.SetRowCount(4);
         for (int row = 0; row < 4; ++row) {
-            for (int col = 0; col < 5; ++col) coeffGrid_.SetCell(col, row, QStringLiteral("c%1%2").arg(col).arg(row));
+            for (int col = 0; col < 5; ++col)
+                coeffGrid_.SetCell(col, row, QStringLiteral("c%1%2").arg(col).arg(row));
         }
         termForm_.setText(QStringLiteral("old form"));
         basisList_.setColumnCount(3);
@@ -32,7 +33,9 @@ protected:
         MainData::AproxStat.RelativError = 7;
         MainData::FourierPeriod = 2;
     }
-    void Bind() { MainData::BindWorkspace(&methods_, &pointGrid_, &coeffGrid_, &termForm_, &basisList_); }
+    void Bind() {
+        MainData::BindWorkspace(&methods_, &pointGrid_, &coeffGrid_, &termForm_, &basisList_);
+    }
 
     QComboBox methods_;
     Platform::TStringGrid pointGrid_;
@@ -58,16 +61,19 @@ TEST_F(WorkspaceTest, TheMethodTableHoldsItsTextsCharacterForCharacter) {
     EXPECT_EQ(MainData::SelectorTable[1].MethodName,
               QStringLiteral("Метод наименьших квадратов для степенного ряда от (1 / \u0425 )"));
     // Every X in the term forms and the Fourier name is Latin.
-    for (const auto& row : MainData::SelectorTable) EXPECT_FALSE(row.TermForm.contains(QChar(0x0425)));
+    for (const auto& row : MainData::SelectorTable)
+        EXPECT_FALSE(row.TermForm.contains(QChar(0x0425)));
     EXPECT_FALSE(MainData::SelectorTable[4].MethodName.contains(QChar(0x0425)));
-    EXPECT_EQ(MainData::SelectorTable[4].MethodName,
-              QStringLiteral("Разложение в ряд Фурье по Sin и Cos на интервале Period = X кон - X нач."));
+    EXPECT_EQ(
+        MainData::SelectorTable[4].MethodName,
+        QStringLiteral("Разложение в ряд Фурье по Sin и Cos на интервале Period = X кон - X нач."));
     EXPECT_EQ(MainData::SelectorTable[0].TermForm, QStringLiteral(" Un = An * ( X ^ n )"));
     EXPECT_EQ(MainData::SelectorTable[1].TermForm, QStringLiteral(" Un = An * (( 1 / X ) ^ n )"));
     EXPECT_EQ(MainData::SelectorTable[2].TermForm, QStringLiteral(" Un = An * Exp ( n * X )"));
     EXPECT_EQ(MainData::SelectorTable[3].TermForm, QStringLiteral(" Un = An * ( Ln ( X ) ^ n )"));
     EXPECT_EQ(MainData::SelectorTable[4].TermForm,
-              QStringLiteral(" Un =  An * Sin ( n * ( 2 * Pi / Period ) * X ) + Bn * Cos ( n * ( 2 * Pi / Period ) * X )"));
+              QStringLiteral(" Un =  An * Sin ( n * ( 2 * Pi / Period ) * X ) + Bn * Cos ( n * ( 2 "
+                             "* Pi / Period ) * X )"));
 }
 
 TEST_F(WorkspaceTest, BindingFillsTheMethodListAndSelectsRowZero) {
@@ -76,7 +82,8 @@ TEST_F(WorkspaceTest, BindingFillsTheMethodListAndSelectsRowZero) {
     methods_.setCurrentIndex(1);
     Bind();
     ASSERT_EQ(methods_.count(), 5);
-    for (int row = 0; row < 5; ++row) EXPECT_EQ(methods_.itemText(row), MainData::SelectorTable[row].MethodName);
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(methods_.itemText(row), MainData::SelectorTable[row].MethodName);
     EXPECT_EQ(methods_.currentIndex(), 0);
 }
 
@@ -95,7 +102,8 @@ TEST_F(WorkspaceTest, ResetDiscardsTheResultsAndLeavesSpectrumStatisticsAndPerio
     EXPECT_EQ(coeffGrid_.RowCount(), 2);
     EXPECT_EQ(coeffGrid_.Cell(0, 0), QStringLiteral("c00"));
     EXPECT_EQ(coeffGrid_.Cell(0, 1), QStringLiteral("c01"));  // the fixed column keeps its text
-    for (int col = 1; col < 5; ++col) EXPECT_EQ(coeffGrid_.Cell(col, 1), QStringLiteral(" ")) << col;
+    for (int col = 1; col < 5; ++col)
+        EXPECT_EQ(coeffGrid_.Cell(col, 1), QStringLiteral(" ")) << col;
     EXPECT_EQ(coeffGrid_.Cell(1, 0), QStringLiteral("c10"));
     EXPECT_EQ(termForm_.text(), QStringLiteral(" "));
     EXPECT_TRUE(MainData::PowerCoeffs.empty());
