@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "common/Texts.h"
 #include "platform/Dialogs.h"
 #include "platform/Regional.h"
 #include "platform/TextFiles.h"
@@ -156,7 +157,7 @@ void SaveJournalAsText(Platform::TFileDialog& dialog) {
     dialog.Title = QStringLiteral("СОХРАНИТЬ КАК ...");
     dialog.Filter = QStringLiteral("Report text files (*.txt)|*.txt");
     if (!Platform::ExecuteFileDialog(dialog)) return;
-    QString name = dialog.FileName.trimmed();
+    QString name = Common::TrimText(dialog.FileName);
     if (name.right(4).toUpper() != QLatin1String(".TXT")) name += QStringLiteral(".txt");
     if (Platform::FileExists(name)) {
         const QString question = QStringLiteral("ФАЙЛ: ") + Platform::ExtractFileName(name) +

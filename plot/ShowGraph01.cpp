@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/NumberText.h"
+#include "common/Texts.h"
 #include "engine/Fourier01.h"
 #include "engine/LeastSquares01.h"
 #include "platform/Dialogs.h"
@@ -279,15 +280,6 @@ void ClearAllGraphs() {
 
 namespace {
 
-// Removes blanks and control characters at both ends of a file name.
-QString TrimName(const QString& name) {
-    qsizetype first = 0;
-    qsizetype last = name.size();
-    while (first < last && name.at(first).unicode() <= 0x20) ++first;
-    while (last > first && name.at(last - 1).unicode() <= 0x20) --last;
-    return name.mid(first, last - first);
-}
-
 // The file the JPEG picture of Name goes to: its extension replaced by ".jpg"; empty when the
 // name has nothing before its extension, which the plot does not write.
 QString JpegFileOf(const QString& name) {
@@ -305,7 +297,7 @@ void SaveGraphDialog(QChar viewLetter, Platform::TFileDialog& saveDialog) {
     saveDialog.Filter = QStringLiteral("Graphics files (*.jpg)|*.jpg");
     if (!Platform::ExecuteFileDialog(saveDialog)) return;
 
-    QString name = TrimName(saveDialog.FileName);
+    QString name = Common::TrimText(saveDialog.FileName);
     if (name.right(4).compare(QStringLiteral(".JPG"), Qt::CaseInsensitive) != 0) {
         name += QStringLiteral(".jpg");
     }

@@ -6,6 +6,7 @@
 
 #include "common/NumberText.h"
 #include "common/SharedTypes.h"
+#include "common/Texts.h"
 #include "journal/Report01.h"
 #include "platform/Dialogs.h"
 #include "platform/StringGrid.h"
@@ -47,15 +48,6 @@ const QString LoadRefused = QStringLiteral("ФАЙЛ НЕ ЗАГРУЖЕН. АВ
 const QString LoadWithErrors = QStringLiteral("ОПЕРАЦИЯ ЗАГРУЗКИ ФАЙЛА ЗАВЕРШИЛАСЬ С ОШИБКАМИ");
 const QString SaveHead = QStringLiteral("СОХРАНЕНИЕ ФАЙЛА: ");
 const QString SaveDone = QStringLiteral("УСПЕШНОЕ ЗАВЕРШЕНИЕ СОХРАНЕНИЯ ФАЙЛА");
-
-// Blanks and control characters (codes 0 to 32) off both ends.
-QString TrimControls(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first].unicode() <= 32) ++first;
-    while (last > first && text[last - 1].unicode() <= 32) --last;
-    return text.mid(first, last - first);
-}
 
 // Holds the grid's redrawing for the time of a load, also when a fault ends it.
 class TGridUpdate {
@@ -238,8 +230,8 @@ bool VerifyXYFormatTF1(int lineIndex, int pointNumber, int keyErrors) {
     if (lineIndex >= 0 && lineIndex + 1 < FileLineCount()) {
         key1 = KeyOf(FileLines[lineIndex]);
         key2 = KeyOf(FileLines[lineIndex + 1]);
-        fits = TrimControls(key1).startsWith(QLatin1Char('X')) &&
-               TrimControls(key2).startsWith(QLatin1Char('Y'));
+        fits = Common::TrimText(key1).startsWith(QLatin1Char('X')) &&
+               Common::TrimText(key2).startsWith(QLatin1Char('Y'));
     } else {
         Report01::DebugTrace(
             QStringLiteral("SYSTEM: GridEditor01.VerifyXYFormatTF1: Сбой индексации"));
@@ -277,7 +269,7 @@ void SaveTabFunAs(Platform::TFileDialog& saveDialog) {
     saveDialog.Title = SaveTitle;
     saveDialog.Filter = SaveFilter;
     if (!Platform::ExecuteFileDialog(saveDialog)) return;
-    QString path = TrimControls(saveDialog.FileName);
+    QString path = Common::TrimText(saveDialog.FileName);
     if (path.right(4).toUpper() != QLatin1String(".TF1")) path += QStringLiteral(".tf1");
     if (Platform::FileExists(path)) {
         const QString question = QStringLiteral("ФАЙЛ: ") + Platform::ExtractFileName(path) +

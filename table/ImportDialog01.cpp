@@ -12,6 +12,7 @@
 #include <array>
 
 #include "common/SharedTypes.h"
+#include "common/Texts.h"
 #include "journal/Report01.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorReport.h"
@@ -37,15 +38,6 @@ const QString StartSeparatorText = QStringLiteral("&");
 
 const QString ImportFilter = QStringLiteral("Import Table Definition Function files (*.txt)|*.txt");
 
-// Blanks and control characters (codes 0 to 32) off both ends.
-QString TrimControls(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first].unicode() <= 32) ++first;
-    while (last > first && text[last - 1].unicode() <= 32) --last;
-    return text.mid(first, last - first);
-}
-
 // The choice as the dialog shows it; a program without the dialog uses the dialog's start.
 int ChosenItem() {
     return OKBottomDlg ? OKBottomDlg->ItemIndex() : StartItem;
@@ -66,7 +58,7 @@ bool LineSeparator(QChar& separator) {
             separator = QLatin1Char(';');
             return true;
         case OtherItem: {
-            const QString text = TrimControls(ChosenSeparatorText());
+            const QString text = Common::TrimText(ChosenSeparatorText());
             if (text.isEmpty()) return false;
             separator = text[0];
             return true;
@@ -82,7 +74,7 @@ bool LineSeparator(QChar& separator) {
 QStringList CleanLines(const QStringList& lines) {
     QStringList kept;
     for (const QString& line : lines) {
-        const QString visible = TrimControls(line);
+        const QString visible = Common::TrimText(line);
         if (visible.isEmpty()) continue;
         if (visible.size() == 1) {
             kept.append(visible);
@@ -267,7 +259,7 @@ bool ParseLineXY(int index, const QString& text) {
     const bool separated = LineSeparator(separator);
     // X is the text before the first separator, Y the text up to the next one or to the end;
     // anything after a second separator is ignored.
-    QString rest = TrimControls(text);
+    QString rest = Common::TrimText(text);
     std::array<QString, 2> parts;
     for (QString& part : parts) {
         if (rest.isEmpty()) break;
@@ -280,8 +272,8 @@ bool ParseLineXY(int index, const QString& text) {
             rest = rest.mid(at + 1);
         }
     }
-    const QString x = TrimControls(parts[0]);
-    const QString y = TrimControls(parts[1]);
+    const QString x = Common::TrimText(parts[0]);
+    const QString y = Common::TrimText(parts[1]);
     if (x.isEmpty() || y.isEmpty()) return false;
     const bool readX = GridEditor01::TextToPointX(index, x);
     const bool readY = GridEditor01::TextToPointY(index, y);
