@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "WindowFixture.h"
 #include "app/Application.h"
 #include "app/Main.h"
 #include "common/NumberText.h"
@@ -35,9 +36,7 @@ using Platform::Script::Messages;
 
 namespace {
 
-QString U(const char* text) {
-    return QString::fromUtf8(text);
-}
+using TestSupport::U;
 
 // Method rows of the list.
 constexpr int RowPowerX = 0;
@@ -96,26 +95,13 @@ std::vector<TPointXY> Evenly(int count, double from = 0, double step = 1) {
     return AtX(xs);
 }
 
-class AproxControllerTest : public TestSupport::TScriptedTest {
+class AproxControllerTest : public TestSupport::TWindowTest {
 protected:
     void SetUp() override {
-        TScriptedTest::SetUp();
-        form_ = std::make_unique<Main::TFormMain>();
-        Application::CreateForms(form_.get());
-        form_->show();
+        TWindowTest::SetUp();
         Platform::SetScreenCursor(Platform::TCursorKind::Default);
     }
-    void TearDown() override {
-        form_.reset();
-        TScriptedTest::TearDown();
-    }
 
-    template <typename TWidget>
-    TWidget* Find(const char* name) const {
-        auto* widget = form_->findChild<TWidget*>(QLatin1String(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
     QComboBox* MethodList() const { return Find<QComboBox>("CBoxAproxSelect"); }
     QLineEdit* IndexBox() const { return Find<QLineEdit>("EdAproxMaxInd"); }
     Platform::TStringGrid* KoeffGrid() const {
@@ -152,7 +138,6 @@ protected:
     void Mark() { mark_ = Report01::JournalLines().size(); }
     QStringList NewLines() const { return Report01::JournalLines().mid(mark_); }
 
-    std::unique_ptr<Main::TFormMain> form_;
     qsizetype mark_ = 0;
 };
 

@@ -21,6 +21,7 @@
 #include <optional>
 
 #include "TestSupport.h"
+#include "WindowFixture.h"
 #include "app/Application.h"
 #include "app/Main.h"
 #include "common/NumberText.h"
@@ -33,14 +34,11 @@
 
 namespace {
 
-QString U(const char* text) {
-    return QString::fromUtf8(text);
-}
+using TestSupport::U;
 
-class AproxSessionTest : public TestSupport::TScriptedTest {
+class AproxSessionTest : public TestSupport::TWindowTest {
 protected:
     void SetUp() override {
-        TScriptedTest::SetUp();
         if (const char* dir = std::getenv("TABLIX_SCREENSHOT_DIR"); dir != nullptr && *dir) {
             shotDir_ = QString::fromLocal8Bit(dir);
             QDir().mkpath(shotDir_);
@@ -50,21 +48,11 @@ protected:
             font.setPointSize(8);
             QApplication::setFont(font);
         }
-        form_ = std::make_unique<Main::TFormMain>();
-        Application::CreateForms(form_.get());
-        form_->show();
+        TWindowTest::SetUp();
     }
     void TearDown() override {
-        form_.reset();
+        TWindowTest::TearDown();
         if (savedFont_) QApplication::setFont(*savedFont_);
-        TScriptedTest::TearDown();
-    }
-
-    template <typename TWidget>
-    TWidget* Find(const char* name) const {
-        auto* widget = form_->findChild<TWidget*>(QLatin1String(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
     }
 
     // Shows the page and, when asked for, saves the window's picture.
@@ -77,7 +65,6 @@ protected:
         EXPECT_TRUE(picture.save(QDir(shotDir_).filePath(QLatin1String(shotName) + ".png")));
     }
 
-    std::unique_ptr<Main::TFormMain> form_;
     QString shotDir_;
     std::optional<QFont> savedFont_;
 };

@@ -20,9 +20,7 @@ using Common::TPointXY;
 
 namespace {
 
-QString U(const char* text) {
-    return QString::fromUtf8(text);
-}
+using TestSupport::U;
 
 class AproxStatisticsTest : public TestSupport::TScriptedTest {
 protected:

@@ -12,6 +12,7 @@
 #include <numbers>
 
 #include "TestSupport.h"
+#include "WindowFixture.h"
 #include "app/Application.h"
 #include "app/Main.h"
 #include "common/NumberText.h"
@@ -24,19 +25,8 @@
 
 namespace {
 
-class FileCommandsTest : public TestSupport::TScriptedTest {
+class FileCommandsTest : public TestSupport::TWindowTest {
 protected:
-    void SetUp() override {
-        TScriptedTest::SetUp();
-        form_ = std::make_unique<Main::TFormMain>();
-        Application::CreateForms(form_.get());
-        form_->show();
-    }
-    void TearDown() override {
-        form_.reset();
-        TScriptedTest::TearDown();
-    }
-
     void Trigger(const char* action) const {
         auto* item = form_->findChild<QAction*>(QLatin1String(action));
         ASSERT_NE(item, nullptr) << action;
@@ -50,8 +40,6 @@ protected:
     Platform::TStringGrid* PointGrid() const {
         return form_->findChild<Platform::TStringGrid*>(QStringLiteral("SGEditor1"));
     }
-
-    std::unique_ptr<Main::TFormMain> form_;
 };
 
 TEST_F(FileCommandsTest, SaveAsSaveAndOpenGoThroughTheSharedDialogs) {

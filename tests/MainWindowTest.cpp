@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "TestSupport.h"
+#include "WindowFixture.h"
 #include "app/About.h"
 #include "app/Application.h"
 #include "app/Main.h"
@@ -33,29 +34,10 @@
 
 namespace {
 
-QString U(const char* text) {
-    return QString::fromUtf8(text);
-}
+using TestSupport::U;
 
-class MainWindowTest : public TestSupport::TScriptedTest {
+class MainWindowTest : public TestSupport::TWindowTest {
 protected:
-    void SetUp() override {
-        TScriptedTest::SetUp();
-        form_ = std::make_unique<Main::TFormMain>();
-        Application::CreateForms(form_.get());
-        form_->show();
-    }
-    void TearDown() override {
-        form_.reset();
-        TScriptedTest::TearDown();
-    }
-
-    template <typename TWidget>
-    TWidget* Find(const char* name) const {
-        auto* widget = form_->findChild<TWidget*>(QLatin1String(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
     QAction* Action(const char* name) const { return Find<QAction>(name); }
     Platform::TStringGrid* PointGrid() const { return Find<Platform::TStringGrid>("SGEditor1"); }
 
@@ -84,8 +66,6 @@ protected:
                             Qt::NoModifier);
         QApplication::sendEvent(grid->viewport(), &release);
     }
-
-    std::unique_ptr<Main::TFormMain> form_;
 };
 
 TEST_F(MainWindowTest, StateRightAfterStart) {

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "TestSupport.h"
+#include "WindowFixture.h"
 #include "app/Main.h"
 #include "platform/ImageControl.h"
 #include "platform/StaticText.h"
@@ -24,30 +25,12 @@ using Platform::Script::Messages;
 
 namespace {
 
-QString U(const char* text) {
-    return QString::fromUtf8(text);
-}
+using TestSupport::U;
 
 const TColor Red = Common::RGBColor(255, 0, 0);
 
-class PlotCommandsTest : public TestSupport::TScriptedTest {
+class PlotCommandsTest : public TestSupport::TWindowTest {
 protected:
-    void SetUp() override {
-        TScriptedTest::SetUp();
-        form_ = std::make_unique<Main::TFormMain>();
-        form_->show();
-    }
-    void TearDown() override {
-        form_.reset();
-        TScriptedTest::TearDown();
-    }
-
-    template <typename TWidget>
-    TWidget* Find(const QString& name) const {
-        auto* widget = form_->findChild<TWidget*>(name);
-        EXPECT_NE(widget, nullptr) << name.toStdString();
-        return widget;
-    }
     Platform::TStaticText* Swatch(const char* name) const {
         return Find<Platform::TStaticText>(QLatin1String(name));
     }
@@ -87,8 +70,6 @@ protected:
         return {ShowGraph01::GraphFunc->IsScaled(), ShowGraph01::GraphSpectr->IsScaled(),
                 ShowGraph01::GraphBasis->IsScaled()};
     }
-
-    std::unique_ptr<Main::TFormMain> form_;
 };
 
 TEST_F(PlotCommandsTest, AfterStartTheSwatchesShowTheDefaultsAndThePlotsTheirTitles) {

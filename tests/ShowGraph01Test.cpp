@@ -27,9 +27,7 @@ using Platform::Script::Messages;
 
 namespace {
 
-QString U(const char* text) {
-    return QString::fromUtf8(text);
-}
+using TestSupport::U;
 
 QRgb RgbOf(TColor color) {
     return Platform::ToQColor(color).rgb() & 0xFFFFFF;

@@ -22,6 +22,11 @@ QT_END_NAMESPACE
 
 namespace TestSupport {
 
+// A QString from a UTF-8 literal (the sources are UTF-8; the expected texts are Russian).
+inline QString U(const char* text) {
+    return QString::fromUtf8(text);
+}
+
 inline void UseRussianSettings() {
     Platform::SetRegionalSettings(
         {QLatin1Char(','), QStringLiteral("dd.MM.yyyy"), QStringLiteral("H:mm:ss")});
