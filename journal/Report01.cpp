@@ -7,7 +7,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "common/Texts.h"
 #include "platform/Dialogs.h"
 #include "platform/Regional.h"
 #include "platform/TextFiles.h"
@@ -157,13 +156,8 @@ void SaveJournalAsText(Platform::TFileDialog& dialog) {
     dialog.Title = QStringLiteral("СОХРАНИТЬ КАК ...");
     dialog.Filter = QStringLiteral("Report text files (*.txt)|*.txt");
     if (!Platform::ExecuteFileDialog(dialog)) return;
-    QString name = Common::TrimText(dialog.FileName);
-    if (name.right(4).toUpper() != QLatin1String(".TXT")) name += QStringLiteral(".txt");
-    if (Platform::FileExists(name)) {
-        const QString question = QStringLiteral("ФАЙЛ: ") + Platform::ExtractFileName(name) +
-                                 QStringLiteral("\r\nУЖЕ СУЩЕСТВУЕТ\r\nПЕРЕЗАПИСАТЬ ЭТОТ ФАЙЛ ?");
-        if (!Platform::AskWarningYesNo(question)) return;
-    }
+    const QString name = Platform::SaveNameWithExtension(dialog.FileName, QStringLiteral(".txt"));
+    if (!Platform::MayOverwrite(name)) return;
     Platform::WriteTextLines(name, JournalLines());
 }
 

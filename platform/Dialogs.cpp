@@ -11,6 +11,9 @@
 #include <QPalette>
 #include <deque>
 
+#include "common/Texts.h"
+#include "platform/TextFiles.h"
+
 namespace Platform {
 
 namespace {
@@ -170,6 +173,20 @@ bool ExecuteFileDialog(TFileDialog& dialog) {
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return false;
     dialog.FileName = box.selectedFiles().front();
     return true;
+}
+
+QString SaveNameWithExtension(const QString& fileName, const QString& extension) {
+    QString name = Common::TrimText(fileName);
+    if (name.right(extension.size()).compare(extension, Qt::CaseInsensitive) != 0) {
+        name += extension.toLower();
+    }
+    return name;
+}
+
+bool MayOverwrite(const QString& path) {
+    if (!FileExists(path)) return true;
+    return AskWarningYesNo(QStringLiteral("ФАЙЛ: ") + ExtractFileName(path) +
+                           QStringLiteral("\r\nУЖЕ СУЩЕСТВУЕТ\r\nПЕРЕЗАПИСАТЬ ЭТОТ ФАЙЛ ?"));
 }
 
 bool ExecuteColorDialog(TColorDialog& dialog) {

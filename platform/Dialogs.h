@@ -41,6 +41,14 @@ struct TFileDialog {
 };
 bool ExecuteFileDialog(TFileDialog& dialog);
 
+// The name chosen in a save dialog, trimmed, with the extension (".txt") added in lower case
+// unless the name already ends with it in any case.
+QString SaveNameWithExtension(const QString& fileName, const QString& extension);
+
+// Whether the file may be written: true when it does not exist, otherwise the answer to the
+// question "ФАЙЛ: <name> УЖЕ СУЩЕСТВУЕТ ПЕРЕЗАПИСАТЬ ЭТОТ ФАЙЛ ?".
+bool MayOverwrite(const QString& path);
+
 // The colour dialog opens with Color, and Color becomes the colour confirmed.
 struct TColorDialog {
     Common::TColor Color = Common::clBlack;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "common/NumberText.h"
-#include "common/Texts.h"
 #include "engine/Fourier01.h"
 #include "engine/LeastSquares01.h"
 #include "platform/Dialogs.h"
@@ -297,16 +296,10 @@ void SaveGraphDialog(QChar viewLetter, Platform::TFileDialog& saveDialog) {
     saveDialog.Filter = QStringLiteral("Graphics files (*.jpg)|*.jpg");
     if (!Platform::ExecuteFileDialog(saveDialog)) return;
 
-    QString name = Common::TrimText(saveDialog.FileName);
-    if (name.right(4).compare(QStringLiteral(".JPG"), Qt::CaseInsensitive) != 0) {
-        name += QStringLiteral(".jpg");
-    }
+    const QString name =
+        Platform::SaveNameWithExtension(saveDialog.FileName, QStringLiteral(".jpg"));
     const QString target = JpegFileOf(name);
-    if (!target.isEmpty() && Platform::FileExists(target)) {
-        const QString question = QStringLiteral("ФАЙЛ: ") + Platform::ExtractFileName(target) +
-                                 QStringLiteral("\r\nУЖЕ СУЩЕСТВУЕТ\r\nПЕРЕЗАПИСАТЬ ЭТОТ ФАЙЛ ?");
-        if (!Platform::AskWarningYesNo(question)) return;
-    }
+    if (!target.isEmpty() && !Platform::MayOverwrite(target)) return;
     SaveGraphAsJPEG(viewLetter, name);
 }
 

@@ -269,13 +269,9 @@ void SaveTabFunAs(Platform::TFileDialog& saveDialog) {
     saveDialog.Title = SaveTitle;
     saveDialog.Filter = SaveFilter;
     if (!Platform::ExecuteFileDialog(saveDialog)) return;
-    QString path = Common::TrimText(saveDialog.FileName);
-    if (path.right(4).toUpper() != QLatin1String(".TF1")) path += QStringLiteral(".tf1");
-    if (Platform::FileExists(path)) {
-        const QString question = QStringLiteral("ФАЙЛ: ") + Platform::ExtractFileName(path) +
-                                 QStringLiteral("\r\nУЖЕ СУЩЕСТВУЕТ\r\nПЕРЕЗАПИСАТЬ ЭТОТ ФАЙЛ ?");
-        if (!Platform::AskWarningYesNo(question)) return;
-    }
+    const QString path =
+        Platform::SaveNameWithExtension(saveDialog.FileName, QStringLiteral(".tf1"));
+    if (!Platform::MayOverwrite(path)) return;
     SaveTabFunTF1(path);
 }
 
