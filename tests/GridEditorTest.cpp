@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "TestSupport.h"
+#include "TableFixture.h"
 #include "common/SharedTypes.h"
 #include "journal/Report01.h"
 #include "platform/StaticText.h"
@@ -18,51 +18,15 @@
 
 namespace {
 
-using TPoints = std::vector<std::pair<double, double>>;
+using TestSupport::TPoints;
 
 const Common::TColor Yellow = Common::RGBColor(255, 255, 0);
 
-class GridEditorTest : public TestSupport::TScriptedTest {
+class GridEditorTest : public TestSupport::TGridEditorTest {
 protected:
     void SetUp() override {
-        TScriptedTest::SetUp();
-        MainData::InitWorkspace();
-        window_ = std::make_unique<QWidget>();
-        desc_ = new QLineEdit(window_.get());
-        grid_ = new Platform::TStringGrid(window_.get());
-        indicator_ = new Platform::TStaticText(window_.get());
-        journal_ = new QPlainTextEdit(window_.get());
-        panel_ = new QLabel(window_.get());
-        Report01::BindJournal(journal_, panel_);
-        GridEditor01::BindGridEditor(window_.get(), desc_, grid_, indicator_);
-        // As the main window routes the grid's notification.
-        QObject::connect(grid_, &Platform::TStringGrid::SetEditText, grid_,
-                         [this](int col, int row, const QString& text) {
-                             GridEditor01::VerifyCellText(grid_, col, row, text);
-                         });
+        TGridEditorTest::SetUp();
         window_->show();
-    }
-
-    static void SetTable(const TPoints& points) {
-        MainData::TabFun.clear();
-        for (const auto& [x, y] : points) MainData::TabFun.push_back({x, y});
-        GridEditor01::TabFunToGrid();
-    }
-
-    static TPoints Table() {
-        TPoints points;
-        for (const Common::TPointXY& p : MainData::TabFun) points.emplace_back(p.X, p.Y);
-        return points;
-    }
-
-    // The grid's rows below the header, each as "index|X|Y".
-    QStringList GridRows() const {
-        QStringList rows;
-        for (int row = 1; row < grid_->RowCount(); ++row) {
-            rows.append(grid_->Cell(0, row) + "|" + grid_->Cell(1, row) + "|" +
-                        grid_->Cell(2, row));
-        }
-        return rows;
     }
 
     static QString LastJournalLine() { return Report01::JournalLines().constLast(); }
@@ -81,13 +45,6 @@ protected:
     void Type(int col, int row, const QString& text) {
         for (const QChar c : text) grid_->TypeIntoCell(col, row, QString(c), false);
     }
-
-    std::unique_ptr<QWidget> window_;
-    QLineEdit* desc_ = nullptr;
-    Platform::TStringGrid* grid_ = nullptr;
-    Platform::TStaticText* indicator_ = nullptr;
-    QPlainTextEdit* journal_ = nullptr;
-    QLabel* panel_ = nullptr;
 };
 
 TEST_F(GridEditorTest, BindingLaysOutTheGridAndCreatesTheInitialTable) {

@@ -1,7 +1,7 @@
 #pragma once
-// A fixture for the file operations of the point table: the editor's controls, the workspace's
-// result widgets (so that discarding results shows), the journal and the three plots, bound as
-// the main window binds them.
+// Fixtures for the point table: the editor on its own controls with the journal, and, for the
+// file operations, also the workspace's result widgets (so that discarding results shows) and
+// the three plots, bound as the main window binds them.
 
 #include <QComboBox>
 #include <QFrame>
@@ -25,7 +25,8 @@ namespace TestSupport {
 
 using TPoints = std::vector<std::pair<double, double>>;
 
-class TTableTest : public TScriptedTest {
+// The grid editor on its grid, description line and sort indicator, with the journal.
+class TGridEditorTest : public TScriptedTest {
 protected:
     void SetUp() override {
         TScriptedTest::SetUp();
@@ -36,22 +37,15 @@ protected:
         indicator_ = new Platform::TStaticText(window_.get());
         journal_ = new QPlainTextEdit(window_.get());
         panel_ = new QLabel(window_.get());
-        auto* methods = new QComboBox(window_.get());
-        auto* coeffs = new Platform::TStringGrid(window_.get());
-        auto* term = new Platform::TStaticText(window_.get());
-        auto* basis = new QTreeWidget(window_.get());
-        MainData::BindWorkspace(methods, grid_, coeffs, term, basis);
         Report01::BindJournal(journal_, panel_);
         GridEditor01::BindGridEditor(window_.get(), desc_, grid_, indicator_);
-        for (QFrame*& panel : plotPanels_) {
-            panel = new QFrame(window_.get());
-            panel->setFixedSize(300, 200);
-        }
-        ShowGraph01::CreateGraphs(plotPanels_[0], plotPanels_[1], plotPanels_[2]);
-        window_->show();
+        // As the main window routes the grid's notification.
+        QObject::connect(grid_, &Platform::TStringGrid::SetEditText, grid_,
+                         [this](int col, int row, const QString& text) {
+                             GridEditor01::VerifyCellText(grid_, col, row, text);
+                         });
     }
     void TearDown() override {
-        ShowGraph01::FreeGraphs();
         window_.reset();
         TScriptedTest::TearDown();
     }
@@ -74,6 +68,36 @@ protected:
                         grid_->Cell(2, row));
         }
         return rows;
+    }
+
+    std::unique_ptr<QWidget> window_;
+    QLineEdit* desc_ = nullptr;
+    Platform::TStringGrid* grid_ = nullptr;
+    Platform::TStaticText* indicator_ = nullptr;
+    QPlainTextEdit* journal_ = nullptr;
+    QLabel* panel_ = nullptr;
+};
+
+// The editor with the workspace's result widgets and the plots.
+class TTableTest : public TGridEditorTest {
+protected:
+    void SetUp() override {
+        TGridEditorTest::SetUp();
+        auto* methods = new QComboBox(window_.get());
+        auto* coeffs = new Platform::TStringGrid(window_.get());
+        auto* term = new Platform::TStaticText(window_.get());
+        auto* basis = new QTreeWidget(window_.get());
+        MainData::BindWorkspace(methods, grid_, coeffs, term, basis);
+        for (QFrame*& panel : plotPanels_) {
+            panel = new QFrame(window_.get());
+            panel->setFixedSize(300, 200);
+        }
+        ShowGraph01::CreateGraphs(plotPanels_[0], plotPanels_[1], plotPanels_[2]);
+        window_->show();
+    }
+    void TearDown() override {
+        ShowGraph01::FreeGraphs();
+        TGridEditorTest::TearDown();
     }
 
     // The lines of the last operation block from its title to its closing text (the blank line
@@ -116,12 +140,6 @@ protected:
                 ShowGraph01::GraphBasis.get()};
     }
 
-    std::unique_ptr<QWidget> window_;
-    QLineEdit* desc_ = nullptr;
-    Platform::TStringGrid* grid_ = nullptr;
-    Platform::TStaticText* indicator_ = nullptr;
-    QPlainTextEdit* journal_ = nullptr;
-    QLabel* panel_ = nullptr;
     QFrame* plotPanels_[3] = {};
 };
 
