@@ -71,9 +71,10 @@ struct TFileControls {
     }
 };
 
-void BM_LoadTabFunTF1(benchmark::State& state) {
+// Loads a file of the largest table written with the given decimal separator, again and again.
+void LoadRepeatedly(benchmark::State& state, const QString& name, QChar separator) {
     TFileControls controls;
-    const QString path = controls.WriteTableFile(QStringLiteral("clean.tf1"), QLatin1Char(','));
+    const QString path = controls.WriteTableFile(name, separator);
     for (auto _ : state) {
         state.PauseTiming();
         GridEditor01::NewTabFun(QString());
@@ -82,19 +83,15 @@ void BM_LoadTabFunTF1(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * Common::MaxTabFunPoints);
 }
+
+void BM_LoadTabFunTF1(benchmark::State& state) {
+    LoadRepeatedly(state, QStringLiteral("clean.tf1"), QLatin1Char(','));
+}
 BENCHMARK(BM_LoadTabFunTF1)->Unit(benchmark::kMillisecond);
 
 // Every value is an error and writes its event line to the journal.
 void BM_LoadTabFunTF1_OtherSeparator(benchmark::State& state) {
-    TFileControls controls;
-    const QString path = controls.WriteTableFile(QStringLiteral("other.tf1"), QLatin1Char('.'));
-    for (auto _ : state) {
-        state.PauseTiming();
-        GridEditor01::NewTabFun(QString());
-        state.ResumeTiming();
-        controls.Load(path);
-    }
-    state.SetItemsProcessed(state.iterations() * Common::MaxTabFunPoints);
+    LoadRepeatedly(state, QStringLiteral("other.tf1"), QLatin1Char('.'));
 }
 BENCHMARK(BM_LoadTabFunTF1_OtherSeparator)->Unit(benchmark::kMillisecond)->Iterations(2);
 
