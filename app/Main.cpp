@@ -25,6 +25,7 @@
 #include "engine/AprroxCentr01.h"
 #include "journal/Report01.h"
 #include "platform/ErrorReport.h"
+#include "platform/LineEdit.h"
 #include "platform/StaticText.h"
 #include "platform/StringGrid.h"
 #include "plot/ShowGraph01.h"
@@ -155,7 +156,7 @@ QWidget* TFormMain::CreateEditPage() {
     TabSheetEdit = Named(new QWidget(), "TabSheetEdit");
     QWidget* page = TabSheetEdit;
 
-    EdProjectDesc = Named(new QLineEdit(page), "EdProjectDesc");
+    EdProjectDesc = Named(new Platform::TLineEdit(page), "EdProjectDesc");
 
     // Left: the point grid with its sort indicator.
     STextNeedSort = Named(new Platform::TStaticText(page), "STextNeedSort");
@@ -192,7 +193,7 @@ QWidget* TFormMain::CreateEditPage() {
     CBoxAproxSelect->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     CBoxAproxSelect->setMinimumContentsLength(20);
     Label6 = MakeLabel(page, "Label6", QStringLiteral("Необходимый индекс ( степень ) ряда: "));
-    EdAproxMaxInd = Named(new QLineEdit(QStringLiteral("5"), page), "EdAproxMaxInd");
+    EdAproxMaxInd = Named(new Platform::TLineEdit(QStringLiteral("5"), page), "EdAproxMaxInd");
     EdAproxMaxInd->setFixedWidth(48);
     Label7 = MakeLabel(page, "Label7", QStringLiteral("Цвет графика: "));
     STxtCLamp1Aprox =

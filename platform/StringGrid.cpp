@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 
+#include "platform/LineEdit.h"
+
 namespace Platform {
 
 // Holds every cell, fixed ones included, row by row.
@@ -153,42 +155,6 @@ private:
     std::vector<QString> cells_;
 };
 
-// The cell editor. The Ctrl + letter keys that are not clipboard, undo or select-all keys
-// belong to the window's menu shortcuts even while a cell is edited; the line editor would
-// otherwise take some of them for itself on desktops with Emacs-style line editing keys
-// (Ctrl+E to the end of the line, Ctrl+D to delete).
-class TCellEditor : public QLineEdit {
-public:
-    using QLineEdit::QLineEdit;
-
-protected:
-    bool event(QEvent* event) override {
-        if (event->type() == QEvent::ShortcutOverride) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (LeftToTheWindow(key)) {
-                key->ignore();
-                return true;
-            }
-        }
-        return QLineEdit::event(event);
-    }
-
-private:
-    static bool LeftToTheWindow(QKeyEvent* key) {
-        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-        if (mods != Qt::ControlModifier && mods != (Qt::ControlModifier | Qt::ShiftModifier)) {
-            return false;
-        }
-        if (key->key() < Qt::Key_A || key->key() > Qt::Key_Z) return false;
-        for (const QKeySequence::StandardKey own :
-             {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo,
-              QKeySequence::Redo, QKeySequence::SelectAll}) {
-            if (key->matches(own)) return false;
-        }
-        return true;
-    }
-};
-
 // A line editor for the cells that reports every change of its text to the grid.
 class TStringGridDelegate : public QStyledItemDelegate {
 public:
@@ -196,7 +162,7 @@ public:
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex& at) const override {
-        auto* editor = new TCellEditor(parent);
+        auto* editor = new TLineEdit(parent);
         editor->setFrame(false);
         const int col = at.column() + grid_->FixedCols();
         const int row = at.row() + grid_->FixedRows();

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <memory>
@@ -470,6 +471,39 @@ TEST_F(MainWindowTest, ExitClosesAtOnceWithoutAsking) {
     EXPECT_FALSE(form_->isVisible());
     EXPECT_TRUE(Platform::Script::Messages().empty());
     EXPECT_TRUE(Platform::Script::Forms().empty());
+}
+
+// Ctrl+E is "end of line" and Ctrl+D "delete" to the line editors of some desktops; in the
+// window's text boxes and the cell editor they stay the menu's shortcuts, while the clipboard
+// keys stay the boxes' own. (The offscreen platform has no such line keys; under xcb a plain
+// line editor fails the first check.)
+TEST_F(MainWindowTest, MenuShortcutsReachTheWindowFromEveryTextBox) {
+    QApplication::setActiveWindow(form_.get());
+    PointGrid()->TypeIntoCell(1, 2, "2", false);
+    ASSERT_TRUE(PointGrid()->IsEditing());
+    auto* cellEditor = PointGrid()->findChild<QLineEdit*>();
+    ASSERT_NE(cellEditor, nullptr);
+    for (QLineEdit* box :
+         {Find<QLineEdit>("EdProjectDesc"), Find<QLineEdit>("EdAproxMaxInd"), cellEditor}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        for (const Qt::Key letter : {Qt::Key_E, Qt::Key_D, Qt::Key_B, Qt::Key_M}) {
+            QKeyEvent query(QEvent::ShortcutOverride, letter, Qt::ControlModifier);
+            QApplication::sendEvent(box, &query);
+            EXPECT_FALSE(query.isAccepted()) << letter;
+        }
+        for (const Qt::Key letter : {Qt::Key_C, Qt::Key_V, Qt::Key_X, Qt::Key_Z, Qt::Key_A}) {
+            QKeyEvent query(QEvent::ShortcutOverride, letter, Qt::ControlModifier);
+            QApplication::sendEvent(box, &query);
+            EXPECT_TRUE(query.isAccepted()) << letter;
+        }
+    }
+    for (QLineEdit* box : {Find<QLineEdit>("EdProjectDesc"), Find<QLineEdit>("EdAproxMaxInd")}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->setFocus();
+        const size_t before = MainData::TabFun.size();
+        QTest::keyClick(box, Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(MainData::TabFun.size(), before + 1);
+    }
 }
 
 TEST_F(MainWindowTest, ClosingWithACellEditorOpenIsSafe) {
