@@ -60,21 +60,20 @@ QString TitleOf(TMsgKind kind) {
     return ApplicationTitle();
 }
 
-// "description|pattern|..." into the toolkit's name filters; patterns match in either case.
+// "description|pattern|..." into the toolkit's name filters. The patterns match in either case
+// (file names are case-sensitive here); the toolkit reads them from the last parentheses, which
+// the dialog hides, so the user sees each description as it is given.
 QStringList NameFilters(const QString& filter) {
     QStringList result;
     const QStringList parts = filter.split(QLatin1Char('|'));
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString label = parts[i].trimmed();
-        const qsizetype paren = label.lastIndexOf(QLatin1Char('('));
-        if (paren > 0 && label.endsWith(QLatin1Char(')'))) label = label.left(paren).trimmed();
         QStringList patterns;
         for (const QString& pattern : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             for (const QString& variant : {pattern.toLower(), pattern.toUpper()}) {
                 if (!patterns.contains(variant)) patterns.append(variant);
             }
         }
-        result.append(label + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+        result.append(parts[i].trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
                       QStringLiteral(")"));
     }
     return result;
@@ -161,8 +160,11 @@ bool ExecuteFileDialog(TFileDialog& dialog) {
     box.setFileMode(dialog.SaveMode ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // Overwriting is asked by the commands themselves, in their own words.
     box.setOption(QFileDialog::DontConfirmOverwrite, true);
+    box.setOption(QFileDialog::HideNameFilterDetails, true);
     const QStringList filters = NameFilters(dialog.Filter);
     if (!filters.isEmpty()) box.setNameFilters(filters);
+    // As with the system's own file dialogs, a remembered file name that carries its folder
+    // opens the dialog in that folder; the initial folder serves until a file has been chosen.
     QString folder = dialog.InitialDir;
     if (!dialog.FileName.isEmpty()) {
         const QFileInfo chosen(dialog.FileName);
