@@ -122,8 +122,10 @@ TOKBottomDlg::TOKBottomDlg(QWidget* parent) : QDialog(parent) {
     for (int i = 0; i < static_cast<int>(items.size()); ++i) {
         auto* button = new QRadioButton(items[static_cast<std::size_t>(i)], RadioGroup1);
         button->setObjectName(QStringLiteral("RadioItem%1").arg(i));
-        // Evenly down the group; the last one ends beside EditSep.
-        button->setGeometry(8, 16 + i * 23, 100, 22);
+        // Evenly down the group, as wide as the group holds; the last one ends before EditSep
+        // (at 104 in the group's own coordinates).
+        const bool last = i + 1 == static_cast<int>(items.size());
+        button->setGeometry(8, 16 + i * 23, last ? 96 : 201, 22);
         RadioItems->addButton(button, i);
     }
 

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 
 #include "TableFixture.h"
 #include "platform/ErrorReport.h"
@@ -104,6 +105,24 @@ TEST_F(ImportDialogTest, TheDialogIsLaidOutAsTheFormDefinesIt) {
     auto* edit = Child<QLineEdit>("EditSep");
     EXPECT_EQ(edit->text(), QStringLiteral("&"));
     EXPECT_EQ(edit->geometry(), QRect(120, 156, 20, 20));
+
+    // In the program's 8 pt font every caption shows whole, inside the group, and the last item
+    // stops before EditSep.
+    QFont compact = dialog.font();
+    compact.setPointSize(8);
+    dialog.setFont(compact);
+    for (int i = 0; i < 4; ++i) {
+        auto* item = group->findChild<QRadioButton*>(QStringLiteral("RadioItem%1").arg(i));
+        SCOPED_TRACE(item->text().toStdString());
+        const int needed = item->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
+                           item->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing) +
+                           item->fontMetrics().horizontalAdvance(item->text());
+        EXPECT_GE(item->width(), needed);
+        EXPECT_LE(item->geometry().right(), group->width() - 1);
+        if (i == 3) {
+            EXPECT_LT(item->mapTo(&dialog, QPoint(item->width() - 1, 0)).x(), edit->x());
+        }
+    }
 
     auto* ok = Child<QPushButton>("OKBtn");
     EXPECT_EQ(ok->text(), QStringLiteral("OK"));
