@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
+#include <limits>
 
 #include "common/NumberText.h"
 #include "common/SharedTypes.h"
@@ -94,6 +95,9 @@ void BindGridEditor(QWidget* mainWindow, QLineEdit* projectDesc, Platform::TStri
     ProjectDesc = projectDesc;
     Grid = grid;
     NeedSortIndicator = needSortIndicator;
+    // The description travels between file and box whole: a line editor keeps only 32,767
+    // characters unless told otherwise.
+    if (ProjectDesc) ProjectDesc->setMaxLength(std::numeric_limits<int>::max());
     if (Grid) {
         Grid->SetColCount(3);
         Grid->SetFixedCols(1);

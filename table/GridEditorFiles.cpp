@@ -241,12 +241,13 @@ bool VerifyXYFormatTF1(int lineIndex, int pointNumber, int keyErrors) {
     const QString line = QString::number(lineIndex);
     if (keyErrors == 0) {
         const QString n = QString::number(pointNumber);
-        Report01::AddMessageLine(
-            QStringLiteral("СОБЫТИЕ: Для точки данных [") + n +
-            QStringLiteral("] ожидались ключи X") + n + QStringLiteral(" и Y") + n +
-            QStringLiteral(". Однако анализ обнаружил ключи ") + key1 + QStringLiteral(" и ") +
-            key2 + QStringLiteral(". ДЕЙСТВИЕ: Файловая строка № ") + line +
-            QStringLiteral(" игнорирована."));
+        Report01::AddMessageLine(QStringLiteral("СОБЫТИЕ: Для точки данных [") + n +
+                                 QStringLiteral("] ожидались ключи X") + n +
+                                 QStringLiteral(" и Y") + n +
+                                 QStringLiteral(". Однако анализ обнаружил ключи ") +
+                                 QuotedText(key1) + QStringLiteral(" и ") + QuotedText(key2) +
+                                 QStringLiteral(". ДЕЙСТВИЕ: Файловая строка № ") + line +
+                                 QStringLiteral(" игнорирована."));
     } else {
         Report01::AddMessageLine(QStringLiteral("СОБЫТИЕ: Очередная ошибка ключей при анализе "
                                                 "строки файла. ДЕЙСТВИЕ: Файловая строка № ") +

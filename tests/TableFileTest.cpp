@@ -308,6 +308,32 @@ TEST_F(TableFileTest, HostileContentLoadsWithErrorsAndKeepsTheTableWhole) {
     EXPECT_EQ(report.mid(6), (QStringList{ValuesSummary + QStringLiteral("5"), LoadWithErrors}));
 }
 
+TEST_F(TableFileTest, AHugeKeyIsQuotedInPartInTheKeyError) {
+    // A key of megabytes, and a long project description, which is kept whole.
+    const QString description(40000, QLatin1Char('d'));
+    QStringList lines = FileOf({{1, 2}, {3, 4}, {5, 6}, {7, 8}}, description);
+    lines[4] = QString(2 * 1024 * 1024, QLatin1Char('A')) + QStringLiteral("=3");
+    const QString path = WriteLines(QStringLiteral("hugekey.tf1"), lines);
+    Open(path);
+
+    EXPECT_EQ(Table(), (TPoints{{1, 2}, {5, 6}, {7, 8}, {0, 0}}));
+    EXPECT_EQ(desc_->text().size(), description.size());
+    EXPECT_TRUE(desc_->text() == description);
+    const QStringList report = OperationLines();
+    ASSERT_EQ(report.size(), 5);
+    EXPECT_EQ(report[1], QStringLiteral("СОБЫТИЕ: Для точки данных [1] ожидались ключи X1 и Y1. "
+                                        "Однако анализ обнаружил ключи ") +
+                             QString(GridEditor01::MaxQuotedTextLength, QLatin1Char('A')) +
+                             QStringLiteral("... и Y1. ДЕЙСТВИЕ: Файловая строка № 4 "
+                                            "игнорирована."));
+
+    // Saved back, the description is the same.
+    GridEditor01::SaveTabFunTF1(TempPath(QStringLiteral("again.tf1")));
+    const QString saved =
+        TestSupport::Decode1251(TestSupport::ReadBytes(TempPath(QStringLiteral("again.tf1"))));
+    EXPECT_TRUE(saved.contains(QStringLiteral("PROJECT=") + description + QStringLiteral("\r\n")));
+}
+
 TEST_F(TableFileTest, AFileThatCannotBeReadGoesToTheErrorReport) {
     DrawOnEveryPlot();
     const QString path = TempPath(QStringLiteral("missing.tf1"));
