@@ -147,8 +147,11 @@ QStringList JournalLines() {
     ShowPendingLines();
     const QTextDocument* document = JournalView->document();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        lines.append(block.text());
+        // A soft line break typed inside a paragraph is a line break too.
+        lines.append(block.text().split(QChar::LineSeparator));
     }
+    // A break at the very end (an Enter after the last line, or an emptied view) adds no line.
+    if (!lines.isEmpty() && lines.constLast().isEmpty()) lines.removeLast();
     return lines;
 }
 

@@ -126,6 +126,26 @@ TEST_F(JournalTest, SavingAsksForANameAndWritesCrLfInWindows1251WithTheUsersText
     EXPECT_TRUE(Platform::Script::Messages().empty());
 }
 
+// A soft line break (Shift+Enter) in the user's text is a line break of the saved file, and an
+// Enter after the last line adds no empty line; a journal emptied by hand saves as no lines.
+TEST_F(JournalTest, TypedLineBreaksAreTheSavedFilesLines) {
+    QCoreApplication::processEvents();
+    view_.moveCursor(QTextCursor::End);
+    view_.insertPlainText(QStringLiteral("\nfirst") + QChar(QChar::LineSeparator) +
+                          QStringLiteral("second\n"));
+    const QStringList lines = Lines();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{"first", "second"}));
+
+    const QString path = TempPath(QStringLiteral("typed.txt"));
+    Platform::Script::QueueFileName(path);
+    Report01::SaveJournalAsText(dialog_);
+    EXPECT_TRUE(TestSupport::ReadBytes(path).endsWith("\r\nfirst\r\nsecond\r\n"));
+
+    view_.clear();
+    EXPECT_TRUE(Lines().isEmpty());
+}
+
 TEST_F(JournalTest, SavedNamesGetTxtUnlessTheyEndInItInAnyCase) {
     const struct {
         const char* Chosen;
