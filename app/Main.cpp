@@ -21,7 +21,7 @@
 
 #include "app/About.h"
 #include "app/AppIcons.h"
-#include "app/SpectrumExport.h"
+#include "app/SpectrFile01.h"
 #include "engine/AprroxCentr01.h"
 #include "journal/Report01.h"
 #include "platform/ErrorReport.h"
@@ -574,7 +574,7 @@ void TFormMain::N35Click() {
 }
 
 void TFormMain::BitBtnExportSpectrClick() {
-    Platform::RunCommand([this] { SpectrumExport::ExportFourierSpectrum(SaveDialog1); });
+    Platform::RunCommand([this] { SpectrFile01::ExportFourierSpectrum(SaveDialog1); });
 }
 
 void TFormMain::ConnectAproxCommands() {

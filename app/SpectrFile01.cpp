@@ -1,4 +1,4 @@
-#include "app/SpectrumExport.h"
+#include "app/SpectrFile01.h"
 
 #include <QStringList>
 
@@ -7,7 +7,7 @@
 #include "platform/TextFiles.h"
 #include "workspace/MainData.h"
 
-namespace SpectrumExport {
+namespace SpectrFile01 {
 
 namespace {
 
@@ -57,4 +57,4 @@ void WriteSpectrumFile(const QString& name) {
     Platform::WriteTextLines(name, lines);
 }
 
-}  // namespace SpectrumExport
+}  // namespace SpectrFile01

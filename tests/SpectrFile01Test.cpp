@@ -7,7 +7,7 @@
 #include <numbers>
 
 #include "TestSupport.h"
-#include "app/SpectrumExport.h"
+#include "app/SpectrFile01.h"
 #include "common/NumberText.h"
 #include "engine/Fourier01.h"
 #include "platform/ErrorReport.h"
@@ -18,7 +18,7 @@ namespace {
 
 const QString Header = QStringLiteral("// Спектр (Cn, Pn) по данным файла : ");
 
-class SpectrumExportTest : public TestSupport::TScriptedTest {
+class SpectrFile01Test : public TestSupport::TScriptedTest {
 protected:
     void SetUp() override {
         TScriptedTest::SetUp();
@@ -45,7 +45,7 @@ protected:
 
     void Export(const QString& chosen) {
         Platform::Script::QueueFileName(chosen);
-        Platform::RunCommand([this] { SpectrumExport::ExportFourierSpectrum(saveDialog_); });
+        Platform::RunCommand([this] { SpectrFile01::ExportFourierSpectrum(saveDialog_); });
     }
 
     static QStringList FileLines(const QString& path) {
@@ -59,7 +59,7 @@ protected:
     Platform::TFileDialog saveDialog_{true, {}, {}, {}, {}};
 };
 
-TEST_F(SpectrumExportTest, AFourierRunIsWrittenTermByTermUnderTheTablesFileName) {
+TEST_F(SpectrFile01Test, AFourierRunIsWrittenTermByTermUnderTheTablesFileName) {
     RunFourier(2);
     ASSERT_EQ(MainData::FourierCoeffs.size(), 3u);
     MainData::TabFunFileName = TempPath(QStringLiteral("tables/probe.tf1"));
@@ -91,7 +91,7 @@ TEST_F(SpectrumExportTest, AFourierRunIsWrittenTermByTermUnderTheTablesFileName)
     EXPECT_EQ(MainData::LastMethodKind, 2);
 }
 
-TEST_F(SpectrumExportTest, ATableWithoutAFileIsNoNameAndNumbersTakeTheRegionalSeparator) {
+TEST_F(SpectrFile01Test, ATableWithoutAFileIsNoNameAndNumbersTakeTheRegionalSeparator) {
     MainData::LastMethodKind = 2;
     MainData::LastFuncType = 101;
     MainData::FourierCoeffs = {{0, 0, 1.5, 0}, {0, 0, 0, 0}, {0, 0, 2e-7, 4.71238898038469}};
@@ -102,7 +102,7 @@ TEST_F(SpectrumExportTest, ATableWithoutAFileIsNoNameAndNumbersTakeTheRegionalSe
                                                               "  2E-7\t  4,71238898038469\r\n")));
 }
 
-TEST_F(SpectrumExportTest, WithoutAFourierResultOnlyTheWarningShows) {
+TEST_F(SpectrFile01Test, WithoutAFourierResultOnlyTheWarningShows) {
     MainData::FourierCoeffs = {{0, 0, 1, 0}};
     for (const int kind : {0, -1, 1}) {
         SCOPED_TRACE(kind);
@@ -119,7 +119,7 @@ TEST_F(SpectrumExportTest, WithoutAFourierResultOnlyTheWarningShows) {
     EXPECT_TRUE(QDir(TempPath(QString())).entryList(QDir::Files).isEmpty());
 }
 
-TEST_F(SpectrumExportTest, TxtIsAddedUnlessTheNameEndsInItInAnyCase) {
+TEST_F(SpectrFile01Test, TxtIsAddedUnlessTheNameEndsInItInAnyCase) {
     MainData::LastMethodKind = 2;
     MainData::FourierCoeffs = {{0, 0, 1, 0}};
     const struct {
@@ -140,7 +140,7 @@ TEST_F(SpectrumExportTest, TxtIsAddedUnlessTheNameEndsInItInAnyCase) {
     }
 }
 
-TEST_F(SpectrumExportTest, AnExistingFileIsReplacedOnlyAfterYes) {
+TEST_F(SpectrFile01Test, AnExistingFileIsReplacedOnlyAfterYes) {
     MainData::LastMethodKind = 2;
     MainData::FourierCoeffs = {{0, 0, 1, 0}};
     const QString path = TempPath(QStringLiteral("old.TXT"));
@@ -161,11 +161,11 @@ TEST_F(SpectrumExportTest, AnExistingFileIsReplacedOnlyAfterYes) {
     EXPECT_EQ(FileLines(path).size(), 2);
 }
 
-TEST_F(SpectrumExportTest, ACancelledDialogWritesNothingAndAWriteFaultIsReported) {
+TEST_F(SpectrFile01Test, ACancelledDialogWritesNothingAndAWriteFaultIsReported) {
     MainData::LastMethodKind = 2;
     MainData::FourierCoeffs = {{0, 0, 1, 0}};
     Platform::Script::QueueFileCancel();
-    Platform::RunCommand([this] { SpectrumExport::ExportFourierSpectrum(saveDialog_); });
+    Platform::RunCommand([this] { SpectrFile01::ExportFourierSpectrum(saveDialog_); });
     EXPECT_TRUE(Platform::Script::Messages().empty());
     EXPECT_TRUE(QDir(TempPath(QString())).entryList(QDir::Files).isEmpty());
 
