@@ -60,16 +60,11 @@ const TFunction Functions[] = {
     {"exp of sine", [](double x) { return std::exp(std::sin(x)); }},
 };
 
-class EngineLiteralTest : public TestSupport::TScriptedTest {
+class EngineLiteralTest : public TestSupport::TWorkspaceTest {
 protected:
     void SetUp() override {
-        TScriptedTest::SetUp();
-        MainData::InitWorkspace();
+        TWorkspaceTest::SetUp();
         Report01::BindJournal(&journal_, &panel_);
-    }
-    void TearDown() override {
-        MainData::InitWorkspace();
-        TScriptedTest::TearDown();
     }
     QPlainTextEdit journal_;
     QLabel panel_;

@@ -20,17 +20,8 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 
-class Fourier01Test : public TestSupport::TScriptedTest {
+class Fourier01Test : public TestSupport::TWorkspaceTest {
 protected:
-    void SetUp() override {
-        TScriptedTest::SetUp();
-        MainData::InitWorkspace();
-    }
-    void TearDown() override {
-        MainData::InitWorkspace();
-        TScriptedTest::TearDown();
-    }
-
     // y = f(x) at 0, 0.25, 0.5, 0.75, 1 (period 1).
     static std::vector<TPointXY> QuarterPoints(double (*f)(double)) {
         std::vector<TPointXY> table;

@@ -18,17 +18,8 @@ namespace {
 
 const QString Header = QStringLiteral("// Спектр (Cn, Pn) по данным файла : ");
 
-class SpectrFile01Test : public TestSupport::TScriptedTest {
+class SpectrFile01Test : public TestSupport::TWorkspaceTest {
 protected:
-    void SetUp() override {
-        TScriptedTest::SetUp();
-        MainData::InitWorkspace();
-    }
-    void TearDown() override {
-        MainData::InitWorkspace();
-        TScriptedTest::TearDown();
-    }
-
     // The workspace after a successful Fourier run, as the controller leaves it.
     static void RunFourier(std::uint16_t index) {
         MainData::TabFun.clear();

@@ -9,6 +9,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Regional.h"
+#include "workspace/MainData.h"
 
 // Readable QString values in failure messages.
 QT_BEGIN_NAMESPACE
@@ -59,6 +60,19 @@ protected:
     QString TempPath(const QString& name) const { return temp_.filePath(name); }
 
     QTemporaryDir temp_;
+};
+
+// A scripted test that starts and leaves the workspace in its start-up state.
+class TWorkspaceTest : public TScriptedTest {
+protected:
+    void SetUp() override {
+        TScriptedTest::SetUp();
+        MainData::InitWorkspace();
+    }
+    void TearDown() override {
+        MainData::InitWorkspace();
+        TScriptedTest::TearDown();
+    }
 };
 
 }  // namespace TestSupport
