@@ -43,6 +43,8 @@ int Run(int argc, char* argv[]) {
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(Platform::ApplicationTitle());
+    // Ties the window to the installed menu entry tablix.desktop (its icon in the task bar).
+    QApplication::setDesktopFileName(QStringLiteral("tablix"));
     // The window is laid out for 800 x 600 with many texts side by side: a compact font.
     QFont font = QApplication::font();
     font.setPointSize(8);

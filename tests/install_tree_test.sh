@@ -1,0 +1,55 @@
+#!/bin/sh
+# Installs a build into a temporary staging directory (DESTDIR) under /usr and checks the tree:
+# the program, the desktop entry, every icon size and the metainfo are there, and the desktop
+# entry and the metainfo pass desktop-file-validate and appstreamcli.
+#
+#   install_tree_test.sh <cmake> <build dir> <version>
+set -eu
+cmake=$1
+build=$2
+version=$3
+
+stage=$(mktemp -d "${TMPDIR:-/tmp}/tablix-install.XXXXXX")
+trap 'rm -rf "$stage"' EXIT
+DESTDIR="$stage" "$cmake" --install "$build" --prefix /usr
+share="$stage/usr/share"
+
+failed=0
+fail() {
+    echo "FAILED: $*"
+    failed=1
+}
+
+[ -x "$stage/usr/bin/tablix" ] || fail "no program usr/bin/tablix"
+desktop="$share/applications/tablix.desktop"
+[ -f "$desktop" ] || fail "no desktop entry"
+[ -f "$share/icons/hicolor/scalable/apps/tablix.svg" ] || fail "no scalable icon"
+for size in 16 32 48 64 128 256; do
+    icon="$share/icons/hicolor/${size}x$size/apps/tablix.png"
+    if [ ! -f "$icon" ]; then
+        fail "no $size px icon"
+        continue
+    fi
+    # A PNG holds its width and height as 32-bit big-endian numbers at bytes 16 to 23.
+    dimensions=$(od -An -tu1 -j16 -N8 "$icon" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }')
+    [ "$dimensions" = "${size}x$size" ] || fail "the $size px icon is $dimensions"
+done
+metainfo=$(find "$share/metainfo" -name '*.metainfo.xml' 2>/dev/null)
+[ "$(echo "$metainfo" | grep -c .)" -eq 1 ] || fail "not exactly one metainfo file: $metainfo"
+# A new version of the program needs its release in the metainfo.
+grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
+
+# The menu starts the program with no argument: it takes none.
+grep -qx 'Exec=tablix' "$desktop" || fail "the desktop entry's Exec is not the bare program"
+
+# desktop-file-validate fails only on errors; a warning fails here too. Its one hint, that
+# Education and Science are both main categories, is kept: the menu lists the program under both.
+report=$(desktop-file-validate "$desktop") || fail "desktop-file-validate"
+echo "$report"
+if echo "$report" | grep -q -e ': error:' -e ': warning:'; then fail "desktop-file-validate"; fi
+
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
+# The tree as a whole: the metainfo's launchable names the installed desktop entry.
+appstreamcli validate-tree --no-net "$stage/usr" || fail "appstreamcli validate-tree"
+
+exit $failed
