@@ -172,6 +172,7 @@ QWidget* TFormMain::CreateEditPage() {
     SGEditor1->SetColWidth(1, 99);
     SGEditor1->SetColWidth(2, 111);
     SGEditor1->SetEditable(true);
+    SGEditor1->SetRangeSelect(true);
     SGEditor1->setContextMenuPolicy(Qt::CustomContextMenu);
     SGEditor1->setFixedWidth(50 + 99 + 111 + 22);
 
@@ -216,6 +217,10 @@ QWidget* TFormMain::CreateEditPage() {
     SG01AproxKoeff->SetDefaultRowHeight(18);
     SG01AproxKoeff->SetColWidth(0, 34);
     for (int col = 1; col < 5; ++col) SG01AproxKoeff->SetColWidth(col, 104);
+    // Every coefficient shows whole; the columns that do not fit scroll sideways.
+    SG01AproxKoeff->SetFitColWidths(true);
+    SG01AproxKoeff->SetRangeSelect(true);
+    SG01AproxKoeff->setContextMenuPolicy(Qt::CustomContextMenu);
     Label2 = MakeLabel(page, "Label2",
                        QStringLiteral("Интегральная относительная ошибка аппроксимации в (%)"));
     STxtRelativError = Named(new Platform::TStaticText(page), "STxtRelativError");
@@ -475,9 +480,24 @@ void TFormMain::CreateMenus() {
     PopupMenuSGEditor->addSeparator();
     N18 = MakeAction(PopupMenuSGEditor, "N18", QStringLiteral("Сортировать точки по Х"),
                      AppIcons::SortPoints());
+    PopupMenuSGEditor->addSeparator();
+    N36 = MakeAction(PopupMenuSGEditor, "N36", QStringLiteral("Копировать"), AppIcons::CopyPoints(),
+                     QKeySequence(Qt::CTRL | Qt::Key_C));
+    N37 = MakeAction(PopupMenuSGEditor, "N37", QStringLiteral("Вставить"), AppIcons::PastePoints(),
+                     QKeySequence(Qt::CTRL | Qt::Key_V));
     for (QAction* action : PopupMenuSGEditor->actions()) {
         action->setShortcutContext(Qt::WidgetShortcut);
     }
+    // The clipboard keys act on the grid itself while it has the focus; in an open cell editor
+    // they stay the editor's own.
+    SGEditor1->addAction(N36);
+    SGEditor1->addAction(N37);
+
+    PopupMenuKoeff = Named(new QMenu(this), "PopupMenuKoeff");
+    N38 = MakeAction(PopupMenuKoeff, "N38", QStringLiteral("Копировать"), AppIcons::CopyPoints(),
+                     QKeySequence(Qt::CTRL | Qt::Key_C));
+    N38->setShortcutContext(Qt::WidgetShortcut);
+    SG01AproxKoeff->addAction(N38);
 }
 
 void TFormMain::CreateStatusBar() {
@@ -525,6 +545,8 @@ void TFormMain::ConnectWindowCommands() {
     connect(SGEditor1, &Platform::TStringGrid::Click, this, &TFormMain::SGEditor1Click);
     connect(SGEditor1, &QWidget::customContextMenuRequested, this,
             &TFormMain::SGEditor1ContextPopup);
+    connect(SG01AproxKoeff, &QWidget::customContextMenuRequested, this,
+            &TFormMain::SG01AproxKoeffContextPopup);
 }
 
 void TFormMain::ConnectEditorCommands() {
@@ -539,6 +561,8 @@ void TFormMain::ConnectEditorCommands() {
     connect(N13, &QAction::triggered, this, &TFormMain::N13Click);
     connect(N16, &QAction::triggered, this, &TFormMain::N16Click);
     connect(N18, &QAction::triggered, this, &TFormMain::N18Click);
+    connect(N36, &QAction::triggered, this, &TFormMain::N36Click);
+    connect(N37, &QAction::triggered, this, &TFormMain::N37Click);
     connect(SGEditor1, &Platform::TStringGrid::SetEditText, this, &TFormMain::SGEditor1SetEditText);
 }
 
@@ -582,6 +606,7 @@ void TFormMain::ConnectAproxCommands() {
     connect(N31, &QAction::triggered, this, &TFormMain::N31Click);
     connect(BtnShowAprox, &QPushButton::clicked, this, &TFormMain::BtnShowAproxClick);
     connect(N25, &QAction::triggered, this, &TFormMain::N25Click);
+    connect(N38, &QAction::triggered, this, &TFormMain::N38Click);
     // Only the user's choice counts as a change of method, not a row set by the program.
     connect(CBoxAproxSelect, &QComboBox::activated, this, &TFormMain::CBoxAproxSelectChange);
 }
@@ -632,6 +657,14 @@ void TFormMain::N18Click() {
     N15Click();
 }
 
+void TFormMain::N36Click() {
+    Platform::RunCommand([] { GridEditor01::CopyTabFunPoints(); });
+}
+
+void TFormMain::N37Click() {
+    Platform::RunCommand([this] { GridEditor01::PasteTabFunPoints(SGEditor1->Row() - 1); });
+}
+
 void TFormMain::N27Click() {
     Platform::RunCommand([] { Report01::OpenJournal(); });
 }
@@ -653,6 +686,10 @@ void TFormMain::N25Click() {
         AprroxCentr01::PlotAproxSeries(200, static_cast<std::int16_t>(MainData::LastMethodKind),
                                        static_cast<std::int16_t>(MainData::LastFuncType));
     });
+}
+
+void TFormMain::N38Click() {
+    Platform::RunCommand([] { AprroxCentr01::CopyKoeffGrid(); });
 }
 
 void TFormMain::BtnRunAproxClick() {
@@ -685,6 +722,10 @@ void TFormMain::SGEditor1SetEditText(int col, int row, const QString& text) {
 
 void TFormMain::SGEditor1ContextPopup(const QPoint& at) {
     PopupMenuSGEditor->popup(SGEditor1->viewport()->mapToGlobal(at));
+}
+
+void TFormMain::SG01AproxKoeffContextPopup(const QPoint& at) {
+    PopupMenuKoeff->popup(SG01AproxKoeff->viewport()->mapToGlobal(at));
 }
 
 // ---------------------------------------------------------------------------------------------

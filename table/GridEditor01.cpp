@@ -74,7 +74,7 @@ double Coordinate(int index, int col) {
 bool TextToPointCoordinate(int index, int col, const QString& text) {
     if (!IsPointIndex(index)) return false;
     double value = 0.0;
-    if (Common::TextToNumber(text, value)) {
+    if (TextToCoordinate(text, value)) {
         StoreCoordinate(index, col, value);
         return true;
     }
@@ -260,6 +260,10 @@ void VerifyCellText(QObject* sender, int col, int row, const QString& text) {
             grid->SetCell(col, row, Common::NumberToText(Coordinate(index, col)));
     }
     CheckSortTabFun();
+}
+
+bool TextToCoordinate(const QString& text, double& value) {
+    return Common::TextToNumber(text, value);
 }
 
 bool TextToPointX(int index, const QString& text) {

@@ -293,6 +293,9 @@ TEST_F(MainWindowTest, MenusInOrderWithShortcutsAndIcons) {
         {"PopupMenuSGEditor", "N13", "Дублировать текущую точку", "Ctrl+M"},
         {"PopupMenuSGEditor", "N16", "Удалить точку", "Ctrl+D"},
         {"PopupMenuSGEditor", "N18", "Сортировать точки по Х", ""},
+        {"PopupMenuSGEditor", "N36", "Копировать", "Ctrl+C"},
+        {"PopupMenuSGEditor", "N37", "Вставить", "Ctrl+V"},
+        {"PopupMenuKoeff", "N38", "Копировать", "Ctrl+C"},
     };
     QMap<QString, QStringList> order;
     for (const TItem& item : items) {
