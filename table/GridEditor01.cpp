@@ -249,6 +249,9 @@ void VerifyCellText(QObject* sender, int col, int row, const QString& text) {
     if (text.isEmpty() || text == QLatin1String("-")) {
         // The first characters of a number being typed.
         StoreCoordinate(index, col, 0.0);
+    } else if (text == Common::NumberToText(Coordinate(index, col))) {
+        // The text the cell shows for the stored value, not changed: read back from its 15
+        // digits it could differ from the value in the last places, so the value stays.
     } else if (Common::TextToNumber(text, value)) {
         StoreCoordinate(index, col, value);
     } else {
