@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/About.h"
 #include "app/AppIcons.h"
@@ -26,6 +27,7 @@
 #include "journal/Report01.h"
 #include "platform/ErrorReport.h"
 #include "platform/LineEdit.h"
+#include "platform/ListView.h"
 #include "platform/StaticText.h"
 #include "platform/StringGrid.h"
 #include "plot/ShowGraph01.h"
@@ -168,13 +170,19 @@ QWidget* TFormMain::CreateEditPage() {
     SGEditor1 = Named(new Platform::TStringGrid(page), "SGEditor1");
     SGEditor1->SetColCount(3);
     SGEditor1->SetRowCount(4);
-    SGEditor1->SetColWidth(0, 50);
+    // The index column is at least as wide as its caption "№ Точки" in the corner (which is
+    // drawn with a small indent).
+    const int indexWidth =
+        std::max(50, SGEditor1->horizontalHeader()->fontMetrics().horizontalAdvance(
+                         GridEditor01::GridTitles[0]) +
+                         6);
+    SGEditor1->SetColWidth(0, indexWidth);
     SGEditor1->SetColWidth(1, 99);
     SGEditor1->SetColWidth(2, 111);
     SGEditor1->SetEditable(true);
     SGEditor1->SetRangeSelect(true);
     SGEditor1->setContextMenuPolicy(Qt::CustomContextMenu);
-    SGEditor1->setFixedWidth(50 + 99 + 111 + 22);
+    SGEditor1->setFixedWidth(indexWidth + 99 + 111 + 22);
 
     auto* indicatorRow = new QHBoxLayout();
     indicatorRow->setSpacing(6);
@@ -225,7 +233,13 @@ QWidget* TFormMain::CreateEditPage() {
                        QStringLiteral("Интегральная относительная ошибка аппроксимации в (%)"));
     STxtRelativError = Named(new Platform::TStaticText(page), "STxtRelativError");
     STxtRelativError->SetSunken(true);
-    STxtRelativError->setMinimumWidth(96);
+    // Room for the widest number text, after the two blanks it is written with; the caption
+    // beside it wraps when the two do not fit on one line.
+    STxtRelativError->setMinimumWidth(STxtRelativError->fontMetrics().horizontalAdvance(
+                                          QStringLiteral("  8,88888888888888E-308")) +
+                                      2 * STxtRelativError->frameWidth() +
+                                      2 * STxtRelativError->margin() + 4);
+    Label2->setWordWrap(true);
 
     auto* indexRow = new QHBoxLayout();
     indexRow->addWidget(Label6);
@@ -237,8 +251,8 @@ QWidget* TFormMain::CreateEditPage() {
     runRow->addStretch(1);
     runRow->addWidget(BtnRunAprox);
     auto* errorRow = new QHBoxLayout();
-    errorRow->addWidget(Label2);
-    errorRow->addWidget(STxtRelativError, 1);
+    errorRow->addWidget(Label2, 1);
+    errorRow->addWidget(STxtRelativError);
 
     auto* right = new QVBoxLayout();
     right->addWidget(Label1);
@@ -342,12 +356,15 @@ QWidget* TFormMain::CreateBasisPage() {
     Label5 = MakeLabel(
         page, "Label5",
         QStringLiteral("Прорисовка аппроксимации с выбранным спектром (коэффициентами):"), true);
-    LViewBasis = Named(new QTreeWidget(page), "LViewBasis");
+    auto* basisList = Named(new Platform::TListView(page), "LViewBasis");
+    LViewBasis = basisList;
     LViewBasis->setColumnCount(3);
     LViewBasis->setHeaderLabels({QStringLiteral(" n"), QStringLiteral("An"), QStringLiteral("Bn")});
     LViewBasis->setColumnWidth(0, 50);
     LViewBasis->setColumnWidth(1, 80);
     LViewBasis->setColumnWidth(2, 80);
+    // Every coefficient shows whole; the columns that do not fit scroll sideways.
+    basisList->SetFitColWidths(true);
     LViewBasis->setRootIsDecorated(false);
     LViewBasis->setItemsExpandable(false);
     LViewBasis->setUniformRowHeights(true);

@@ -1,6 +1,8 @@
 #include "table/ImportDialog01.h"
 
 #include <QButtonGroup>
+#include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -66,6 +68,22 @@ bool LineSeparator(QChar& separator) {
         default:
             return false;
     }
+}
+
+// A desktop's title bar shows the title in a bold font of about 10 points beside the window's
+// icon and buttons (some 80 pixels). A dialog too narrow for its title is widened, its contents
+// kept in the middle.
+void WidenForTitle(QDialog& dialog) {
+    QFont titleFont = dialog.font();
+    titleFont.setBold(true);
+    titleFont.setPointSize(10);
+    const int needed = QFontMetrics(titleFont).horizontalAdvance(dialog.windowTitle()) + 80;
+    const int extra = needed - dialog.width();
+    if (extra <= 0) return;
+    for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        child->move(child->x() + extra / 2, child->y());
+    }
+    dialog.setFixedSize(dialog.width() + extra, dialog.height());
 }
 
 }  // namespace
@@ -146,6 +164,7 @@ TOKBottomDlg::TOKBottomDlg(QWidget* parent) : QDialog(parent) {
     CancelBtn->setAutoDefault(false);
 
     SetItemIndex(StartItem);
+    WidenForTitle(*this);
 
     connect(OKBtn, &QPushButton::clicked, this,
             [this] { Platform::RunCommand([this] { OKBtnClick(); }); });

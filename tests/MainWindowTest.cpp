@@ -105,11 +105,14 @@ TEST_F(MainWindowTest, StateRightAfterStart) {
     EXPECT_EQ(Find<QLabel>("StatusPanel1")->text(), U(" Сообщения:"));
     EXPECT_EQ(Find<QLabel>("StatusPanel2")->text(), "");
 
-    // The point grid: the initial table, with the window's column widths kept by the binding.
+    // The point grid: the initial table, with the window's column widths kept by the binding;
+    // the index column is 50 wide or as wide as its caption needs.
     Platform::TStringGrid* grid = PointGrid();
     EXPECT_EQ(grid->RowCount(), 4);
     EXPECT_EQ(grid->Cell(1, 3), "3");
-    EXPECT_EQ(grid->ColWidth(0), 50);
+    EXPECT_GE(grid->ColWidth(0), 50);
+    EXPECT_GE(grid->ColWidth(0), grid->horizontalHeader()->fontMetrics().horizontalAdvance(
+                                     GridEditor01::GridTitles[0]));
     EXPECT_EQ(grid->ColWidth(1), 99);
     EXPECT_EQ(grid->ColWidth(2), 111);
     EXPECT_EQ(Find<QLineEdit>("EdProjectDesc")->text(),
