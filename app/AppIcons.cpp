@@ -307,6 +307,40 @@ QIcon SortPoints() {
     });
 }
 
+// Two sheets with lines, the front one offset from the back one.
+QIcon CopyPoints() {
+    return Drawn([](QPainter& p) {
+        for (const QPointF corner : {QPointF(1.5, 1.5), QPointF(6.5, 5.5)}) {
+            p.setPen(Line(Ink));
+            p.setBrush(Paper);
+            p.drawRect(QRectF(corner, QSizeF(8, 9)));
+            p.setPen(Line(SeriesBlue));
+            for (int i = 0; i < 3; ++i) {
+                const double y = corner.y() + 2.5 + i * 2.2;
+                p.drawLine(QPointF(corner.x() + 2, y), QPointF(corner.x() + 6, y));
+            }
+        }
+    });
+}
+
+// A clipboard board with its clip, a sheet of lines on it.
+QIcon PastePoints() {
+    return Drawn([](QPainter& p) {
+        p.setPen(Line(Ink));
+        p.setBrush(QColor(190, 140, 80));
+        p.drawRoundedRect(QRectF(2.5, 2.5, 11, 12.5), 1.2, 1.2);
+        p.setBrush(Paper);
+        p.drawRect(QRectF(4.5, 5, 7, 8.5));
+        p.setBrush(HeaderGrey);
+        p.drawRoundedRect(QRectF(5.5, 1, 5, 3), 0.8, 0.8);
+        p.setPen(Line(SeriesBlue));
+        for (int i = 0; i < 3; ++i) {
+            const double y = 7.5 + i * 2.2;
+            p.drawLine(QPointF(6, y), QPointF(10, y));
+        }
+    });
+}
+
 QIcon Approximate() {
     return Drawn([](QPainter& p) {
         Points(p);

@@ -30,6 +30,8 @@ QIcon AddPointLast();
 QIcon DuplicatePoint();
 QIcon DeletePoint();
 QIcon SortPoints();
+QIcon CopyPoints();
+QIcon PastePoints();
 
 // Operations.
 QIcon Approximate();

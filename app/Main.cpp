@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/About.h"
 #include "app/AppIcons.h"
@@ -26,6 +27,7 @@
 #include "journal/Report01.h"
 #include "platform/ErrorReport.h"
 #include "platform/LineEdit.h"
+#include "platform/ListView.h"
 #include "platform/StaticText.h"
 #include "platform/StringGrid.h"
 #include "plot/ShowGraph01.h"
@@ -168,12 +170,19 @@ QWidget* TFormMain::CreateEditPage() {
     SGEditor1 = Named(new Platform::TStringGrid(page), "SGEditor1");
     SGEditor1->SetColCount(3);
     SGEditor1->SetRowCount(4);
-    SGEditor1->SetColWidth(0, 50);
+    // The index column is at least as wide as its caption "№ Точки" in the corner (which is
+    // drawn with a small indent).
+    const int indexWidth =
+        std::max(50, SGEditor1->horizontalHeader()->fontMetrics().horizontalAdvance(
+                         GridEditor01::GridTitles[0]) +
+                         6);
+    SGEditor1->SetColWidth(0, indexWidth);
     SGEditor1->SetColWidth(1, 99);
     SGEditor1->SetColWidth(2, 111);
     SGEditor1->SetEditable(true);
+    SGEditor1->SetRangeSelect(true);
     SGEditor1->setContextMenuPolicy(Qt::CustomContextMenu);
-    SGEditor1->setFixedWidth(50 + 99 + 111 + 22);
+    SGEditor1->setFixedWidth(indexWidth + 99 + 111 + 22);
 
     auto* indicatorRow = new QHBoxLayout();
     indicatorRow->setSpacing(6);
@@ -216,11 +225,21 @@ QWidget* TFormMain::CreateEditPage() {
     SG01AproxKoeff->SetDefaultRowHeight(18);
     SG01AproxKoeff->SetColWidth(0, 34);
     for (int col = 1; col < 5; ++col) SG01AproxKoeff->SetColWidth(col, 104);
+    // Every coefficient shows whole; the columns that do not fit scroll sideways.
+    SG01AproxKoeff->SetFitColWidths(true);
+    SG01AproxKoeff->SetRangeSelect(true);
+    SG01AproxKoeff->setContextMenuPolicy(Qt::CustomContextMenu);
     Label2 = MakeLabel(page, "Label2",
                        QStringLiteral("Интегральная относительная ошибка аппроксимации в (%)"));
     STxtRelativError = Named(new Platform::TStaticText(page), "STxtRelativError");
     STxtRelativError->SetSunken(true);
-    STxtRelativError->setMinimumWidth(96);
+    // Room for the widest number text, after the two blanks it is written with; the caption
+    // beside it wraps when the two do not fit on one line.
+    STxtRelativError->setMinimumWidth(STxtRelativError->fontMetrics().horizontalAdvance(
+                                          QStringLiteral("  8,88888888888888E-308")) +
+                                      2 * STxtRelativError->frameWidth() +
+                                      2 * STxtRelativError->margin() + 4);
+    Label2->setWordWrap(true);
 
     auto* indexRow = new QHBoxLayout();
     indexRow->addWidget(Label6);
@@ -232,8 +251,8 @@ QWidget* TFormMain::CreateEditPage() {
     runRow->addStretch(1);
     runRow->addWidget(BtnRunAprox);
     auto* errorRow = new QHBoxLayout();
-    errorRow->addWidget(Label2);
-    errorRow->addWidget(STxtRelativError, 1);
+    errorRow->addWidget(Label2, 1);
+    errorRow->addWidget(STxtRelativError);
 
     auto* right = new QVBoxLayout();
     right->addWidget(Label1);
@@ -337,12 +356,15 @@ QWidget* TFormMain::CreateBasisPage() {
     Label5 = MakeLabel(
         page, "Label5",
         QStringLiteral("Прорисовка аппроксимации с выбранным спектром (коэффициентами):"), true);
-    LViewBasis = Named(new QTreeWidget(page), "LViewBasis");
+    auto* basisList = Named(new Platform::TListView(page), "LViewBasis");
+    LViewBasis = basisList;
     LViewBasis->setColumnCount(3);
     LViewBasis->setHeaderLabels({QStringLiteral(" n"), QStringLiteral("An"), QStringLiteral("Bn")});
     LViewBasis->setColumnWidth(0, 50);
     LViewBasis->setColumnWidth(1, 80);
     LViewBasis->setColumnWidth(2, 80);
+    // Every coefficient shows whole; the columns that do not fit scroll sideways.
+    basisList->SetFitColWidths(true);
     LViewBasis->setRootIsDecorated(false);
     LViewBasis->setItemsExpandable(false);
     LViewBasis->setUniformRowHeights(true);
@@ -475,9 +497,24 @@ void TFormMain::CreateMenus() {
     PopupMenuSGEditor->addSeparator();
     N18 = MakeAction(PopupMenuSGEditor, "N18", QStringLiteral("Сортировать точки по Х"),
                      AppIcons::SortPoints());
+    PopupMenuSGEditor->addSeparator();
+    N36 = MakeAction(PopupMenuSGEditor, "N36", QStringLiteral("Копировать"), AppIcons::CopyPoints(),
+                     QKeySequence(Qt::CTRL | Qt::Key_C));
+    N37 = MakeAction(PopupMenuSGEditor, "N37", QStringLiteral("Вставить"), AppIcons::PastePoints(),
+                     QKeySequence(Qt::CTRL | Qt::Key_V));
     for (QAction* action : PopupMenuSGEditor->actions()) {
         action->setShortcutContext(Qt::WidgetShortcut);
     }
+    // The clipboard keys act on the grid itself while it has the focus; in an open cell editor
+    // they stay the editor's own.
+    SGEditor1->addAction(N36);
+    SGEditor1->addAction(N37);
+
+    PopupMenuKoeff = Named(new QMenu(this), "PopupMenuKoeff");
+    N38 = MakeAction(PopupMenuKoeff, "N38", QStringLiteral("Копировать"), AppIcons::CopyPoints(),
+                     QKeySequence(Qt::CTRL | Qt::Key_C));
+    N38->setShortcutContext(Qt::WidgetShortcut);
+    SG01AproxKoeff->addAction(N38);
 }
 
 void TFormMain::CreateStatusBar() {
@@ -525,6 +562,8 @@ void TFormMain::ConnectWindowCommands() {
     connect(SGEditor1, &Platform::TStringGrid::Click, this, &TFormMain::SGEditor1Click);
     connect(SGEditor1, &QWidget::customContextMenuRequested, this,
             &TFormMain::SGEditor1ContextPopup);
+    connect(SG01AproxKoeff, &QWidget::customContextMenuRequested, this,
+            &TFormMain::SG01AproxKoeffContextPopup);
 }
 
 void TFormMain::ConnectEditorCommands() {
@@ -539,6 +578,8 @@ void TFormMain::ConnectEditorCommands() {
     connect(N13, &QAction::triggered, this, &TFormMain::N13Click);
     connect(N16, &QAction::triggered, this, &TFormMain::N16Click);
     connect(N18, &QAction::triggered, this, &TFormMain::N18Click);
+    connect(N36, &QAction::triggered, this, &TFormMain::N36Click);
+    connect(N37, &QAction::triggered, this, &TFormMain::N37Click);
     connect(SGEditor1, &Platform::TStringGrid::SetEditText, this, &TFormMain::SGEditor1SetEditText);
 }
 
@@ -582,6 +623,7 @@ void TFormMain::ConnectAproxCommands() {
     connect(N31, &QAction::triggered, this, &TFormMain::N31Click);
     connect(BtnShowAprox, &QPushButton::clicked, this, &TFormMain::BtnShowAproxClick);
     connect(N25, &QAction::triggered, this, &TFormMain::N25Click);
+    connect(N38, &QAction::triggered, this, &TFormMain::N38Click);
     // Only the user's choice counts as a change of method, not a row set by the program.
     connect(CBoxAproxSelect, &QComboBox::activated, this, &TFormMain::CBoxAproxSelectChange);
 }
@@ -632,6 +674,14 @@ void TFormMain::N18Click() {
     N15Click();
 }
 
+void TFormMain::N36Click() {
+    Platform::RunCommand([] { GridEditor01::CopyTabFunPoints(); });
+}
+
+void TFormMain::N37Click() {
+    Platform::RunCommand([this] { GridEditor01::PasteTabFunPoints(SGEditor1->Row() - 1); });
+}
+
 void TFormMain::N27Click() {
     Platform::RunCommand([] { Report01::OpenJournal(); });
 }
@@ -653,6 +703,10 @@ void TFormMain::N25Click() {
         AprroxCentr01::PlotAproxSeries(200, static_cast<std::int16_t>(MainData::LastMethodKind),
                                        static_cast<std::int16_t>(MainData::LastFuncType));
     });
+}
+
+void TFormMain::N38Click() {
+    Platform::RunCommand([] { AprroxCentr01::CopyKoeffGrid(); });
 }
 
 void TFormMain::BtnRunAproxClick() {
@@ -685,6 +739,10 @@ void TFormMain::SGEditor1SetEditText(int col, int row, const QString& text) {
 
 void TFormMain::SGEditor1ContextPopup(const QPoint& at) {
     PopupMenuSGEditor->popup(SGEditor1->viewport()->mapToGlobal(at));
+}
+
+void TFormMain::SG01AproxKoeffContextPopup(const QPoint& at) {
+    PopupMenuKoeff->popup(SG01AproxKoeff->viewport()->mapToGlobal(at));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -80,6 +80,9 @@ private:
     void N13Click();
     void N16Click();
     void N18Click();
+    void N36Click();
+    void N37Click();
+    void N38Click();
     void N27Click();
     void N34Click();
     void N30Click();
@@ -93,6 +96,7 @@ private:
     void SGEditor1Click();
     void SGEditor1SetEditText(int col, int row, const QString& text);
     void SGEditor1ContextPopup(const QPoint& at);
+    void SG01AproxKoeffContextPopup(const QPoint& at);
 
     // Plot views.
     void STxtCLampTFuncClick();
@@ -214,6 +218,12 @@ private:
     QAction* N13 = nullptr;  // Дублировать текущую точку
     QAction* N16 = nullptr;  // Удалить точку
     QAction* N18 = nullptr;  // Сортировать точки по Х
+    QAction* N36 = nullptr;  // Копировать
+    QAction* N37 = nullptr;  // Вставить
+
+    // The coefficient grid's pop-up menu.
+    QMenu* PopupMenuKoeff = nullptr;
+    QAction* N38 = nullptr;  // Копировать
 };
 
 }  // namespace Main

@@ -16,6 +16,7 @@
 #include "engine/Fourier01.h"
 #include "engine/LeastSquares01.h"
 #include "journal/Report01.h"
+#include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/StringGrid.h"
 #include "plot/ShowGraph01.h"
@@ -469,6 +470,18 @@ void PlotAproxSeries(std::uint16_t sampleCount, std::int16_t methodKind, std::in
         samples[i] = {x, AproxStatistics01::CalcAproxValue(methodKind, funcType, x)};
     }
     ShowGraph01::ShowAproxCurve(samples.data(), static_cast<int>(samples.size()));
+}
+
+void CopyKoeffGrid() {
+    if (!CoeffGrid) return;
+    std::vector<int> rows = CoeffGrid->SelectedRows();
+    if (rows.empty()) {
+        for (int row = CoeffGrid->FixedRows(); row < CoeffGrid->RowCount(); ++row) {
+            rows.push_back(row);
+        }
+    }
+    const QString text = CoeffGrid->RowsText(rows);
+    if (!text.isEmpty()) Platform::SetClipboardText(text);
 }
 
 }  // namespace AprroxCentr01

@@ -59,6 +59,11 @@ void CBoxAproxSelectChange();
 // of the table in steps of (X last - X first) / sampleCount. Nothing without a valid result.
 void PlotAproxSeries(std::uint16_t sampleCount, std::int16_t methodKind, std::int16_t funcType);
 
+// Copies the coefficient grid's selected rows, or all its rows when none is selected, to the
+// clipboard as lines of tab-separated texts as shown, below a line of the column names. Nothing
+// while the grid holds no coefficients.
+void CopyKoeffGrid();
+
 // Reads an index typed as an integer: blanks, an optional sign, decimal digits, blanks. A value
 // beyond the 32-bit range is clamped to it. False when the text is not such an integer.
 bool TextToIndex(const QString& text, std::int32_t& index);

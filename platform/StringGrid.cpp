@@ -6,7 +6,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <set>
 
 #include "platform/LineEdit.h"
 
@@ -236,6 +238,7 @@ int TStringGrid::RowCount() const {
 
 void TStringGrid::SetRowCount(int count) {
     model_->ResizeRows(count);
+    if (fitColWidths_ && updating_ == 0) ApplyColWidths();
     UpdateCorner();
 }
 
@@ -266,6 +269,7 @@ QString TStringGrid::Cell(int col, int row) const {
 
 void TStringGrid::SetCell(int col, int row, const QString& text) {
     if (!model_->SetCell(col, row, text)) return;
+    if (fitColWidths_ && updating_ == 0) FitColToCell(col, row);
     if (col < fixedCols_ && row < fixedRows_) UpdateCorner();
     // A cell rewritten while its editor is open shows the new text in the editor too.
     if (editor_ && col == editorCol_ && row == editorRow_ && editor_->text() != text) {
@@ -274,11 +278,13 @@ void TStringGrid::SetCell(int col, int row, const QString& text) {
 }
 
 void TStringGrid::BeginUpdate() {
+    ++updating_;
     model_->BeginQuiet();
 }
 
 void TStringGrid::EndUpdate() {
     model_->EndQuiet();
+    if (--updating_ == 0 && fitColWidths_) ApplyColWidths();
     UpdateCorner();
 }
 
@@ -294,7 +300,7 @@ int TStringGrid::Col() const {
 
 void TStringGrid::SetCurrentCell(int col, int row) {
     const QModelIndex at = model_->index(row - fixedRows_, col - fixedCols_);
-    if (at.isValid()) setCurrentIndex(at);
+    if (at.isValid()) selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
 }
 
 void TStringGrid::SetEditable(bool editable) {
@@ -326,17 +332,103 @@ int TStringGrid::ColWidth(int col) const {
     return columnWidth(col - fixedCols_);
 }
 
-// A model reset gives every column the default width again; the widths set stay.
+void TStringGrid::SetFitColWidths(bool fit) {
+    fitColWidths_ = fit;
+    ApplyColWidths();
+    UpdateCorner();
+}
+
+void TStringGrid::SetRangeSelect(bool range) {
+    setSelectionMode(range ? QAbstractItemView::ExtendedSelection
+                           : QAbstractItemView::SingleSelection);
+}
+
+std::vector<int> TStringGrid::SelectedRows() const {
+    std::set<int> rows;
+    for (const QModelIndex& at : selectionModel()->selectedIndexes()) {
+        rows.insert(at.row() + fixedRows_);
+    }
+    return {rows.begin(), rows.end()};
+}
+
+void TStringGrid::SelectRows(int first, int last) {
+    const int columns = model_->columnCount(QModelIndex());
+    const QModelIndex top = model_->index(first - fixedRows_, 0);
+    const QModelIndex bottom = model_->index(last - fixedRows_, columns - 1);
+    if (!top.isValid() || !bottom.isValid()) return;
+    const int col = std::clamp(Col() - fixedCols_, 0, columns - 1);
+    selectionModel()->setCurrentIndex(model_->index(top.row(), col), QItemSelectionModel::NoUpdate);
+    selectionModel()->select(QItemSelection(top, bottom), QItemSelectionModel::ClearAndSelect);
+    scrollTo(top);
+}
+
+QString TStringGrid::RowsText(const std::vector<int>& rows) const {
+    std::vector<int> shown;
+    for (int col = 0; col < ColCount(); ++col) {
+        for (const int row : rows) {
+            if (row >= fixedRows_ && !Cell(col, row).trimmed().isEmpty()) {
+                shown.push_back(col);
+                break;
+            }
+        }
+    }
+    if (shown.empty() || shown.back() < fixedCols_) return QString();
+    std::vector<int> lines;
+    if (fixedRows_ > 0) lines.push_back(0);
+    for (const int row : rows) {
+        if (row >= fixedRows_ && row < RowCount()) lines.push_back(row);
+    }
+    QString text;
+    for (const int row : lines) {
+        QStringList cells;
+        for (const int col : shown) cells.append(Cell(col, row).trimmed());
+        text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+// A model reset gives every column the default width again; the widths set stay. Columns that
+// fit their texts are widened from there.
 void TStringGrid::ApplyColWidths() {
-    for (std::size_t i = 0; i < colWidths_.size(); ++i) {
-        const int col = static_cast<int>(i);
-        const int width = colWidths_[i];
+    for (int col = 0; col < ColCount(); ++col) {
+        const std::size_t i = static_cast<std::size_t>(col);
+        int width = i < colWidths_.size() ? colWidths_[i] : 0;
+        if (fitColWidths_) {
+            if (width <= 0) {
+                width = col < fixedCols_ ? verticalHeader()->sizeHint().width()
+                                         : horizontalHeader()->defaultSectionSize();
+            }
+            for (int row = 0; row < RowCount(); ++row) width = std::max(width, TextWidth(col, row));
+        }
         if (width <= 0) continue;
         if (col < fixedCols_) {
             verticalHeader()->setFixedWidth(width);
-        } else if (col < ColCount()) {
+        } else {
             setColumnWidth(col - fixedCols_, width);
         }
+    }
+}
+
+// A cell's text shows between margins of the style; the grid line takes one more pixel, and
+// one more covers the rounding of the characters' widths.
+int TStringGrid::TextWidth(int col, int row) const {
+    const QString text = Cell(col, row);
+    if (text.isEmpty()) return 0;
+    if (col < fixedCols_ || row < fixedRows_) {
+        const QHeaderView* header = row < fixedRows_ ? horizontalHeader() : verticalHeader();
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        return header->fontMetrics().horizontalAdvance(text) + 2 * margin + 2;
+    }
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return fontMetrics().horizontalAdvance(text) + 2 * margin + (showGrid() ? 1 : 0) + 1;
+}
+
+void TStringGrid::FitColToCell(int col, int row) {
+    const int width = TextWidth(col, row);
+    if (col < fixedCols_) {
+        if (width > verticalHeader()->width()) verticalHeader()->setFixedWidth(width);
+    } else if (width > columnWidth(col - fixedCols_)) {
+        setColumnWidth(col - fixedCols_, width);
     }
 }
 

@@ -40,6 +40,7 @@ public:
     // The current cell, in whole-grid numbering.
     int Row() const;
     int Col() const;
+    // The cell becomes current and the only one selected, as a click makes it.
     void SetCurrentCell(int col, int row);
 
     void SetEditable(bool editable);
@@ -48,6 +49,23 @@ public:
     // Column widths stay as set when the column count or the fixed counts change.
     void SetColWidth(int col, int width);
     int ColWidth(int col) const;
+    // On: every column is kept at least as wide as its widest text, header included, so that
+    // no text is cut; the width set stays the least width. A horizontal scroll bar shows the
+    // columns that do not fit.
+    void SetFitColWidths(bool fit);
+
+    // On: the user can select a range of cells (Shift, Ctrl, the row headers); off: one cell.
+    void SetRangeSelect(bool range);
+    // The rows (whole-grid numbers) holding a selected cell, in ascending order; empty when
+    // nothing is selected.
+    std::vector<int> SelectedRows() const;
+    // Selects the whole rows first..last and makes the first of them current.
+    void SelectRows(int first, int last);
+    // The rows as lines of text for the clipboard: the header row, then the rows given
+    // (whole-grid numbers), each line holding the cells as shown, trimmed, separated by tabs. A
+    // column blank in every one of the rows given is left out; empty when only the fixed column
+    // holds texts there.
+    QString RowsText(const std::vector<int>& rows) const;
 
     // For tests: the text in the open cell editor, or an empty string.
     QString EditorText() const;
@@ -76,6 +94,10 @@ private:
     void EditorClosing(int col, int row, const QString& text);
     void UpdateCorner();
     void ApplyColWidths();
+    // The least width that shows the whole text of the cell of this column and row.
+    int TextWidth(int col, int row) const;
+    // Widens the column, if need be, to show the cell of this row whole.
+    void FitColToCell(int col, int row);
 
     TStringGridModel* model_;
     int fixedCols_ = 1;
@@ -87,6 +109,8 @@ private:
     int editorRow_ = -1;
     QWidget* corner_ = nullptr;
     std::vector<int> colWidths_;  // by whole-grid column; 0 = the default width
+    bool fitColWidths_ = false;
+    int updating_ = 0;  // BeginUpdate without its EndUpdate yet
 };
 
 }  // namespace Platform

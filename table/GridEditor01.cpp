@@ -74,7 +74,7 @@ double Coordinate(int index, int col) {
 bool TextToPointCoordinate(int index, int col, const QString& text) {
     if (!IsPointIndex(index)) return false;
     double value = 0.0;
-    if (Common::TextToNumber(text, value)) {
+    if (TextToCoordinate(text, value)) {
         StoreCoordinate(index, col, value);
         return true;
     }
@@ -249,6 +249,9 @@ void VerifyCellText(QObject* sender, int col, int row, const QString& text) {
     if (text.isEmpty() || text == QLatin1String("-")) {
         // The first characters of a number being typed.
         StoreCoordinate(index, col, 0.0);
+    } else if (text == Common::NumberToText(Coordinate(index, col))) {
+        // The text the cell shows for the stored value, not changed: read back from its 15
+        // digits it could differ from the value in the last places, so the value stays.
     } else if (Common::TextToNumber(text, value)) {
         StoreCoordinate(index, col, value);
     } else {
@@ -260,6 +263,10 @@ void VerifyCellText(QObject* sender, int col, int row, const QString& text) {
             grid->SetCell(col, row, Common::NumberToText(Coordinate(index, col)));
     }
     CheckSortTabFun();
+}
+
+bool TextToCoordinate(const QString& text, double& value) {
+    return Common::TextToNumber(text, value);
 }
 
 bool TextToPointX(int index, const QString& text) {

@@ -64,6 +64,10 @@ void VerifyCellText(QObject* sender, int col, int row, const QString& text);
 bool TextToPointX(int index, const QString& text);
 bool TextToPointY(int index, const QString& text);
 
+// Reads a number from a text as TextToPointX and TextToPointY read it, and only that: nothing
+// is stored or reported.
+bool TextToCoordinate(const QString& text, double& value);
+
 // Every point becomes (0, 0); the length stays.
 void ZeroTabFun();
 
@@ -72,6 +76,25 @@ void ZeroTabFun();
 inline constexpr int MaxQuotedTextLength = 250;
 // The text itself, or its first MaxQuotedTextLength characters followed by "...".
 QString QuotedText(const QString& text);
+
+// ---------------------------------------------------------------------------------------------
+// The clipboard (GridEditorClipboard.cpp): points travel as lines "X<tab>Y" in the number form
+// of the table, as spreadsheets exchange them.
+
+// The title of the paste's journal block.
+extern const QString PasteHead;
+
+// "Копировать": the points of the grid's selected rows, or the whole table when no row is
+// selected, go to the clipboard. No journal line.
+void CopyTabFunPoints();
+// "Вставить": the points on the clipboard's lines go into the table after point index (at its
+// end when the index lies outside), as one operation with its journal block. A line is read as
+// the text import reads its tab or semicolon layout: a tab separates X and Y on a line that
+// holds one, a semicolon on any other. Blank lines and comments are passed over; a line without
+// two numbers is skipped and adds no point. A clipboard without a valid line changes nothing,
+// nor does one whose points would take the table past its largest size. The sort order is
+// checked after points were added.
+void PasteTabFunPoints(int index);
 
 // ---------------------------------------------------------------------------------------------
 // The table-definition file (.tf1): the line PROGRAMM=TABLIX02, the line PROJECT= with the

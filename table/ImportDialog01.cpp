@@ -1,6 +1,8 @@
 #include "table/ImportDialog01.h"
 
 #include <QButtonGroup>
+#include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -68,6 +70,24 @@ bool LineSeparator(QChar& separator) {
     }
 }
 
+// A desktop's title bar shows the title in a bold font of about 10 points beside the window's
+// icon and buttons (some 80 pixels). A dialog too narrow for its title is widened, its contents
+// kept in the middle.
+void WidenForTitle(QDialog& dialog) {
+    QFont titleFont = dialog.font();
+    titleFont.setBold(true);
+    titleFont.setPointSize(10);
+    const int needed = QFontMetrics(titleFont).horizontalAdvance(dialog.windowTitle()) + 80;
+    const int extra = needed - dialog.width();
+    if (extra <= 0) return;
+    for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        child->move(child->x() + extra / 2, child->y());
+    }
+    dialog.setFixedSize(dialog.width() + extra, dialog.height());
+}
+
+}  // namespace
+
 // Drops blank lines and comments (lines beginning with //, after blanks and control characters)
 // and shortens a line whose only visible character is one to that character. Other lines stay
 // as they are, untrimmed.
@@ -84,8 +104,6 @@ QStringList CleanLines(const QStringList& lines) {
     }
     return kept;
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // The dialog
@@ -146,6 +164,7 @@ TOKBottomDlg::TOKBottomDlg(QWidget* parent) : QDialog(parent) {
     CancelBtn->setAutoDefault(false);
 
     SetItemIndex(StartItem);
+    WidenForTitle(*this);
 
     connect(OKBtn, &QPushButton::clicked, this,
             [this] { Platform::RunCommand([this] { OKBtnClick(); }); });
@@ -258,14 +277,23 @@ void ImportTabFunText(const QString& path) {
 
 bool ParseLineXY(int index, const QString& text) {
     QChar separator;
-    const bool separated = LineSeparator(separator);
+    QString x;
+    QString y;
+    if (!SplitLineXY(text, LineSeparator(separator) ? &separator : nullptr, x, y)) return false;
+    const bool readX = GridEditor01::TextToPointX(index, x);
+    const bool readY = GridEditor01::TextToPointY(index, y);
+    return readX && readY;
+}
+
+bool SplitLineXY(const QString& text, const QChar* separator, QString& x, QString& y) {
+    const bool separated = separator != nullptr;
     // X is the text before the first separator, Y the text up to the next one or to the end;
     // anything after a second separator is ignored.
     QString rest = Common::TrimText(text);
     std::array<QString, 2> parts;
     for (QString& part : parts) {
         if (rest.isEmpty()) break;
-        const qsizetype at = separated ? rest.indexOf(separator) : -1;
+        const qsizetype at = separated ? rest.indexOf(*separator) : -1;
         if (at < 0) {
             part = rest;
             rest.clear();
@@ -274,12 +302,9 @@ bool ParseLineXY(int index, const QString& text) {
             rest = rest.mid(at + 1);
         }
     }
-    const QString x = Common::TrimText(parts[0]);
-    const QString y = Common::TrimText(parts[1]);
-    if (x.isEmpty() || y.isEmpty()) return false;
-    const bool readX = GridEditor01::TextToPointX(index, x);
-    const bool readY = GridEditor01::TextToPointY(index, y);
-    return readX && readY;
+    x = Common::TrimText(parts[0]);
+    y = Common::TrimText(parts[1]);
+    return !x.isEmpty() && !y.isEmpty();
 }
 
 }  // namespace ImportDialog01

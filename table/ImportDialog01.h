@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class QButtonGroup;
 class QFrame;
@@ -83,5 +84,13 @@ void ImportTabFunText(const QString& path);
 // Reads X and Y of point index from one line of the form X separator Y; true when both were
 // numbers. A line without two parts is counted false without an event line.
 bool ParseLineXY(int index, const QString& text);
+
+// The lines of a text to import without blank lines and comments (lines beginning with //);
+// a line whose only visible character is one becomes that character.
+QStringList CleanLines(const QStringList& lines);
+// The X and Y texts of a line of the form X separator Y, trimmed: X before the first separator,
+// Y up to the next one or to the end of the line. Without a separator the whole line is X.
+// False when either text is empty.
+bool SplitLineXY(const QString& text, const QChar* separator, QString& x, QString& y);
 
 }  // namespace ImportDialog01

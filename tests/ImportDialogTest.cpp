@@ -74,7 +74,10 @@ TEST_F(ImportDialogTest, TheDialogIsLaidOutAsTheFormDefinesIt) {
     TOKBottomDlg& dialog = Dialog();
     EXPECT_EQ(dialog.objectName(), QStringLiteral("OKBottomDlg"));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Импорт из текстового файла"));
-    EXPECT_EQ(dialog.size(), QSize(250, 238));
+    // The form is 250 wide unless its title needs more; its contents then sit in the middle.
+    EXPECT_GE(dialog.width(), 250);
+    EXPECT_EQ(dialog.height(), 238);
+    const int dx = (dialog.width() - 250) / 2;
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
     EXPECT_EQ(dialog.parent(), window_.get());
 
@@ -84,12 +87,12 @@ TEST_F(ImportDialogTest, TheDialogIsLaidOutAsTheFormDefinesIt) {
                              "такой файл можно импортировать в таблицу исходных данных сисиемы "
                              "\"Табликс\"."));
     EXPECT_TRUE(label->wordWrap());
-    EXPECT_EQ(label->geometry(), QRect(8, 5, 233, 57));
-    EXPECT_EQ(Child<QFrame>("Bevel1")->geometry(), QRect(8, 64, 233, 129));
+    EXPECT_EQ(label->geometry(), QRect(8 + dx, 5, 233, 57));
+    EXPECT_EQ(Child<QFrame>("Bevel1")->geometry(), QRect(8 + dx, 64, 233, 129));
 
     auto* group = Child<QGroupBox>("RadioGroup1");
     EXPECT_EQ(group->title(), QStringLiteral("Выбор разелителя между X и Y"));
-    EXPECT_EQ(group->geometry(), QRect(16, 72, 217, 113));
+    EXPECT_EQ(group->geometry(), QRect(16 + dx, 72, 217, 113));
     const QStringList items{QStringLiteral("Знак абзаца"), QStringLiteral("Знак табуляции"),
                             QStringLiteral("Точка с запятой"), QStringLiteral("Другой знак")};
     QStringList shown;
@@ -104,7 +107,7 @@ TEST_F(ImportDialogTest, TheDialogIsLaidOutAsTheFormDefinesIt) {
 
     auto* edit = Child<QLineEdit>("EditSep");
     EXPECT_EQ(edit->text(), QStringLiteral("&"));
-    EXPECT_EQ(edit->geometry(), QRect(120, 156, 20, 20));
+    EXPECT_EQ(edit->geometry(), QRect(120 + dx, 156, 20, 20));
 
     // In the program's 8 pt font every caption shows whole, inside the group, and the last item
     // stops before EditSep.
@@ -126,11 +129,11 @@ TEST_F(ImportDialogTest, TheDialogIsLaidOutAsTheFormDefinesIt) {
 
     auto* ok = Child<QPushButton>("OKBtn");
     EXPECT_EQ(ok->text(), QStringLiteral("OK"));
-    EXPECT_EQ(ok->geometry(), QRect(23, 204, 75, 25));
+    EXPECT_EQ(ok->geometry(), QRect(23 + dx, 204, 75, 25));
     EXPECT_TRUE(ok->isDefault());
     auto* cancel = Child<QPushButton>("CancelBtn");
     EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
-    EXPECT_EQ(cancel->geometry(), QRect(151, 204, 75, 25));
+    EXPECT_EQ(cancel->geometry(), QRect(151 + dx, 204, 75, 25));
 }
 
 TEST_F(ImportDialogTest, EveryLayoutReadsItsLinesAndReportsTheSkippedOnes) {

@@ -105,11 +105,14 @@ TEST_F(MainWindowTest, StateRightAfterStart) {
     EXPECT_EQ(Find<QLabel>("StatusPanel1")->text(), U(" Сообщения:"));
     EXPECT_EQ(Find<QLabel>("StatusPanel2")->text(), "");
 
-    // The point grid: the initial table, with the window's column widths kept by the binding.
+    // The point grid: the initial table, with the window's column widths kept by the binding;
+    // the index column is 50 wide or as wide as its caption needs.
     Platform::TStringGrid* grid = PointGrid();
     EXPECT_EQ(grid->RowCount(), 4);
     EXPECT_EQ(grid->Cell(1, 3), "3");
-    EXPECT_EQ(grid->ColWidth(0), 50);
+    EXPECT_GE(grid->ColWidth(0), 50);
+    EXPECT_GE(grid->ColWidth(0), grid->horizontalHeader()->fontMetrics().horizontalAdvance(
+                                     GridEditor01::GridTitles[0]));
     EXPECT_EQ(grid->ColWidth(1), 99);
     EXPECT_EQ(grid->ColWidth(2), 111);
     EXPECT_EQ(Find<QLineEdit>("EdProjectDesc")->text(),
@@ -293,6 +296,9 @@ TEST_F(MainWindowTest, MenusInOrderWithShortcutsAndIcons) {
         {"PopupMenuSGEditor", "N13", "Дублировать текущую точку", "Ctrl+M"},
         {"PopupMenuSGEditor", "N16", "Удалить точку", "Ctrl+D"},
         {"PopupMenuSGEditor", "N18", "Сортировать точки по Х", ""},
+        {"PopupMenuSGEditor", "N36", "Копировать", "Ctrl+C"},
+        {"PopupMenuSGEditor", "N37", "Вставить", "Ctrl+V"},
+        {"PopupMenuKoeff", "N38", "Копировать", "Ctrl+C"},
     };
     QMap<QString, QStringList> order;
     for (const TItem& item : items) {
@@ -504,6 +510,46 @@ TEST_F(MainWindowTest, MenuShortcutsReachTheWindowFromEveryTextBox) {
         QTest::keyClick(box, Qt::Key_E, Qt::ControlModifier);
         EXPECT_EQ(MainData::TabFun.size(), before + 1);
     }
+}
+
+// The cell shows 15 digits, and 0.1 + 0.2 reads back from its "0,3" as 0.3, one step lower.
+TEST_F(MainWindowTest, ACellEditorLeftUnchangedKeepsTheValueBitForBit) {
+    const double sum = 0.1 + 0.2;
+    ASSERT_NE(sum, 0.3);
+    MainData::TabFun = {{sum, 2.0 / 3.0}, {2, 0}, {3, 0}};
+    GridEditor01::TabFunToGrid();
+    Platform::TStringGrid* grid = PointGrid();
+    ASSERT_EQ(grid->Cell(1, 1), "0,3");
+    form_->activateWindow();
+    grid->setFocus();
+
+    // F2 opens the editor on the text shown, Return closes it.
+    for (const int col : {1, 2}) {
+        grid->SetCurrentCell(col, 1);
+        QTest::keyClick(grid, Qt::Key_F2);
+        ASSERT_TRUE(grid->IsEditing());
+        QLineEdit* editor = nullptr;
+        for (auto* box : grid->findChildren<QLineEdit*>()) {
+            if (box->isVisible()) editor = box;
+        }
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), grid->Cell(col, 1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(grid->itemDelegate(), QEvent::MetaCall);
+        ASSERT_FALSE(grid->IsEditing());
+    }
+    EXPECT_EQ(MainData::TabFun[0].X, sum);
+    EXPECT_EQ(MainData::TabFun[0].Y, 2.0 / 3.0);
+
+    // A letter typed over it is refused and the text shown comes back: still unchanged.
+    grid->TypeIntoCell(1, 1, "x", true);
+    ASSERT_EQ(Platform::Script::Messages().size(), 1u);
+    EXPECT_EQ(grid->Cell(1, 1), "0,3");
+    EXPECT_EQ(MainData::TabFun[0].X, sum);
+
+    // Typed digits are the user's number.
+    grid->TypeIntoCell(1, 1, "0,3", true);
+    EXPECT_EQ(MainData::TabFun[0].X, 0.3);
 }
 
 TEST_F(MainWindowTest, ClosingWithACellEditorOpenIsSafe) {
