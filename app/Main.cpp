@@ -1,6 +1,7 @@
 #include "app/Main.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -26,6 +27,7 @@
 #include "journal/Report01.h"
 #include "platform/ErrorReport.h"
 #include "platform/LineEdit.h"
+#include "platform/Progress.h"
 #include "platform/StaticText.h"
 #include "platform/StringGrid.h"
 #include "plot/ShowGraph01.h"
@@ -646,6 +648,20 @@ void TFormMain::N30Click() {
 
 void TFormMain::N31Click() {
     Platform::RunCommand([] { AprroxCentr01::RunAproximation(); });
+    if (CloseWhenRunEnds) {
+        CloseWhenRunEnds = false;
+        close();
+    }
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+    if (Platform::BackgroundRunActive()) {
+        CloseWhenRunEnds = true;
+        Platform::StopBackgroundRun();
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void TFormMain::N25Click() {

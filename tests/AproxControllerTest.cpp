@@ -286,13 +286,17 @@ TEST_F(AproxControllerTest, DomainChecksAtTheirLimits) {
         }
     }
 
-    // Ln: the first X must exceed 1e-300.
-    SetTable(AtX({1e-300, 1, 2}));
+    // Ln: the first X must exceed the extended 1e-300, like every guard of the engine. The
+    // double nearest to 1e-300 lies above it (1.0000000000000000250e-300); the double below
+    // it does not.
+    SetTable(AtX({std::nextafter(1e-300, 0.0), 1, 2}));
     EXPECT_FALSE(AprroxCentr01::CheckLnDomain());
-    SetTable(AtX({2e-300, 1, 2}));
-    Platform::Script::Reset();
-    EXPECT_TRUE(AprroxCentr01::CheckLnDomain());
-    EXPECT_TRUE(Messages().empty());
+    for (double first : {1e-300, 2e-300}) {
+        SetTable(AtX({first, 1, 2}));
+        Platform::Script::Reset();
+        EXPECT_TRUE(AprroxCentr01::CheckLnDomain()) << first;
+        EXPECT_TRUE(Messages().empty());
+    }
 }
 
 TEST_F(AproxControllerTest, ASuccessfulLeastSquaresRunPublishesItsResult) {
