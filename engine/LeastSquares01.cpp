@@ -116,14 +116,18 @@ void BuildNormalSystem(std::int16_t funcType, const std::vector<Common::TPointXY
 
     // Entry (r, c) and entry (c, r) have the same terms, so only the upper triangle and the
     // right-hand side are summed. Each thread takes a share of these entries and walks all the
-    // points for them, forming each point's basis value and powers once.
+    // points for them, forming each point's basis value and powers once. A term is the value of
+    // its column times the value of its row: the power of column c (or Y for the right-hand
+    // side) times the power of row r.
     struct TEntry {
-        int Row;
-        int Col;
+        std::uint8_t Row;  // index into the point's values: row r has value r - 1
+        std::uint8_t Col;  // column c has value c - 1; the right-hand side Y, value n
     };
     std::vector<TEntry> entries;
     for (int r = 1; r <= n; ++r) {
-        for (int c = r; c <= rhs; ++c) entries.push_back({r, c});
+        for (int c = r; c <= rhs; ++c) {
+            entries.push_back({static_cast<std::uint8_t>(r - 1), static_cast<std::uint8_t>(c - 1)});
+        }
     }
     const std::size_t products = entries.size() * table.size();
     const std::size_t shares =
@@ -135,26 +139,30 @@ void BuildNormalSystem(std::int16_t funcType, const std::vector<Common::TPointXY
     const std::size_t last = table.empty() ? 0 : table.size() - 1;
 
     Workers01::ForChunks(entries.size(), share, [&](std::size_t begin, std::size_t end) {
+        const std::size_t count = end - begin;
+        const TEntry* const shared = entries.data() + begin;
         long double sums[(Gauss01::MaxEquations + 1) * Gauss01::MaxEquations] = {};
         double powers[Gauss01::MaxEquations];
+        long double values[Gauss01::MaxEquations + 1];
         for (std::size_t i = 0; i < table.size(); ++i) {
             if (i % PointsBetweenChecks == 0) Workers01::ThrowIfStopped(control);
             FormPowers(BasisValue(funcType, table[i].X), n, powers);
-            const long double y = table[i].Y;
-            // The first and the last point weigh 1/2 (a single point once).
-            const bool halve = (i == 0 || i == last);
-            for (std::size_t e = begin; e < end; ++e) {
-                const long double rowPower = powers[entries[e].Row - 1];
-                const int c = entries[e].Col;
-                long double term =
-                    c == rhs ? y * rowPower : static_cast<long double>(powers[c - 1]) * rowPower;
-                if (halve) term = term / 2;
-                sums[e - begin] = sums[e - begin] + term;
+            for (int k = 0; k < n; ++k) values[k] = powers[k];
+            values[n] = table[i].Y;
+            if (i == 0 || i == last) {
+                // The first and the last point weigh 1/2 (a single point once).
+                for (std::size_t e = 0; e < count; ++e) {
+                    sums[e] = sums[e] + values[shared[e].Col] * values[shared[e].Row] / 2;
+                }
+            } else {
+                for (std::size_t e = 0; e < count; ++e) {
+                    sums[e] = sums[e] + values[shared[e].Col] * values[shared[e].Row];
+                }
             }
         }
         if (begin == 0) Workers01::Advance(control, static_cast<std::int64_t>(table.size()));
-        for (std::size_t e = begin; e < end; ++e) {
-            set.Matrix[entries[e].Row][entries[e].Col] = sums[e - begin];
+        for (std::size_t e = 0; e < count; ++e) {
+            set.Matrix[shared[e].Row + 1][shared[e].Col + 1] = sums[e];
         }
     });
     for (int r = 2; r <= n; ++r) {
