@@ -513,6 +513,51 @@ TEST_F(AproxControllerTest, AFourierRunWithoutTermsClosesItsBlockWithErrors) {
     EXPECT_EQ(Platform::ScreenCursor(), Platform::TCursorKind::Default);
 }
 
+TEST_F(AproxControllerTest, ARunWithoutAValidResultLeavesNoEarlierResultOnScreen) {
+    // A Fourier run, its basis plot drawn; then a table whose X are all equal: no terms.
+    Run(Evenly(8), RowFourier, "3");
+    ASSERT_EQ(KoeffGrid()->RowCount(), 5);
+    ShowGraph01::GraphBasis->SetScaleBounds(0, 1, 0, 1);
+    Run({{1, 1}, {1, 2}, {1, 3}}, RowFourier, "1");
+    EXPECT_EQ(MainData::LastMethodKind, -1);
+    EXPECT_EQ(KoeffGrid()->RowCount(), 2);
+    for (int col = 1; col < 5; ++col) EXPECT_EQ(KoeffGrid()->Cell(col, 1), " ");
+    EXPECT_EQ(TermText(), " ");
+    EXPECT_EQ(BasisList()->topLevelItemCount(), 0);
+    EXPECT_FALSE(ShowGraph01::GraphSpectr->IsScaled());
+    EXPECT_FALSE(ShowGraph01::GraphBasis->IsScaled());
+    EXPECT_EQ(NewLines()[3], U(FailureText));
+
+    // A least-squares run, then one whose statistics overflow after its coefficients were
+    // stored: the screen shows those coefficients and none of the earlier run's pictures or
+    // relative error.
+    Run(Evenly(5), RowPowerX, "2");
+    ShowGraph01::GraphBasis->SetScaleBounds(0, 1, 0, 1);
+    ASSERT_FALSE(RelativeText().trimmed().isEmpty());
+    Platform::Script::Reset();
+    Run({{0, 1.5e308}, {1, 1.5e308}, {2, 1.5e308}}, RowPowerX, "1");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].Text, U("Переполнение при вычислениях с плавающей точкой."));
+    EXPECT_EQ(MainData::LastMethodKind, 1);
+    ASSERT_EQ(KoeffGrid()->RowCount(), 3);
+    // A0 = 1.5e308 is clamped to 1e300.
+    EXPECT_EQ(KoeffGrid()->Cell(1, 1), U("1E300"));
+    EXPECT_EQ(KoeffGrid()->Cell(1, 2), U("0"));
+    ASSERT_EQ(BasisList()->topLevelItemCount(), 2);
+    EXPECT_EQ(BasisList()->topLevelItem(0)->text(1), U("1,00000E+300"));
+    EXPECT_TRUE(RelativeText().isEmpty());
+    EXPECT_FALSE(ShowGraph01::GraphSpectr->IsScaled());
+    EXPECT_FALSE(ShowGraph01::GraphBasis->IsScaled());
+}
+
+TEST_F(AproxControllerTest, LnRunsFromTheSmallestXAboveTheGuard) {
+    // 1e-300 as a double lies just above the extended guard 1e-300 of the engine.
+    Run({{1e-300, 1}, {1, 2}, {2, 3}, {3, 4}}, RowLn, "2");
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(MainData::LastFuncType, 4);
+    EXPECT_TRUE(NewLines().contains(U(SuccessText)));
+}
+
 TEST_F(AproxControllerTest, TheBusyCursorShowsDuringARunOnly) {
     std::vector<Platform::TCursorKind> atBoxes;
     Platform::Script::SetMessageHook([&](const Platform::Script::TShownMessage&) {
