@@ -6,7 +6,8 @@ namespace AproxJob01 {
 
 namespace {
 
-// The statistics of a series, or the floating-point fault that ended them.
+// The statistics of a series, or the floating-point fault that ended them; then the samples of
+// the series for the function plot.
 void ComputeStatistics(const TJob& job, const AproxStatistics01::TSeries& series,
                        const Workers01::TIndexedValues* atPoints, std::int64_t termsPerEvaluation,
                        Workers01::TRunControl& control, TOutcome& outcome) {
@@ -15,6 +16,12 @@ void ComputeStatistics(const TJob& job, const AproxStatistics01::TSeries& series
                                                                   &control, termsPerEvaluation);
     } catch (const Platform::EPlatformFault&) {
         outcome.StatisticsFault = std::current_exception();
+        return;
+    }
+    try {
+        outcome.Curve = SampleSeries(job.Table, job.CurveSamples, series);
+    } catch (const Platform::EPlatformFault&) {
+        outcome.CurveFault = std::current_exception();
     }
 }
 
@@ -45,6 +52,22 @@ void ComputeFourier(const TJob& job, Workers01::TRunControl& control, TOutcome& 
 }
 
 }  // namespace
+
+std::vector<Common::TPointXY> SampleSeries(const std::vector<Common::TPointXY>& table,
+                                           std::uint16_t count,
+                                           const AproxStatistics01::TSeries& series) {
+    std::vector<Common::TPointXY> samples;
+    if (table.empty() || count == 0) return samples;
+    // Formed in extended precision, every sample lies inside the table's range.
+    const double first = table.front().X;
+    const long double step = (static_cast<long double>(table.back().X) - first) / count;
+    samples.resize(count);
+    for (std::uint16_t i = 0; i < count; ++i) {
+        const double x = static_cast<double>(step * i + first);
+        samples[i] = {x, series(x)};
+    }
+    return samples;
+}
 
 std::int64_t WorkUnits(const TJob& job) {
     const auto points = static_cast<std::int64_t>(job.Table.size());

@@ -22,6 +22,8 @@ struct TJob {
     std::uint8_t NExp = 0;   // least squares: the highest index, settled by TestAndPrepare
     std::uint16_t NMax = 0;  // Fourier series: the highest term
     std::vector<Common::TPointXY> Table;
+    // Samples of the new series for the function plot.
+    std::uint16_t CurveSamples = 0;
 };
 
 struct TOutcome {
@@ -33,7 +35,17 @@ struct TOutcome {
     // when there is no series.
     std::optional<AproxStatistics01::TStatisticsOutcome> Statistics;
     std::exception_ptr StatisticsFault;
+    // The samples of the series for the function plot, or the fault met forming them; taken
+    // only when the statistics were.
+    std::vector<Common::TPointXY> Curve;
+    std::exception_ptr CurveFault;
 };
+
+// The series sampled for the function plot: count samples from the first X of the table in
+// steps of (X last - X first) / count, so that the last falls one step short of the last X.
+std::vector<Common::TPointXY> SampleSeries(const std::vector<Common::TPointXY>& table,
+                                           std::uint16_t count,
+                                           const AproxStatistics01::TSeries& series);
 
 // The units of work of the job, for the progress of its control.
 std::int64_t WorkUnits(const TJob& job);

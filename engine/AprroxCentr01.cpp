@@ -168,6 +168,12 @@ void StoreStatisticsOfRun(const AproxJob01::TOutcome& outcome, std::int16_t meth
     if (outcome.StatisticsFault) std::rethrow_exception(outcome.StatisticsFault);
 }
 
+// The series curve of the run on the function plot, sampled by the run's computation.
+void ShowCurveOfRun(const AproxJob01::TOutcome& outcome) {
+    if (outcome.CurveFault) std::rethrow_exception(outcome.CurveFault);
+    ShowGraph01::ShowAproxCurve(outcome.Curve.data(), static_cast<int>(outcome.Curve.size()));
+}
+
 }  // namespace
 
 void BindAproxControls(QComboBox* methodList, QLineEdit* indexBox, QLabel* termFormText,
@@ -374,6 +380,7 @@ void RunLeastSquares(std::int16_t funcType, std::uint8_t index) {
         job.FuncType = funcType;
         job.NExp = block.NExp;
         job.Table = MainData::TabFun;
+        job.CurveSamples = CurveSamples;
         outcome = ComputeRun(job);
         if (outcome.Stopped) {
             ReportStopped();
@@ -407,7 +414,7 @@ void RunLeastSquares(std::int16_t funcType, std::uint8_t index) {
     StoreStatisticsOfRun(outcome, 1);
     FillKoeffGrid(1);
     FillBasisList(1);
-    PlotAproxSeries(CurveSamples, 1, funcType);
+    ShowCurveOfRun(outcome);
     ShowSpectrumOfRun();
     Report01::AddOperationEnd(SuccessText);
 }
@@ -422,6 +429,7 @@ void RunFourier(std::int32_t index) {
     job.FuncType = 101;
     job.NMax = static_cast<std::uint16_t>(index);
     job.Table = MainData::TabFun;
+    job.CurveSamples = CurveSamples;
     const AproxJob01::TOutcome outcome = ComputeRun(job);
     if (outcome.Stopped) {
         ReportStopped();
@@ -474,7 +482,7 @@ void RunFourier(std::int32_t index) {
     StoreStatisticsOfRun(outcome, 2);
     FillKoeffGrid(2);
     FillBasisList(2);
-    PlotAproxSeries(CurveSamples, 2, 101);
+    ShowCurveOfRun(outcome);
     ShowSpectrumOfRun();
     Report01::AddOperationEnd(SuccessText);
 }
@@ -538,17 +546,11 @@ void CBoxAproxSelectChange() {
 
 void PlotAproxSeries(std::uint16_t sampleCount, std::int16_t methodKind, std::int16_t funcType) {
     if (MainData::LastMethodKind <= 0 || MainData::LastFuncType <= 0) return;
-    const std::vector<TPointXY>& table = MainData::TabFun;
-    if (table.empty() || sampleCount == 0) return;
-    // The samples run from the first X in steps of range / count and end one step short of
-    // the last X. Formed in extended precision, every sample lies inside the table's range.
-    const double first = table.front().X;
-    const long double step = (static_cast<long double>(table.back().X) - first) / sampleCount;
-    std::vector<TPointXY> samples(sampleCount);
-    for (std::uint16_t i = 0; i < sampleCount; ++i) {
-        const double x = static_cast<double>(step * i + first);
-        samples[i] = {x, AproxStatistics01::CalcAproxValue(methodKind, funcType, x)};
-    }
+    const std::vector<TPointXY> samples =
+        AproxJob01::SampleSeries(MainData::TabFun, sampleCount, [methodKind, funcType](double x) {
+            return AproxStatistics01::CalcAproxValue(methodKind, funcType, x);
+        });
+    if (samples.empty()) return;
     ShowGraph01::ShowAproxCurve(samples.data(), static_cast<int>(samples.size()));
 }
 
