@@ -1,11 +1,13 @@
 // The engine's least-squares and Fourier computations against the literal ones (every basis
-// power recomputed for every matrix entry, every endpoint's sine and cosine formed twice).
+// power recomputed for every matrix entry, every endpoint's sine and cosine formed twice), and
+// the accuracy check of a least-squares run beside the run itself.
 
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "BenchTables.h"
+#include "engine/AproxAccuracy01.h"
 #include "engine/Fourier01.h"
 #include "engine/LeastSquares01.h"
 #include "tests/LiteralEngine.h"
@@ -47,6 +49,21 @@ void BM_LeastSquaresLiteral(benchmark::State& state) {
     }
 }
 
+// The accurate QR solve and the digit estimate for the coefficients of BM_LeastSquaresFast.
+void BM_AccuracyCheck(benchmark::State& state) {
+    const auto funcType = static_cast<std::int16_t>(state.range(0));
+    const std::vector<TPointXY> table = MakeTable(LeastSquaresPoints, 0, RangeEnd(funcType));
+    LeastSquares01::TAproxCB block;
+    block.PTabFun = &table;
+    block.RqExp = LeastSquaresIndex;
+    LeastSquares01::AproxLeastSquares(funcType, block);
+    for (auto _ : state) {
+        const AproxAccuracy01::TAproxAccuracy check =
+            AproxAccuracy01::CalcAccuracy(table, funcType, block.Coeffs);
+        benchmark::DoNotOptimize(check.Digits);
+    }
+}
+
 // Arguments: number of points, highest index.
 void BM_FourierFast(benchmark::State& state) {
     MainData::TabFun = MakeTable(static_cast<int>(state.range(0)), -2, 7);
@@ -70,6 +87,7 @@ void BM_FourierLiteral(benchmark::State& state) {
 
 BENCHMARK(BM_LeastSquaresFast)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeastSquaresLiteral)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AccuracyCheck)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FourierFast)
     ->Args({4096, 2048})
     ->Args({65535, 1000})
