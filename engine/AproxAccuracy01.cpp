@@ -241,8 +241,10 @@ void ReduceBlock(TTriangle& triangle, TBlock& block) {
 }  // namespace
 
 std::uint8_t CalcAccurateCoeffs(const std::vector<Common::TPointXY>& table, std::int16_t funcType,
-                                int nExp, std::vector<long double>& coeffs) {
+                                int nExp, std::vector<long double>& coeffs,
+                                std::vector<long double>* columnLengths) {
     coeffs.clear();
+    if (columnLengths != nullptr) columnLengths->clear();
     const int m = nExp + 1;
     const std::size_t count = table.size();
     if (nExp < 0 || m > MaxColumns || count == 0 || static_cast<std::size_t>(m) > count) return 1;
@@ -308,6 +310,9 @@ std::uint8_t CalcAccurateCoeffs(const std::vector<Common::TPointXY>& table, std:
         if (!std::isfinite(result[k])) return 2;
     }
     coeffs = std::move(result);
+    if (columnLengths != nullptr) {
+        for (int k = 0; k < m; ++k) columnLengths->push_back(1.0L / scale[k]);
+    }
     return 0;
 }
 
@@ -336,16 +341,20 @@ TAproxAccuracy CalcAccuracy(const std::vector<Common::TPointXY>& table, std::int
         }
     }
     std::vector<long double> accurate;
-    result.ErrorKind =
-        CalcAccurateCoeffs(table, funcType, static_cast<int>(coeffs.size()) - 1, accurate);
+    std::vector<long double> lengths;
+    result.ErrorKind = CalcAccurateCoeffs(table, funcType, static_cast<int>(coeffs.size()) - 1,
+                                          accurate, &lengths);
     if (result.ErrorKind != 0) return result;
 
-    long double deviation = 0.0L;
+    // Each coefficient counts by what its term adds up to over the table.
+    long double largestError = 0.0L;
+    long double largestTerm = 0.0L;
     for (std::size_t k = 0; k < coeffs.size(); ++k) {
-        const long double exact = accurate[k];
-        const long double d = std::fabs(coeffs[k] - exact) / std::max(std::fabs(exact), Tiny);
-        deviation = std::max(deviation, d);
+        largestError = std::max(largestError, std::fabs(coeffs[k] - accurate[k]) * lengths[k]);
+        largestTerm = std::max(largestTerm, std::fabs(accurate[k]) * lengths[k]);
     }
+    const long double deviation =
+        largestError == 0.0L ? 0.0L : largestError / std::max(largestTerm, Tiny);
     result.Coeffs = std::move(accurate);
     result.Deviation = deviation;
     result.Digits = SignificantDigits(deviation);

@@ -29,7 +29,11 @@ struct TAproxAccuracy {
     std::uint8_t ErrorKind = 0;
     // The accurate coefficients A0..An.
     std::vector<long double> Coeffs;
-    // d: the largest relative deviation |Ak - accurate Ak| / max(|accurate Ak|, 1e-300).
+    // d: how far the given coefficients lie from the accurate ones, each measured by what its
+    // term contributes over the table: the largest |Ak - accurate Ak| * |f^k| over the largest
+    // |accurate Ak| * |f^k|, where |f^k| is the weighted length of the basis power k over the
+    // points. A coefficient whose accurate value is 0, or nearly, thus counts by the size of
+    // the series rather than by its own, which has no significant digits to keep.
     long double Deviation = 0;
     // K: the significant digits the given coefficients keep (SignificantDigits of Deviation).
     int Digits = 0;
@@ -45,9 +49,11 @@ TAproxAccuracy CalcAccuracy(const std::vector<Common::TPointXY>& table, std::int
 // The accurate solution alone: the weighted least-squares coefficients A0..An of the function
 // type over the table, with the basis values and clamped powers of LeastSquares01 and the weight
 // 1/2 at the first and the last point (a single point is halved once). Returns the error kind
-// of TAproxAccuracy (0, or 1 to 3 with coeffs left empty).
+// of TAproxAccuracy (0, or 1 to 3 with coeffs left empty). With columnLengths, also the weighted
+// length of every basis power over the points.
 std::uint8_t CalcAccurateCoeffs(const std::vector<Common::TPointXY>& table, std::int16_t funcType,
-                                int nExp, std::vector<long double>& coeffs);
+                                int nExp, std::vector<long double>& coeffs,
+                                std::vector<long double>* columnLengths = nullptr);
 
 // K = floor(-lg deviation), clamped to 0..15; 15 for a deviation of 0.
 int SignificantDigits(long double deviation);

@@ -37,6 +37,33 @@ std::vector<double> RunCoeffs(std::int16_t funcType, const std::vector<TPointXY>
     return block.Coeffs;
 }
 
+// The weighted length of each power X^k over the points: weight 1/2 at the first and the last.
+std::vector<long double> ColumnLengths(const std::vector<TPointXY>& table, int index) {
+    std::vector<long double> lengths;
+    for (int k = 0; k <= index; ++k) {
+        long double sum = 0;
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            const long double p = std::pow(static_cast<long double>(table[i].X), k);
+            const long double w = (i == 0 || i + 1 == table.size()) ? 0.5L : 1.0L;
+            sum += w * p * p;
+        }
+        lengths.push_back(std::sqrt(sum));
+    }
+    return lengths;
+}
+
+// The deviation of the coefficients from the exact ones, each weighed by its column's length.
+long double TermDeviation(const std::vector<double>& a, const std::vector<double>& exact,
+                          const std::vector<long double>& lengths) {
+    long double error = 0;
+    long double size = 0;
+    for (std::size_t k = 0; k < exact.size(); ++k) {
+        error = std::max(error, std::fabs(a[k] - static_cast<long double>(exact[k])) * lengths[k]);
+        size = std::max(size, std::fabs(static_cast<long double>(exact[k])) * lengths[k]);
+    }
+    return error / size;
+}
+
 // The largest of |a_k - exact_k| / |exact_k|.
 template <typename T>
 long double LargestRelativeError(const std::vector<T>& a, const std::vector<double>& exact) {
@@ -77,6 +104,25 @@ TEST(AproxAccuracy01, ExactDesignsKeepSixDigitsOrMore) {
                                  1, 5, coeffs),
               0);
     EXPECT_LT(LargestRelativeError(coeffs, std::vector<double>(6, 1.0)), 1e-11L);
+}
+
+TEST(AproxAccuracy01, ACoefficientThatIsZeroKeepsItsDigitsByTheSizeOfTheSeries) {
+    // Exact fits with a coefficient 0: no digit of the series is lost, though the rounding
+    // noise of the zero coefficient is as large as itself.
+    struct TCase {
+        const char* Name;
+        std::vector<TPointXY> Table;
+        int Index;
+    } const cases[] = {
+        {"(1, 2), (2, 4), (3, 6)", {{1, 2}, {2, 4}, {3, 6}}, 1},
+        {"x^2 on 0..20", Table(0, 1, 21, [](double x) { return x * x; }), 2},
+        {"x^3 on -10..10", Table(-10, 1, 21, [](double x) { return x * x * x; }), 3},
+    };
+    for (const TCase& c : cases) {
+        const TAproxAccuracy check = CalcAccuracy(c.Table, 1, RunCoeffs(1, c.Table, c.Index));
+        ASSERT_TRUE(check.Assessed()) << c.Name;
+        EXPECT_GE(check.Digits, 12) << c.Name;
+    }
 }
 
 TEST(AproxAccuracy01, IllConditionedSeriesKeepFewDigits) {
@@ -121,7 +167,9 @@ TEST(AproxAccuracy01, RecoversIntegerCoefficientsWhereTheNormalEquationsDoNot) {
         // Measured against the exact coefficients, the run keeps as many digits as the check
         // says.
         const TAproxAccuracy check = CalcAccuracy(table, 1, run);
-        EXPECT_EQ(check.Digits, SignificantDigits(runError)) << c.X0;
+        EXPECT_EQ(check.Digits,
+                  SignificantDigits(TermDeviation(run, c.Coeffs, ColumnLengths(table, c.Index))))
+            << c.X0;
     }
 }
 
@@ -189,7 +237,8 @@ TEST(AproxAccuracy01, DigitsFollowTheLargestRelativeDeviation) {
         EXPECT_EQ(SignificantDigits(d.Deviation), d.Digits) << static_cast<double>(d.Deviation);
     }
 
-    // y = 1 + 2x fits exactly; the worst coefficient decides.
+    // y = 1 + 2x fits exactly. The columns 1 and X have the weighted lengths sqrt(2) and 3 over
+    // the points, so the largest term is |2| * 3 = 6; each deviation counts by its column.
     const std::vector<TPointXY> table = {{1, 3}, {2, 5}, {3, 7}};
     struct TCase {
         std::vector<double> Coeffs;
@@ -197,9 +246,9 @@ TEST(AproxAccuracy01, DigitsFollowTheLargestRelativeDeviation) {
         int Digits;
     } const cases[] = {
         {{1, 2}, 0, 15},
-        {{1, 2 * (1 + 3e-7)}, 3e-7, 6},
-        {{1.00002, 2 * (1 - 1e-9)}, 2e-5, 4},
-        {{-1, 2}, 2, 0},
+        {{1, 2 * (1 + 3e-7)}, 2 * 3e-7 * 3 / 6, 6},
+        {{1.00002, 2 * (1 - 1e-9)}, 2e-5 * std::sqrt(2.0) / 6, 5},
+        {{-1, 2}, 2 * std::sqrt(2.0) / 6, 0},
     };
     for (const TCase& c : cases) {
         const TAproxAccuracy check = CalcAccuracy(table, 1, c.Coeffs);
