@@ -30,6 +30,9 @@ void ComputeLeastSquares(const TJob& job, Workers01::TRunControl& control, TOutc
         LeastSquares01::ComputeLeastSquares(job.FuncType, job.Table, job.NExp, &control);
     if (!outcome.LeastSquares.Solvable) return;
     const std::vector<double>& coeffs = outcome.LeastSquares.Coeffs;
+    Workers01::ThrowIfStopped(&control);
+    outcome.Accuracy = AproxAccuracy01::CalcAccuracy(job.Table, job.FuncType, coeffs);
+    Workers01::Advance(&control, static_cast<std::int64_t>(job.Table.size()));
     const std::int16_t funcType = job.FuncType;
     ComputeStatistics(
         job,
@@ -75,7 +78,8 @@ std::int64_t WorkUnits(const TJob& job) {
     // Fourier series.
     const std::int64_t evaluations = AproxStatistics01::EvaluationCount(job.Table.size());
     if (job.MethodKind == 1) {
-        return points + evaluations * (job.NExp + 1);
+        // The normal equations, the accurate solve, the statistics.
+        return 2 * points + evaluations * (job.NExp + 1);
     }
     const std::int64_t terms = job.NMax + 1;
     return points * job.NMax + (evaluations - points) * terms;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/SharedTypes.h"
+#include "engine/AproxAccuracy01.h"
 #include "engine/AproxStatistics01.h"
 #include "engine/Fourier01.h"
 #include "engine/LeastSquares01.h"
@@ -30,6 +31,9 @@ struct TOutcome {
     // The stop request ended the computation: there is no outcome.
     bool Stopped = false;
     LeastSquares01::TLeastSquaresOutcome LeastSquares;
+    // How far the least-squares coefficients can be trusted: the same problem solved again
+    // without the normal equations.
+    AproxAccuracy01::TAproxAccuracy Accuracy;
     Fourier01::TFourierOutcome Fourier;
     // The statistics of the new series, or the floating-point fault that ended them; neither
     // when there is no series.

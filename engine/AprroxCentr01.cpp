@@ -79,6 +79,13 @@ const QString FailureText = QStringLiteral("АППРОКСИМАЦИЯ ЗАВЕ�
 const QString StoppedText = QStringLiteral("ВЫПОЛНЕНИЕ ПРЕРВАНО ПОЛЬЗОВАТЕЛЕМ");
 const QString CancelledText = QStringLiteral("АППРОКСИМАЦИЯ ОТМЕНЕНА");
 const QString ProgressCaption = QStringLiteral("Аппроксимация");
+
+// Below this many significant digits the coefficients of a least-squares run carry a warning;
+// with none at all the run counts as failed.
+constexpr int TrustedDigits = 6;
+const QString RecommendationText = QStringLiteral(
+    "РЕКОМЕНДАЦИЯ: понизьте порядок ряда или перенесите начало отсчета X ближе к середине "
+    "таблицы.");
 const QString PeriodNote = QStringLiteral("   где: Period = ( X кон - X нач )");
 
 // Shows the busy cursor while it lives and puts the previous cursor back when it goes, also
@@ -166,6 +173,16 @@ void StoreStatisticsOfRun(const AproxJob01::TOutcome& outcome, std::int16_t meth
     ShowGraph01::ClearSpectrGraph();
     ShowGraph01::ClearBasisGraph();
     if (outcome.StatisticsFault) std::rethrow_exception(outcome.StatisticsFault);
+}
+
+// The warning when the coefficients of a least-squares run keep few significant digits.
+void ReportAccuracy(const AproxAccuracy01::TAproxAccuracy& accuracy) {
+    if (!accuracy.Assessed() || accuracy.Digits >= TrustedDigits) return;
+    Report01::AddMessageLine(QStringLiteral("ВНИМАНИЕ: Точность коэффициентов ряда - около ") +
+                             QString::number(accuracy.Digits) +
+                             QStringLiteral(" значащих цифр (система нормальных уравнений плохо "
+                                            "обусловлена)."));
+    Report01::AddMessageLine(RecommendationText);
 }
 
 // The series curve of the run on the function plot, sampled by the run's computation.
@@ -408,6 +425,7 @@ void RunLeastSquares(std::int16_t funcType, std::uint8_t index) {
         Report01::AddResultLine(QStringLiteral(" A") + QString::number(k) + QStringLiteral(" = ") +
                                 NumberToText(block.Coeffs[k]));
     }
+    ReportAccuracy(outcome.Accuracy);
     MainData::LastMethodKind = 1;
     MainData::LastFuncType = funcType;
 
@@ -416,7 +434,9 @@ void RunLeastSquares(std::int16_t funcType, std::uint8_t index) {
     FillBasisList(1);
     ShowCurveOfRun(outcome);
     ShowSpectrumOfRun();
-    Report01::AddOperationEnd(SuccessText);
+    // Coefficients without a single trustworthy digit are shown, but the run has failed.
+    const bool worthless = outcome.Accuracy.Assessed() && outcome.Accuracy.Digits == 0;
+    Report01::AddOperationEnd(worthless ? FailureText : SuccessText);
 }
 
 void RunFourier(std::int32_t index) {

@@ -558,6 +558,68 @@ TEST_F(AproxControllerTest, LnRunsFromTheSmallestXAboveTheGuard) {
     EXPECT_TRUE(NewLines().contains(U(SuccessText)));
 }
 
+TEST_F(AproxControllerTest, ARunSaysHowManyDigitsOfItsCoefficientsCanBeTrusted) {
+    // points X = from, from + step, ... with Y = f(X)
+    auto table = [](double from, double step, int count, double (*f)(double)) {
+        std::vector<TPointXY> points;
+        for (int i = 0; i < count; ++i) points.push_back({from + step * i, f(from + step * i)});
+        return points;
+    };
+    struct TCase {
+        const char* Name;
+        std::vector<TPointXY> Table;
+        int Row;
+        const char* Index;
+        int Digits;  // -1: no warning
+    } const cases[] = {
+        {"1 + x + ... + x^5 on 0..20",
+         table(0, 1, 21, [](double x) { return 1 + x * (1 + x * (1 + x * (1 + x * (1 + x)))); }),
+         RowPowerX, "5", -1},
+        {"(x - 50)^5 + 1 on 40..60: the run keeps 5 digits of the exact integers",
+         table(40, 0.5, 41, [](double x) { return std::pow(x - 50, 5) + 1; }), RowPowerX, "5", 5},
+        {"index 10 on 290..310", table(290, 0.5, 41, [](double x) { return 1000 / x; }), RowPowerX,
+         "10", 0},
+        {"Exp, index 15 on 0..3", table(0, 0.05, 61, [](double x) { return 1 / (1 + x); }), RowExp,
+         "15", 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Platform::Script::Reset();
+        // Each series on fresh plots: the plots keep the scale of their first drawing.
+        Find<QPushButton>("BtnGraphClean")->click();
+        Find<QPushButton>("BtnSpectrClean")->click();
+        Run(c.Table, c.Row, U(c.Index));
+        EXPECT_TRUE(Messages().empty());
+        EXPECT_EQ(MainData::LastMethodKind, 1);
+        const QStringList lines = NewLines();
+        // The line of the last coefficient, An.
+        qsizetype lastCoeff = -1;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines[i].startsWith(U(" A") + U(c.Index) + U(" = "))) lastCoeff = i;
+        }
+        ASSERT_GT(lastCoeff, 0);
+        if (c.Digits < 0) {
+            EXPECT_EQ(lines[lastCoeff + 1], U("СТАТИСТИКА:"));
+        } else {
+            EXPECT_EQ(lines[lastCoeff + 1],
+                      U("ВНИМАНИЕ: Точность коэффициентов ряда - около ") +
+                          QString::number(c.Digits) +
+                          U(" значащих цифр (система нормальных уравнений плохо обусловлена)."));
+            EXPECT_EQ(lines[lastCoeff + 2],
+                      U("РЕКОМЕНДАЦИЯ: понизьте порядок ряда или перенесите начало отсчета X "
+                        "ближе к середине таблицы."));
+            EXPECT_EQ(lines[lastCoeff + 3], U("СТАТИСТИКА:"));
+        }
+        // Without a single trustworthy digit the run still shows its coefficients and
+        // statistics, but closes as failed.
+        const char* closing = c.Digits == 0 ? FailureText : SuccessText;
+        EXPECT_EQ(lines[lines.size() - 2], U(closing));
+        EXPECT_EQ(StatusText(), U(" ") + U(closing));
+        EXPECT_EQ(KoeffGrid()->RowCount(), U(c.Index).toInt() + 2);
+        EXPECT_FALSE(RelativeText().trimmed().isEmpty());
+    }
+}
+
 TEST_F(AproxControllerTest, TheBusyCursorShowsDuringARunOnly) {
     std::vector<Platform::TCursorKind> atBoxes;
     Platform::Script::SetMessageHook([&](const Platform::Script::TShownMessage&) {
@@ -579,14 +641,16 @@ TEST_F(AproxControllerTest, AFaultEndsTheRunThroughTheGeneralErrorReport) {
         const char* Name;
         int Row;
         const char* Index;
-        qsizetype LinesKept;  // the head, and for least squares its result lines
+        // The head, and for least squares its result lines with the accuracy warning: its A0 of
+        // 1.5e308 is clamped to 1e300 and keeps no digit.
+        qsizetype LinesKept;
         std::int32_t KindAfter;
     };
     // Three values of 1.5e308: the Fourier sums and the area under the table overflow.
     const std::vector<TPointXY> table = {{0, 1.5e308}, {1, 1.5e308}, {2, 1.5e308}};
     const TCase cases[] = {
         {"Fourier coefficients", RowFourier, "1", 3, -1},
-        {"statistics of a least-squares run", RowPowerX, "1", 3 + 5, 1},
+        {"statistics of a least-squares run", RowPowerX, "1", 3 + 5 + 2, 1},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
