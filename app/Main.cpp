@@ -1,6 +1,7 @@
 #include "app/Main.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -28,6 +29,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/LineEdit.h"
 #include "platform/ListView.h"
+#include "platform/Progress.h"
 #include "platform/StaticText.h"
 #include "platform/StringGrid.h"
 #include "plot/ShowGraph01.h"
@@ -696,6 +698,20 @@ void TFormMain::N30Click() {
 
 void TFormMain::N31Click() {
     Platform::RunCommand([] { AprroxCentr01::RunAproximation(); });
+    if (CloseWhenRunEnds) {
+        CloseWhenRunEnds = false;
+        close();
+    }
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+    if (Platform::BackgroundRunActive()) {
+        CloseWhenRunEnds = true;
+        Platform::StopBackgroundRun();
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void TFormMain::N25Click() {

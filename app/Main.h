@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 
 class QAction;
+class QCloseEvent;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -38,6 +39,10 @@ public:
     Platform::TFileDialog OpenDialog1;
     Platform::TFileDialog SaveDialog1;
     Platform::TColorDialog ColorDialog1;
+
+protected:
+    // Closing during a long run stops the run first; the window closes when it has ended.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // The window definition.
@@ -121,6 +126,9 @@ private:
     void N23Click();
     void N24Click();
     void N33Click();
+
+    // Set when the window was closed while a run was going on.
+    bool CloseWhenRunEnds = false;
 
     QTabWidget* PageControl1 = nullptr;
 

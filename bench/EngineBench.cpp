@@ -1,12 +1,13 @@
 // The engine's least-squares and Fourier computations against the literal ones (every basis
-// power recomputed for every matrix entry, every endpoint's sine and cosine formed twice).
+// power recomputed for every matrix entry, every endpoint's sine and cosine formed twice), and
+// the accuracy check of a least-squares run beside the run itself.
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <random>
 #include <vector>
 
+#include "BenchTables.h"
+#include "engine/AproxAccuracy01.h"
 #include "engine/Fourier01.h"
 #include "engine/LeastSquares01.h"
 #include "tests/LiteralEngine.h"
@@ -16,22 +17,7 @@ namespace {
 
 using Common::TPointXY;
 
-// A sorted table of `count` points on [from, to] with uneven spacing.
-std::vector<TPointXY> MakeTable(int count, double from, double to) {
-    std::mt19937_64 random(12345);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    std::vector<double> gaps(count - 1);
-    double total = 0;
-    for (double& gap : gaps) total += (gap = 0.5 + unit(random));
-    std::vector<TPointXY> table;
-    double x = from;
-    for (int i = 0; i < count; ++i) {
-        table.push_back({x, std::sin(3 * x) + 0.2 * unit(random)});
-        if (i < count - 1) x += gaps[i] / total * (to - from);
-    }
-    table.back().X = to;
-    return table;
-}
+using BenchTables::MakeTable;
 
 constexpr int LeastSquaresPoints = 65535;
 constexpr std::uint8_t LeastSquaresIndex = 20;
@@ -63,6 +49,21 @@ void BM_LeastSquaresLiteral(benchmark::State& state) {
     }
 }
 
+// The accurate QR solve and the digit estimate for the coefficients of BM_LeastSquaresFast.
+void BM_AccuracyCheck(benchmark::State& state) {
+    const auto funcType = static_cast<std::int16_t>(state.range(0));
+    const std::vector<TPointXY> table = MakeTable(LeastSquaresPoints, 0, RangeEnd(funcType));
+    LeastSquares01::TAproxCB block;
+    block.PTabFun = &table;
+    block.RqExp = LeastSquaresIndex;
+    LeastSquares01::AproxLeastSquares(funcType, block);
+    for (auto _ : state) {
+        const AproxAccuracy01::TAproxAccuracy check =
+            AproxAccuracy01::CalcAccuracy(table, funcType, block.Coeffs);
+        benchmark::DoNotOptimize(check.Digits);
+    }
+}
+
 // Arguments: number of points, highest index.
 void BM_FourierFast(benchmark::State& state) {
     MainData::TabFun = MakeTable(static_cast<int>(state.range(0)), -2, 7);
@@ -86,6 +87,7 @@ void BM_FourierLiteral(benchmark::State& state) {
 
 BENCHMARK(BM_LeastSquaresFast)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeastSquaresLiteral)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AccuracyCheck)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FourierFast)
     ->Args({4096, 2048})
     ->Args({65535, 1000})

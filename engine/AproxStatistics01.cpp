@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -37,48 +38,141 @@ const QString UndefinedLineText =
 // The text on the page is short: the journal line says why.
 const QString UndefinedShortText = QStringLiteral("не определена");
 
+// Work handed to one thread at a time: about this many term evaluations.
+constexpr std::int64_t ChunkWork = 16384;
+
+std::size_t ChunkFor(std::int64_t unitsPerEvaluation) {
+    return static_cast<std::size_t>(std::max<std::int64_t>(1, ChunkWork / unitsPerEvaluation));
+}
+
+// The series at count abscissas, spread over the threads. Forming abscissa i may itself fault.
+template <typename TAbscissa>
+Workers01::TIndexedValues EvaluateAt(std::size_t count, TAbscissa abscissa, const TSeries& series,
+                                     Workers01::TRunControl* control,
+                                     std::int64_t unitsPerEvaluation) {
+    Workers01::TIndexedValues result;
+    result.Values.assign(count, 0.0);
+    Workers01::TFirstFault faults;
+    Workers01::ForChunks(
+        count, ChunkFor(unitsPerEvaluation), [&](std::size_t begin, std::size_t end) {
+            Workers01::ThrowIfStopped(control);
+            for (std::size_t i = begin; i < end; ++i) {
+                try {
+                    result.Values[i] = StoreDouble(series(abscissa(i)));
+                } catch (const Platform::EPlatformFault&) {
+                    faults.OfferCurrent(i);
+                    break;  // the values after a fault are not used
+                }
+            }
+            Workers01::Advance(control,
+                               static_cast<std::int64_t>(end - begin) * unitsPerEvaluation);
+        });
+    result.Fault = faults.Result();
+    return result;
+}
+
+// The area under the series between the first and the last X, by trapezoids on stepCount
+// steps walked from the last X to the first, each taken in magnitude.
+double SeriesArea(const std::vector<TPointXY>& table, std::uint32_t stepCount,
+                  const TSeries& series, Workers01::TRunControl* control,
+                  std::int64_t unitsPerEvaluation) {
+    if (stepCount == 0 || table.empty()) return 0.0;
+    // From the last X towards the first: the step is negative for an ascending table.
+    const double first = table.front().X;
+    const double last = table.back().X;
+    const double step = StoreDouble((static_cast<long double>(first) - last) / stepCount);
+    // Node 0 is the last X itself.
+    const Workers01::TIndexedValues nodes = EvaluateAt(
+        std::size_t{stepCount} + 1,
+        [&](std::size_t i) {
+            return i == 0 ? last : StoreDouble(last + static_cast<long double>(i) * step);
+        },
+        series, control, unitsPerEvaluation);
+    nodes.Fault.RaiseIfAt(0);
+    double previous = nodes.Values[0];
+    double area = 0.0;
+    for (std::size_t i = 1; i <= stepCount; ++i) {
+        nodes.Fault.RaiseIfAt(i);
+        const double value = nodes.Values[i];
+        area = StoreDouble(area + Trapezoid(value, previous, step));
+        previous = value;
+    }
+    return area;
+}
+
+// The series of the last successful run.
+TSeries LastSeries(std::int16_t methodKind, std::int16_t funcType) {
+    return [methodKind, funcType](double x) { return CalcAproxValue(methodKind, funcType, x); };
+}
+
 }  // namespace
 
-void CalcStatistics(std::int16_t methodKind, std::int16_t funcType) {
-    // The statistics always describe the last successful run.
-    if (methodKind != MainData::LastMethodKind || funcType != MainData::LastFuncType) return;
+std::int64_t EvaluationCount(std::size_t points) {
+    // Once at every point, then at the 4 * points + 1 nodes of the series area.
+    return static_cast<std::int64_t>(points) * 5 + (points > 0 ? 1 : 0);
+}
 
-    const std::vector<TPointXY>& table = MainData::TabFun;
+TStatisticsOutcome ComputeStatistics(const std::vector<TPointXY>& table, const TSeries& series,
+                                     const Workers01::TIndexedValues* atPoints,
+                                     Workers01::TRunControl* control,
+                                     std::int64_t unitsPerEvaluation) {
     const std::size_t count = table.size();
-    // Everything is formed aside and stored only when all of it is known, so that a fault on
-    // the way leaves the statistics of the previous run whole.
-    std::vector<TPointXY> aproxFun(count);
-    std::vector<TPointXY> errorFun(count);
-    MainData::TAproxStat stat;
+    Workers01::TIndexedValues evaluated;
+    if (atPoints == nullptr) {
+        evaluated = EvaluateAt(
+            count, [&](std::size_t i) { return table[i].X; }, series, control, unitsPerEvaluation);
+        atPoints = &evaluated;
+    }
+
+    TStatisticsOutcome outcome;
+    outcome.AproxFun.resize(count);
+    outcome.ErrorFun.resize(count);
+    MainData::TAproxStat& stat = outcome.Stat;
     double tabSum = 0.0;
     double errorSum = 0.0;
     for (std::size_t i = 0; i < count; ++i) {
+        atPoints->Fault.RaiseIfAt(i);
         const double x = table[i].X;
         const double y = table[i].Y;
-        const double f = StoreDouble(CalcAproxValue(methodKind, funcType, x));
+        const double f = atPoints->Values[i];
         const double e = StoreDouble(static_cast<long double>(y) - f);
-        aproxFun[i] = {x, f};
-        errorFun[i] = {x, e};
+        outcome.AproxFun[i] = {x, f};
+        outcome.ErrorFun[i] = {x, e};
         if (e < stat.MinAbsError) stat.MinAbsError = e;
         if (e > stat.MaxAbsError) stat.MaxAbsError = e;
         if (i >= 1) {
-            const long double width = static_cast<long double>(x) - errorFun[i - 1].X;
+            const long double width = static_cast<long double>(x) - outcome.ErrorFun[i - 1].X;
             tabSum = StoreDouble(tabSum + Trapezoid(y, table[i - 1].Y, width));
-            errorSum = StoreDouble(errorSum + Trapezoid(e, errorFun[i - 1].Y, width));
+            errorSum = StoreDouble(errorSum + Trapezoid(e, outcome.ErrorFun[i - 1].Y, width));
         }
     }
     stat.TabFunArea = tabSum;
     stat.ErrorArea = errorSum;
     // Four steps per point; the count is wide enough for the largest table.
-    stat.AproxArea = CalcSeriesArea(static_cast<std::uint32_t>(4 * count), methodKind, funcType);
-    const bool known = stat.TabFunArea != 0.0;
-    if (known) stat.RelativError = StoreDouble(100.0L * stat.ErrorArea / stat.TabFunArea);
+    stat.AproxArea = SeriesArea(table, static_cast<std::uint32_t>(4 * count), series, control,
+                                unitsPerEvaluation);
+    outcome.RelativErrorKnown = stat.TabFunArea != 0.0;
+    if (outcome.RelativErrorKnown) {
+        stat.RelativError = StoreDouble(100.0L * stat.ErrorArea / stat.TabFunArea);
+    }
+    return outcome;
+}
 
-    MainData::AproxFun = std::move(aproxFun);
-    MainData::ErrorFun = std::move(errorFun);
-    MainData::AproxStat = stat;
-    RelativErrorKnown = known;
+void StoreStatistics(TStatisticsOutcome outcome) {
+    MainData::AproxFun = std::move(outcome.AproxFun);
+    MainData::ErrorFun = std::move(outcome.ErrorFun);
+    MainData::AproxStat = outcome.Stat;
+    RelativErrorKnown = outcome.RelativErrorKnown;
     ReportStatistics();
+}
+
+void CalcStatistics(std::int16_t methodKind, std::int16_t funcType) {
+    // The statistics always describe the last successful run.
+    if (methodKind != MainData::LastMethodKind || funcType != MainData::LastFuncType) return;
+    // Everything is formed aside and stored only when all of it is known, so that a fault on
+    // the way leaves the statistics of the previous run whole.
+    StoreStatistics(
+        ComputeStatistics(MainData::TabFun, LastSeries(methodKind, funcType), nullptr, nullptr, 1));
 }
 
 double CalcAproxValue(std::int16_t methodKind, std::int16_t funcType, double x) {
@@ -89,22 +183,7 @@ double CalcAproxValue(std::int16_t methodKind, std::int16_t funcType, double x) 
 
 double CalcSeriesArea(std::uint32_t stepCount, std::int16_t methodKind, std::int16_t funcType) {
     if (MainData::LastMethodKind <= 0 || MainData::LastFuncType <= 0) return 0.0;
-    const std::vector<TPointXY>& table = MainData::TabFun;
-    if (stepCount == 0 || table.empty()) return 0.0;
-
-    // From the last X towards the first: the step is negative for an ascending table.
-    const double first = table.front().X;
-    const double last = table.back().X;
-    const double step = StoreDouble((static_cast<long double>(first) - last) / stepCount);
-    double previous = StoreDouble(CalcAproxValue(methodKind, funcType, last));
-    double area = 0.0;
-    for (std::uint32_t i = 1; i <= stepCount; ++i) {
-        const double node = StoreDouble(last + static_cast<long double>(i) * step);
-        const double value = StoreDouble(CalcAproxValue(methodKind, funcType, node));
-        area = StoreDouble(area + Trapezoid(value, previous, step));
-        previous = value;
-    }
-    return area;
+    return SeriesArea(MainData::TabFun, stepCount, LastSeries(methodKind, funcType), nullptr, 1);
 }
 
 void ReportStatistics() {

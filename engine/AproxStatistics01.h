@@ -6,6 +6,12 @@
 // and the relative error into the relative-error text of the approximation page.
 
 #include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "common/SharedTypes.h"
+#include "engine/Workers01.h"
+#include "workspace/MainData.h"
 
 namespace AproxStatistics01 {
 
@@ -25,6 +31,37 @@ double CalcSeriesArea(std::uint32_t stepCount, std::int16_t methodKind, std::int
 
 // Writes the eleven lines of the statistics block and the relative-error text.
 void ReportStatistics();
+
+// ---------------------------------------------------------------------------------------------
+// The same computation on plain data, for a run on worker threads.
+
+// A series: its value at X. It may raise EPlatformFault and is called from several threads.
+using TSeries = std::function<double(double)>;
+
+// The statistics of a series against a table, to be stored by StoreStatistics.
+struct TStatisticsOutcome {
+    std::vector<Common::TPointXY> AproxFun;
+    std::vector<Common::TPointXY> ErrorFun;
+    MainData::TAproxStat Stat;
+    bool RelativErrorKnown = true;
+};
+
+// How many evaluations of the series the statistics of a table of that many points take.
+std::int64_t EvaluationCount(std::size_t points);
+
+// The statistics of the series against the table, the evaluations of the series spread over
+// the worker threads, every sum added in the order of the points and nodes. atPoints, when
+// given, holds the series at the table's points already. The floating-point fault a single
+// thread would have met first is raised (EPlatformFault); a stop request of the control ends it
+// with ERunStopped. Each evaluation adds unitsPerEvaluation to the control's progress.
+TStatisticsOutcome ComputeStatistics(const std::vector<Common::TPointXY>& table,
+                                     const TSeries& series,
+                                     const Workers01::TIndexedValues* atPoints,
+                                     Workers01::TRunControl* control,
+                                     std::int64_t unitsPerEvaluation);
+
+// Stores the statistics in the workspace and reports them.
+void StoreStatistics(TStatisticsOutcome outcome);
 
 // False when the last computation found no area under the table (the relative error is then
 // undefined and AproxStat.RelativError is 0).

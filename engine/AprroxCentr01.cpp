@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "common/NumberText.h"
+#include "engine/AproxJob01.h"
 #include "engine/AproxStatistics01.h"
 #include "engine/Fourier01.h"
 #include "engine/LeastSquares01.h"
 #include "journal/Report01.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
+#include "platform/Progress.h"
 #include "platform/StringGrid.h"
 #include "plot/ShowGraph01.h"
 #include "workspace/MainData.h"
@@ -49,7 +51,7 @@ constexpr int MinPoints = 3;
 constexpr int MaxLeastSquaresIndex = 20;
 constexpr long double ExpRangeLimit = 100.0L;
 constexpr long double InverseClosenessLimit = -150.0L;
-constexpr double LnClosenessLimit = 1e-300;
+constexpr long double LnClosenessLimit = 1e-300L;
 constexpr std::uint16_t CurveSamples = 200;
 
 // In the domain texts the X is the Cyrillic Ha; in the others it is the Latin X.
@@ -75,6 +77,16 @@ const QString FourierHead = QStringLiteral(
     "АППРОКСИМАЦИЯ. МЕТОД ФУРЬЕ. РЯД ВИДА:  F ( X ) = U0 ( X ) + U1 ( X ) + ... + Un ( X )");
 const QString SuccessText = QStringLiteral("АППРОКСИМАЦИЯ УСПЕШНО ЗАВЕРШЕНА");
 const QString FailureText = QStringLiteral("АППРОКСИМАЦИЯ ЗАВЕРШЕНА С ОШИБКАМИ");
+const QString StoppedText = QStringLiteral("ВЫПОЛНЕНИЕ ПРЕРВАНО ПОЛЬЗОВАТЕЛЕМ");
+const QString CancelledText = QStringLiteral("АППРОКСИМАЦИЯ ОТМЕНЕНА");
+const QString ProgressCaption = QStringLiteral("Аппроксимация");
+
+// Below this many significant digits the coefficients of a least-squares run carry a warning;
+// with none at all the run counts as failed.
+constexpr int TrustedDigits = 6;
+const QString RecommendationText = QStringLiteral(
+    "РЕКОМЕНДАЦИЯ: понизьте порядок ряда или перенесите начало отсчета X ближе к середине "
+    "таблицы.");
 const QString PeriodNote = QStringLiteral("   где: Period = ( X кон - X нач )");
 
 // Shows the busy cursor while it lives and puts the previous cursor back when it goes, also
@@ -117,6 +129,67 @@ void AddBasisItem(std::size_t k, const QStringList& coefficients) {
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setCheckState(0, Qt::Unchecked);
     BasisList->addTopLevelItem(item);
+}
+
+// Computes the run on worker threads while the window waits, with its progress window when
+// the run takes long. An outcome marked Stopped means the user stopped it.
+AproxJob01::TOutcome ComputeRun(const AproxJob01::TJob& job) {
+    Workers01::TRunControl control;
+    control.AddTotal(std::max<std::int64_t>(AproxJob01::WorkUnits(job), 1));
+    AproxJob01::TOutcome outcome;
+    Platform::TBackgroundRun run;
+    run.Caption = ProgressCaption;
+    run.Work = [&] { outcome = AproxJob01::Compute(job, control); };
+    run.Permille = [&] { return static_cast<int>(control.Done() * 1000 / control.Total()); };
+    run.Stop = [&] { control.RequestStop(); };
+    Platform::RunInBackground(run);
+    return outcome;
+}
+
+// The block of a run the user stopped: nothing else has changed.
+void ReportStopped() {
+    Report01::AddMessageLine(StoppedText);
+    Report01::AddOperationEnd(CancelledText);
+}
+
+// A run that ended without a valid result leaves none of an earlier result on screen: the
+// results are discarded as on a change of method.
+void DiscardShownResults() {
+    MainData::ResetAproxResults();
+    ShowGraph01::ClearSpectrGraph();
+    ShowGraph01::ClearBasisGraph();
+}
+
+// Stores and reports the statistics of the new series. When a floating-point fault ended
+// them, the screen still shows the new coefficients the workspace holds, and none of the
+// earlier run's pictures and relative error; then the fault ends the command.
+void StoreStatisticsOfRun(const AproxJob01::TOutcome& outcome, std::int16_t methodKind) {
+    if (outcome.Statistics) {
+        AproxStatistics01::StoreStatistics(*outcome.Statistics);
+        return;
+    }
+    FillKoeffGrid(methodKind);
+    FillBasisList(methodKind);
+    if (RelativeErrorText) RelativeErrorText->clear();
+    ShowGraph01::ClearSpectrGraph();
+    ShowGraph01::ClearBasisGraph();
+    if (outcome.StatisticsFault) std::rethrow_exception(outcome.StatisticsFault);
+}
+
+// The warning when the coefficients of a least-squares run keep few significant digits.
+void ReportAccuracy(const AproxAccuracy01::TAproxAccuracy& accuracy) {
+    if (!accuracy.Assessed() || accuracy.Digits >= TrustedDigits) return;
+    Report01::AddMessageLine(QStringLiteral("ВНИМАНИЕ: Точность коэффициентов ряда - около ") +
+                             QString::number(accuracy.Digits) +
+                             QStringLiteral(" значащих цифр (система нормальных уравнений плохо "
+                                            "обусловлена)."));
+    Report01::AddMessageLine(RecommendationText);
+}
+
+// The series curve of the run on the function plot, sampled by the run's computation.
+void ShowCurveOfRun(const AproxJob01::TOutcome& outcome) {
+    if (outcome.CurveFault) std::rethrow_exception(outcome.CurveFault);
+    ShowGraph01::ShowAproxCurve(outcome.Curve.data(), static_cast<int>(outcome.Curve.size()));
 }
 
 }  // namespace
@@ -318,7 +391,21 @@ void RunLeastSquares(std::int16_t funcType, std::uint8_t index) {
     block.PTabFun = &MainData::TabFun;
     block.RqExp = index;
     Report01::AddOperationHead(LeastSquaresHead);
-    LeastSquares01::AproxLeastSquares(funcType, block);
+    AproxJob01::TOutcome outcome;
+    if (LeastSquares01::TestAndPrepare(block)) {
+        AproxJob01::TJob job;
+        job.MethodKind = 1;
+        job.FuncType = funcType;
+        job.NExp = block.NExp;
+        job.Table = MainData::TabFun;
+        job.CurveSamples = CurveSamples;
+        outcome = ComputeRun(job);
+        if (outcome.Stopped) {
+            ReportStopped();
+            return;
+        }
+        LeastSquares01::StoreLeastSquares(outcome.LeastSquares, block);
+    }
     if (block.Coeffs.empty() || block.ErrorKind != 0) {
         // The previous result stays as it was.
         Report01::AddMessageLine(block.MsgText);
@@ -339,28 +426,50 @@ void RunLeastSquares(std::int16_t funcType, std::uint8_t index) {
         Report01::AddResultLine(QStringLiteral(" A") + QString::number(k) + QStringLiteral(" = ") +
                                 NumberToText(block.Coeffs[k]));
     }
+    ReportAccuracy(outcome.Accuracy);
     MainData::LastMethodKind = 1;
     MainData::LastFuncType = funcType;
 
-    AproxStatistics01::CalcStatistics(1, funcType);
+    StoreStatisticsOfRun(outcome, 1);
     FillKoeffGrid(1);
     FillBasisList(1);
-    PlotAproxSeries(CurveSamples, 1, funcType);
+    ShowCurveOfRun(outcome);
     ShowSpectrumOfRun();
-    Report01::AddOperationEnd(SuccessText);
+    // Coefficients without a single trustworthy digit are shown, but the run has failed.
+    const bool worthless = outcome.Accuracy.Assessed() && outcome.Accuracy.Digits == 0;
+    Report01::AddOperationEnd(worthless ? FailureText : SuccessText);
 }
 
 void RunFourier(std::int32_t index) {
     if (MainData::TabFun.size() < MinPoints) return;
     const TBusyCursor busy;
 
+    Report01::AddOperationHead(FourierHead);
+    AproxJob01::TJob job;
+    job.MethodKind = 2;
+    job.FuncType = 101;
+    job.NMax = static_cast<std::uint16_t>(index);
+    job.Table = MainData::TabFun;
+    job.CurveSamples = CurveSamples;
+    const AproxJob01::TOutcome outcome = ComputeRun(job);
+    if (outcome.Stopped) {
+        ReportStopped();
+        return;
+    }
+
+    // The previous result is gone from here on, whatever this run yields.
     MainData::LastMethodKind = -1;
     MainData::LastFuncType = -1;
-    Report01::AddOperationHead(FourierHead);
-    Fourier01::CalcFourierCoeffs(static_cast<std::uint16_t>(index));
+    try {
+        Fourier01::StoreFourier(outcome.Fourier);
+    } catch (...) {
+        DiscardShownResults();
+        throw;
+    }
     const std::vector<Common::TFourierTerm>& terms = MainData::FourierCoeffs;
     if (terms.empty()) {
         // No period to expand over: the block is closed as a failed run.
+        DiscardShownResults();
         Report01::AddOperationEnd(FailureText);
         return;
     }
@@ -391,10 +500,10 @@ void RunFourier(std::int32_t index) {
     MainData::LastMethodKind = 2;
     MainData::LastFuncType = 101;
 
-    AproxStatistics01::CalcStatistics(2, 101);
+    StoreStatisticsOfRun(outcome, 2);
     FillKoeffGrid(2);
     FillBasisList(2);
-    PlotAproxSeries(CurveSamples, 2, 101);
+    ShowCurveOfRun(outcome);
     ShowSpectrumOfRun();
     Report01::AddOperationEnd(SuccessText);
 }
@@ -458,17 +567,11 @@ void CBoxAproxSelectChange() {
 
 void PlotAproxSeries(std::uint16_t sampleCount, std::int16_t methodKind, std::int16_t funcType) {
     if (MainData::LastMethodKind <= 0 || MainData::LastFuncType <= 0) return;
-    const std::vector<TPointXY>& table = MainData::TabFun;
-    if (table.empty() || sampleCount == 0) return;
-    // The samples run from the first X in steps of range / count and end one step short of
-    // the last X. Formed in extended precision, every sample lies inside the table's range.
-    const double first = table.front().X;
-    const long double step = (static_cast<long double>(table.back().X) - first) / sampleCount;
-    std::vector<TPointXY> samples(sampleCount);
-    for (std::uint16_t i = 0; i < sampleCount; ++i) {
-        const double x = static_cast<double>(step * i + first);
-        samples[i] = {x, AproxStatistics01::CalcAproxValue(methodKind, funcType, x)};
-    }
+    const std::vector<TPointXY> samples =
+        AproxJob01::SampleSeries(MainData::TabFun, sampleCount, [methodKind, funcType](double x) {
+            return AproxStatistics01::CalcAproxValue(methodKind, funcType, x);
+        });
+    if (samples.empty()) return;
     ShowGraph01::ShowAproxCurve(samples.data(), static_cast<int>(samples.size()));
 }
 

@@ -2,7 +2,11 @@
 
 #include <QString>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "journal/Report01.h"
@@ -49,66 +53,198 @@ double AddTerm(std::size_t k, double w, double x, const TFourierTerm& term, doub
     return Platform::StoreDouble(std::cos(argument) * term.Bn + withSine);
 }
 
+double AngularFrequency(double period) {
+    return static_cast<double>(TwoPi / period);
+}
+
+// Term k >= 1: trapezoid sums over the intervals in ascending order. The sine and the cosine at
+// each point are formed once and serve both intervals that meet there; with sines and cosines
+// given, they are also kept there for the series at the points.
+TFourierTerm ComputeTerm(std::size_t k, const std::vector<Common::TPointXY>& table,
+                         const std::vector<double>& widths, double w, double period,
+                         long double* sines, long double* cosines) {
+    const long double kw = static_cast<long double>(k) * w;
+    double sumA = 0.0;
+    double sumB = 0.0;
+    long double previousSine = 0.0L;
+    long double previousCosine = 0.0L;
+    for (std::size_t j = 0; j < table.size(); ++j) {
+        const long double argument = kw * table[j].X;
+        const long double y = table[j].Y;
+        const long double sinus = std::sin(argument);
+        const long double cosinus = std::cos(argument);
+        if (sines != nullptr) {
+            sines[j] = sinus;
+            cosines[j] = cosinus;
+        }
+        const long double sine = sinus * y;
+        const long double cosine = cosinus * y;
+        if (j > 0) {
+            sumA = Platform::StoreDouble((previousSine + sine) * widths[j] / 2 + sumA);
+            sumB = Platform::StoreDouble((previousCosine + cosine) * widths[j] / 2 + sumB);
+        }
+        previousSine = sine;
+        previousCosine = cosine;
+    }
+    TFourierTerm term;
+    term.An = Platform::StoreDouble(2 * static_cast<long double>(sumA) / period);
+    term.Bn = Platform::StoreDouble(2 * static_cast<long double>(sumB) / period);
+    SetAmplitudeAndPhase(term, false);
+    return term;
+}
+
+// The series at the points after term k: each point's value so far plus the term, from the
+// sines and cosines of its coefficient sums, as AddTerm adds it. A point whose value leaves the
+// double range keeps its fault and takes no further terms.
+void AddTermAtPoints(const TFourierTerm& term, const long double* sines, const long double* cosines,
+                     Workers01::TIndexedValues& atPoints, std::vector<char>& failed,
+                     Workers01::TFirstFault& faults) {
+    std::vector<double>& values = atPoints.Values;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (failed[i]) continue;
+        try {
+            const long double withSine = sines[i] * term.An + values[i];
+            values[i] = Platform::StoreDouble(cosines[i] * term.Bn + withSine);
+        } catch (...) {
+            failed[i] = 1;
+            faults.OfferCurrent(i);
+        }
+    }
+}
+
 }  // namespace
 
-void CalcFourierCoeffs(std::uint16_t nMax) {
-    const std::vector<Common::TPointXY>& table = MainData::TabFun;
-    if (table.size() <= 2 || nMax == 0) return;
+TFourierOutcome ComputeFourier(const std::vector<Common::TPointXY>& table, std::uint16_t nMax,
+                               Workers01::TIndexedValues* atPoints,
+                               Workers01::TRunControl* control) {
+    TFourierOutcome outcome;
+    if (table.size() <= 2 || nMax == 0) return outcome;
+    outcome.Changed = true;
 
+    const std::size_t count = table.size();
+    const std::size_t last = count - 1;
+    std::vector<TFourierTerm> terms(static_cast<std::size_t>(nMax) + 1);
+    std::vector<double> widths(count, 0.0);
+    double period = 0.0;
+    double w = 0.0;
+    try {
+        period = Platform::StoreDouble(static_cast<long double>(table[last].X) - table[0].X);
+        outcome.Period = period;
+        if (std::fabs(period) <= MinPeriod) return outcome;
+        w = AngularFrequency(period);
+        // The widths of the intervals, the same for every term.
+        for (std::size_t j = 1; j <= last; ++j) {
+            widths[j] =
+                Platform::StoreDouble(static_cast<long double>(table[j].X) - table[j - 1].X);
+        }
+        // Term 0: the mean value of the table over the period.
+        double sumB = 0.0;
+        for (std::size_t j = 1; j <= last; ++j) {
+            sumB = Platform::StoreDouble(
+                (static_cast<long double>(table[j].Y) + table[j - 1].Y) * widths[j] / 2 + sumB);
+        }
+        terms[0].An = 0.0;
+        terms[0].Bn = Platform::StoreDouble(static_cast<long double>(sumB) / period);
+        SetAmplitudeAndPhase(terms[0], true);
+    } catch (const Platform::EPlatformFault&) {
+        outcome.Fault = std::current_exception();
+        return outcome;
+    }
+
+    // Terms 1..nMax are independent: the threads take them in ascending order. The series at
+    // the points needs them in ascending order too, so each thread keeps the sines and cosines
+    // of its term until the terms before it have been added at the points.
+    std::vector<char> pointFailed;
+    if (atPoints != nullptr) {
+        atPoints->Values.assign(count, terms[0].Bn);
+        atPoints->Fault = {};
+        pointFailed.assign(count, 0);
+    }
+    Workers01::TFirstFault termFaults;
+    Workers01::TFirstFault pointFaults;
+    std::atomic<std::size_t> nextTerm{1};
+    std::atomic<bool> termFailed{false};
+    std::mutex addedMutex;
+    std::condition_variable addedChanged;
+    std::size_t added = 0;  // the terms added at the points so far: 0..added
+
+    auto work = [&] {
+        std::vector<long double> sines;
+        std::vector<long double> cosines;
+        if (atPoints != nullptr) {
+            sines.resize(count);
+            cosines.resize(count);
+        }
+        for (;;) {
+            if (termFailed.load(std::memory_order_relaxed) || Workers01::StopRequested(control)) {
+                return;
+            }
+            const std::size_t k = nextTerm.fetch_add(1, std::memory_order_relaxed);
+            if (k > nMax) return;
+            bool computed = true;
+            try {
+                terms[k] = ComputeTerm(k, table, widths, w, period,
+                                       atPoints != nullptr ? sines.data() : nullptr,
+                                       atPoints != nullptr ? cosines.data() : nullptr);
+            } catch (...) {
+                computed = false;
+                termFaults.OfferCurrent(k);
+                termFailed.store(true, std::memory_order_relaxed);
+            }
+            Workers01::Advance(control, static_cast<std::int64_t>(count));
+            if (atPoints == nullptr) continue;
+            // Every term taken is added (or passed over) in its turn, so no thread waits for a
+            // term that nobody finishes.
+            std::unique_lock lock(addedMutex);
+            addedChanged.wait(lock, [&] { return added == k - 1; });
+            if (computed && !termFailed.load(std::memory_order_relaxed)) {
+                AddTermAtPoints(terms[k], sines.data(), cosines.data(), *atPoints, pointFailed,
+                                pointFaults);
+            }
+            added = k;
+            lock.unlock();
+            addedChanged.notify_all();
+        }
+    };
+    const std::size_t threads =
+        std::min<std::size_t>(static_cast<std::size_t>(Workers01::ThreadCount()), nMax);
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+        work();
+    }
+
+    const Workers01::TIndexedFault termFault = termFaults.Result();
+    if (termFault.Any()) {
+        outcome.Fault = termFault.Fault;
+        return outcome;
+    }
+    Workers01::ThrowIfStopped(control);
+    if (atPoints != nullptr) atPoints->Fault = pointFaults.Result();
+    outcome.Terms = std::move(terms);
+    return outcome;
+}
+
+void StoreFourier(const TFourierOutcome& outcome) {
+    if (!outcome.Changed) return;
     // Terms are published only when all of them are computed: a period too small to use and a
     // floating-point fault both leave FourierCoeffs empty, so that no zero or stale terms of an
     // earlier run can pass for the result of this one.
-    MainData::FourierCoeffs.clear();
-    const std::size_t last = table.size() - 1;
-    const double period =
-        Platform::StoreDouble(static_cast<long double>(table[last].X) - table[0].X);
-    MainData::FourierPeriod = period;
-    if (std::fabs(period) <= MinPeriod) return;
+    MainData::FourierCoeffs = outcome.Terms;
+    if (outcome.Period) MainData::FourierPeriod = *outcome.Period;
+    if (outcome.Fault) std::rethrow_exception(outcome.Fault);
+}
 
-    const double w = static_cast<double>(TwoPi / period);
-    // The widths of the intervals, the same for every term.
-    std::vector<double> widths(last + 1, 0.0);
-    for (std::size_t j = 1; j <= last; ++j) {
-        widths[j] = Platform::StoreDouble(static_cast<long double>(table[j].X) - table[j - 1].X);
-    }
+void CalcFourierCoeffs(std::uint16_t nMax) {
+    StoreFourier(ComputeFourier(MainData::TabFun, nMax, nullptr, nullptr));
+}
 
-    std::vector<TFourierTerm> terms(static_cast<std::size_t>(nMax) + 1);
-
-    // Term 0: the mean value of the table over the period.
-    double sumB = 0.0;
-    for (std::size_t j = 1; j <= last; ++j) {
-        sumB = Platform::StoreDouble(
-            (static_cast<long double>(table[j].Y) + table[j - 1].Y) * widths[j] / 2 + sumB);
-    }
-    terms[0].An = 0.0;
-    terms[0].Bn = Platform::StoreDouble(static_cast<long double>(sumB) / period);
-    SetAmplitudeAndPhase(terms[0], true);
-
-    // Terms 1..nMax: trapezoid sums over the intervals in ascending order. The sine and the
-    // cosine at each point are formed once per term and serve both intervals that meet there.
-    for (std::size_t k = 1; k <= nMax; ++k) {
-        const long double kw = static_cast<long double>(k) * w;
-        double sumA = 0.0;
-        sumB = 0.0;
-        long double previousSine = 0.0L;
-        long double previousCosine = 0.0L;
-        for (std::size_t j = 0; j <= last; ++j) {
-            const long double argument = kw * table[j].X;
-            const long double y = table[j].Y;
-            const long double sine = std::sin(argument) * y;
-            const long double cosine = std::cos(argument) * y;
-            if (j > 0) {
-                sumA = Platform::StoreDouble((previousSine + sine) * widths[j] / 2 + sumA);
-                sumB = Platform::StoreDouble((previousCosine + cosine) * widths[j] / 2 + sumB);
-            }
-            previousSine = sine;
-            previousCosine = cosine;
-        }
-        terms[k].An = Platform::StoreDouble(2 * static_cast<long double>(sumA) / period);
-        terms[k].Bn = Platform::StoreDouble(2 * static_cast<long double>(sumB) / period);
-        SetAmplitudeAndPhase(terms[k], false);
-    }
-    MainData::FourierCoeffs = std::move(terms);
+double EvaluateSeries(const std::vector<TFourierTerm>& terms, double period, double x) {
+    if (terms.empty() || std::fabs(period) <= MinPeriod) return 0.0;
+    const double w = AngularFrequency(period);
+    double s = terms[0].Bn;
+    for (std::size_t k = 1; k < terms.size(); ++k) s = AddTerm(k, w, x, terms[k], s);
+    return s;
 }
 
 double CalcFourierFuncAB(double x) {
@@ -119,12 +255,7 @@ double CalcFourierFuncAB(double x) {
             "коэффициентов"));
         return 0.0;
     }
-    const double period = MainData::FourierPeriod;
-    if (std::fabs(period) <= MinPeriod) return 0.0;
-    const double w = static_cast<double>(TwoPi / period);
-    double s = terms[0].Bn;
-    for (std::size_t k = 1; k < terms.size(); ++k) s = AddTerm(k, w, x, terms[k], s);
-    return s;
+    return EvaluateSeries(terms, MainData::FourierPeriod, x);
 }
 
 double CalcFourierFuncABSelected(bool useSelection, double x) {
@@ -137,7 +268,7 @@ double CalcFourierFuncABSelected(bool useSelection, double x) {
 
     const double period = MainData::FourierPeriod;
     if (std::fabs(period) <= MinPeriod) return 0.0;
-    const double w = static_cast<double>(TwoPi / period);
+    const double w = AngularFrequency(period);
     double s = 0.0;
     for (std::size_t k = 0; k < terms.size(); ++k) {
         if (!selection[k]) continue;

@@ -5,6 +5,12 @@
 // spaced. Each term is also given as amplitude Ck and phase Pk: Ck*sin(k*w*X + Pk).
 
 #include <cstdint>
+#include <exception>
+#include <optional>
+#include <vector>
+
+#include "common/SharedTypes.h"
+#include "engine/Workers01.h"
 
 namespace Fourier01 {
 
@@ -20,5 +26,36 @@ double CalcFourierFuncAB(double x);
 // The series over the terms ticked in MainData::BasisSelection when useSelection is set and the
 // selection fits the terms (same length, at least one tick); otherwise CalcFourierFuncAB.
 double CalcFourierFuncABSelected(bool useSelection, double x);
+
+// ---------------------------------------------------------------------------------------------
+// The same computations on plain data, for a run on worker threads.
+
+// What a coefficient computation yields, to be stored in the workspace by StoreFourier.
+struct TFourierOutcome {
+    // False with 2 points or fewer or nMax = 0: the workspace stays as it is.
+    bool Changed = false;
+    // X last - X first; absent when forming it was a floating-point fault.
+    std::optional<double> Period;
+    // Terms 0..nMax; empty when the period is too small or a fault ended the computation.
+    std::vector<Common::TFourierTerm> Terms;
+    // The floating-point fault of the computation (of the lowest term), if any.
+    std::exception_ptr Fault;
+};
+
+// The coefficients of the table's series, the terms spread over the worker threads. With
+// atPoints, also the series over all terms at every point of the table, the values
+// CalcFourierFuncAB gives there, formed from the sines and cosines of the coefficient sums.
+// A stop request of the control ends it with ERunStopped.
+TFourierOutcome ComputeFourier(const std::vector<Common::TPointXY>& table, std::uint16_t nMax,
+                               Workers01::TIndexedValues* atPoints,
+                               Workers01::TRunControl* control);
+
+// Stores the outcome in MainData::FourierPeriod and MainData::FourierCoeffs as CalcFourierCoeffs
+// does, then raises its fault, if any.
+void StoreFourier(const TFourierOutcome& outcome);
+
+// The series of the given terms and period at X: B0, then each term k in ascending order.
+// 0 without terms or with a period of magnitude at most 1e-300.
+double EvaluateSeries(const std::vector<Common::TFourierTerm>& terms, double period, double x);
 
 }  // namespace Fourier01

@@ -96,56 +96,116 @@ bool TestAndPrepare(TAproxCB& block) {
     return true;
 }
 
-void BuildNormalEquations(std::int16_t funcType, const std::vector<Common::TPointXY>& table,
-                          std::uint8_t nExp) {
-    NormalSet = Gauss01::TEquationsSet{};
+namespace {
+
+// Below this many term products the normal equations are summed on one thread.
+constexpr std::size_t ParallelProducts = 200000;
+// Points summed between two looks at the stop request.
+constexpr std::size_t PointsBetweenChecks = 4096;
+
+}  // namespace
+
+void BuildNormalSystem(std::int16_t funcType, const std::vector<Common::TPointXY>& table,
+                       std::uint8_t nExp, Gauss01::TEquationsSet& set,
+                       Workers01::TRunControl* control) {
+    set = Gauss01::TEquationsSet{};
     const int n = std::min<int>(nExp, MaxExp) + 1;
     const int rhs = n + 1;
-    NormalSet.EqCount = n;
-    NormalSet.ColCount = rhs;
-    auto& a = NormalSet.Matrix;
+    set.EqCount = n;
+    set.ColCount = rhs;
 
-    // Points outside, entries inside: every entry still receives its terms in ascending point
-    // order, and each point's basis value and powers are formed once. Entry (r, c) and entry
-    // (c, r) have the same terms, so only the upper triangle is summed.
-    double powers[Gauss01::MaxEquations];
-    const std::size_t last = table.empty() ? 0 : table.size() - 1;
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        FormPowers(BasisValue(funcType, table[i].X), n, powers);
-        const long double y = table[i].Y;
-        // The first and the last point weigh 1/2 (a single point once).
-        const bool halve = (i == 0 || i == last);
-        for (int r = 1; r <= n; ++r) {
-            const long double rowPower = powers[r - 1];
-            long double* row = a[r];
-            for (int c = r; c <= n; ++c) {
-                long double term = static_cast<long double>(powers[c - 1]) * rowPower;
-                if (halve) term = term / 2;
-                row[c] = row[c] + term;
-            }
-            long double term = y * rowPower;
-            if (halve) term = term / 2;
-            row[rhs] = row[rhs] + term;
+    // Entry (r, c) and entry (c, r) have the same terms, so only the upper triangle and the
+    // right-hand side are summed. Each thread takes a share of these entries and walks all the
+    // points for them, forming each point's basis value and powers once. A term is the value of
+    // its column times the value of its row: the power of column c (or Y for the right-hand
+    // side) times the power of row r.
+    struct TEntry {
+        std::uint8_t Row;  // index into the point's values: row r has value r - 1
+        std::uint8_t Col;  // column c has value c - 1; the right-hand side Y, value n
+    };
+    std::vector<TEntry> entries;
+    for (int r = 1; r <= n; ++r) {
+        for (int c = r; c <= rhs; ++c) {
+            entries.push_back({static_cast<std::uint8_t>(r - 1), static_cast<std::uint8_t>(c - 1)});
         }
     }
+    const std::size_t products = entries.size() * table.size();
+    const std::size_t shares =
+        products < ParallelProducts
+            ? 1
+            : std::min<std::size_t>(static_cast<std::size_t>(Workers01::ThreadCount()),
+                                    entries.size());
+    const std::size_t share = (entries.size() + shares - 1) / shares;
+    const std::size_t last = table.empty() ? 0 : table.size() - 1;
+
+    Workers01::ForChunks(entries.size(), share, [&](std::size_t begin, std::size_t end) {
+        const std::size_t count = end - begin;
+        const TEntry* const shared = entries.data() + begin;
+        long double sums[(Gauss01::MaxEquations + 1) * Gauss01::MaxEquations] = {};
+        double powers[Gauss01::MaxEquations];
+        long double values[Gauss01::MaxEquations + 1];
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            if (i % PointsBetweenChecks == 0) Workers01::ThrowIfStopped(control);
+            FormPowers(BasisValue(funcType, table[i].X), n, powers);
+            for (int k = 0; k < n; ++k) values[k] = powers[k];
+            values[n] = table[i].Y;
+            if (i == 0 || i == last) {
+                // The first and the last point weigh 1/2 (a single point once).
+                for (std::size_t e = 0; e < count; ++e) {
+                    sums[e] = sums[e] + values[shared[e].Col] * values[shared[e].Row] / 2;
+                }
+            } else {
+                for (std::size_t e = 0; e < count; ++e) {
+                    sums[e] = sums[e] + values[shared[e].Col] * values[shared[e].Row];
+                }
+            }
+        }
+        if (begin == 0) Workers01::Advance(control, static_cast<std::int64_t>(table.size()));
+        for (std::size_t e = 0; e < count; ++e) {
+            set.Matrix[shared[e].Row + 1][shared[e].Col + 1] = sums[e];
+        }
+    });
     for (int r = 2; r <= n; ++r) {
-        for (int c = 1; c < r; ++c) a[r][c] = a[c][r];
+        for (int c = 1; c < r; ++c) set.Matrix[r][c] = set.Matrix[c][r];
     }
 }
 
-void SolveNormalEquations(std::int16_t funcType, TAproxCB& block) {
-    if (block.PTabFun == nullptr) return;
-    BuildNormalEquations(funcType, *block.PTabFun, block.NExp);
-    if (!Gauss01::ExecGaussEquationsSet(NormalSet)) {
+void BuildNormalEquations(std::int16_t funcType, const std::vector<Common::TPointXY>& table,
+                          std::uint8_t nExp) {
+    BuildNormalSystem(funcType, table, nExp, NormalSet, nullptr);
+}
+
+TLeastSquaresOutcome ComputeLeastSquares(std::int16_t funcType,
+                                         const std::vector<Common::TPointXY>& table,
+                                         std::uint8_t nExp, Workers01::TRunControl* control) {
+    TLeastSquaresOutcome outcome;
+    BuildNormalSystem(funcType, table, nExp, outcome.Solved, control);
+    outcome.Solvable = Gauss01::ExecGaussEquationsSet(outcome.Solved);
+    if (outcome.Solvable) {
+        const int n = outcome.Solved.EqCount;
+        outcome.Coeffs.resize(n);
+        for (int k = 0; k < n; ++k) {
+            outcome.Coeffs[k] = ClampToGuards(outcome.Solved.Solution[k + 1]);
+        }
+    }
+    return outcome;
+}
+
+void StoreLeastSquares(const TLeastSquaresOutcome& outcome, TAproxCB& block) {
+    NormalSet = outcome.Solved;
+    if (!outcome.Solvable) {
         block.ErrorKind = 3;
         block.StatusCode = 130;
         block.MsgText = UnsolvableText;
         Report01::AddErrorLine(block.MsgText);
         return;
     }
-    const int n = NormalSet.EqCount;
-    block.Coeffs.resize(n);
-    for (int k = 0; k < n; ++k) block.Coeffs[k] = ClampToGuards(NormalSet.Solution[k + 1]);
+    block.Coeffs = outcome.Coeffs;
+}
+
+void SolveNormalEquations(std::int16_t funcType, TAproxCB& block) {
+    if (block.PTabFun == nullptr) return;
+    StoreLeastSquares(ComputeLeastSquares(funcType, *block.PTabFun, block.NExp, nullptr), block);
 }
 
 double BasisValue(std::int16_t funcType, double x) {

@@ -10,6 +10,7 @@
 
 #include "common/SharedTypes.h"
 #include "engine/Gauss01.h"
+#include "engine/Workers01.h"
 
 namespace LeastSquares01 {
 
@@ -50,6 +51,31 @@ void SolveNormalEquations(std::int16_t funcType, TAproxCB& block);
 // (at most 20). Every matrix entry is summed in ascending point order.
 void BuildNormalEquations(std::int16_t funcType, const std::vector<Common::TPointXY>& table,
                           std::uint8_t nExp);
+
+// ---------------------------------------------------------------------------------------------
+// The same computation on plain data, for a run on worker threads.
+
+// The weighted normal equations of the table for the highest index nExp (at most 20), the
+// entries spread over the worker threads, each entry summed in ascending point order. A stop
+// request of the control ends it with ERunStopped.
+void BuildNormalSystem(std::int16_t funcType, const std::vector<Common::TPointXY>& table,
+                       std::uint8_t nExp, Gauss01::TEquationsSet& set,
+                       Workers01::TRunControl* control);
+
+// The outcome of a solve: the system as the solver left it and, when it was solvable, the
+// coefficients clamped as SolveNormalEquations clamps them.
+struct TLeastSquaresOutcome {
+    Gauss01::TEquationsSet Solved;
+    bool Solvable = false;
+    std::vector<double> Coeffs;
+};
+TLeastSquaresOutcome ComputeLeastSquares(std::int16_t funcType,
+                                         const std::vector<Common::TPointXY>& table,
+                                         std::uint8_t nExp, Workers01::TRunControl* control);
+
+// Stores the outcome in NormalSet and the block as SolveNormalEquations does (an unsolvable
+// system gives ErrorKind 3 and the error message).
+void StoreLeastSquares(const TLeastSquaresOutcome& outcome, TAproxCB& block);
 
 // The basis value f(X): 1/X is +1e300 for |X| <= 1e-300, Exp(X) at most 1e300 (0 where the
 // exponential leaves the extended range), Ln(X) is Ln(1e-300) for X <= 1e-300. Any other

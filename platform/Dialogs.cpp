@@ -29,6 +29,7 @@ struct TScriptState {
     std::vector<Script::TShownForm> Forms;
     std::function<void(const Script::TShownMessage&)> Hook;
     std::function<void(QDialog&)> FormHook;
+    std::function<void(QDialog&)> ProgressHook;
 };
 
 TScriptState& ScriptState() {
@@ -311,6 +312,19 @@ void SetMessageHook(std::function<void(const TShownMessage&)> hook) {
 
 void SetFormHook(std::function<void(QDialog&)> hook) {
     ScriptState().FormHook = std::move(hook);
+}
+
+void SetProgressHook(std::function<void(QDialog&)> hook) {
+    ScriptState().ProgressHook = std::move(hook);
+}
+
+void NoteProgressShown(QDialog& form) {
+    TScriptState& script = ScriptState();
+    if (!script.Enabled) return;
+    script.Forms.push_back({form.objectName(), form.windowTitle()});
+    // A copy: the hook may replace itself.
+    const std::function<void(QDialog&)> hook = script.ProgressHook;
+    if (hook) hook(form);
 }
 
 }  // namespace Platform::Script

@@ -119,4 +119,10 @@ void SetMessageHook(std::function<void(const TShownMessage&)> hook);
 // hook, or when the hook closes nothing, the form counts as cancelled.
 void SetFormHook(std::function<void(QDialog&)> hook);
 
+// Called once a progress window of a long run has come up (it is recorded among the forms):
+// the test may press its buttons, or start what it wants done while the run goes on.
+void SetProgressHook(std::function<void(QDialog&)> hook);
+// For the layer itself: records the progress window that has come up and calls the hook.
+void NoteProgressShown(QDialog& form);
+
 }  // namespace Platform::Script

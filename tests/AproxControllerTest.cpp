@@ -286,13 +286,17 @@ TEST_F(AproxControllerTest, DomainChecksAtTheirLimits) {
         }
     }
 
-    // Ln: the first X must exceed 1e-300.
-    SetTable(AtX({1e-300, 1, 2}));
+    // Ln: the first X must exceed the extended 1e-300, like every guard of the engine. The
+    // double nearest to 1e-300 lies above it (1.0000000000000000250e-300); the double below
+    // it does not.
+    SetTable(AtX({std::nextafter(1e-300, 0.0), 1, 2}));
     EXPECT_FALSE(AprroxCentr01::CheckLnDomain());
-    SetTable(AtX({2e-300, 1, 2}));
-    Platform::Script::Reset();
-    EXPECT_TRUE(AprroxCentr01::CheckLnDomain());
-    EXPECT_TRUE(Messages().empty());
+    for (double first : {1e-300, 2e-300}) {
+        SetTable(AtX({first, 1, 2}));
+        Platform::Script::Reset();
+        EXPECT_TRUE(AprroxCentr01::CheckLnDomain()) << first;
+        EXPECT_TRUE(Messages().empty());
+    }
 }
 
 TEST_F(AproxControllerTest, ASuccessfulLeastSquaresRunPublishesItsResult) {
@@ -509,6 +513,113 @@ TEST_F(AproxControllerTest, AFourierRunWithoutTermsClosesItsBlockWithErrors) {
     EXPECT_EQ(Platform::ScreenCursor(), Platform::TCursorKind::Default);
 }
 
+TEST_F(AproxControllerTest, ARunWithoutAValidResultLeavesNoEarlierResultOnScreen) {
+    // A Fourier run, its basis plot drawn; then a table whose X are all equal: no terms.
+    Run(Evenly(8), RowFourier, "3");
+    ASSERT_EQ(KoeffGrid()->RowCount(), 5);
+    ShowGraph01::GraphBasis->SetScaleBounds(0, 1, 0, 1);
+    Run({{1, 1}, {1, 2}, {1, 3}}, RowFourier, "1");
+    EXPECT_EQ(MainData::LastMethodKind, -1);
+    EXPECT_EQ(KoeffGrid()->RowCount(), 2);
+    for (int col = 1; col < 5; ++col) EXPECT_EQ(KoeffGrid()->Cell(col, 1), " ");
+    EXPECT_EQ(TermText(), " ");
+    EXPECT_EQ(BasisList()->topLevelItemCount(), 0);
+    EXPECT_FALSE(ShowGraph01::GraphSpectr->IsScaled());
+    EXPECT_FALSE(ShowGraph01::GraphBasis->IsScaled());
+    EXPECT_EQ(NewLines()[3], U(FailureText));
+
+    // A least-squares run, then one whose statistics overflow after its coefficients were
+    // stored: the screen shows those coefficients and none of the earlier run's pictures or
+    // relative error.
+    Run(Evenly(5), RowPowerX, "2");
+    ShowGraph01::GraphBasis->SetScaleBounds(0, 1, 0, 1);
+    ASSERT_FALSE(RelativeText().trimmed().isEmpty());
+    Platform::Script::Reset();
+    Run({{0, 1.5e308}, {1, 1.5e308}, {2, 1.5e308}}, RowPowerX, "1");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].Text, U("Переполнение при вычислениях с плавающей точкой."));
+    EXPECT_EQ(MainData::LastMethodKind, 1);
+    ASSERT_EQ(KoeffGrid()->RowCount(), 3);
+    // A0 = 1.5e308 is clamped to 1e300.
+    EXPECT_EQ(KoeffGrid()->Cell(1, 1), U("1E300"));
+    EXPECT_EQ(KoeffGrid()->Cell(1, 2), U("0"));
+    ASSERT_EQ(BasisList()->topLevelItemCount(), 2);
+    EXPECT_EQ(BasisList()->topLevelItem(0)->text(1), U("1,00000E+300"));
+    EXPECT_TRUE(RelativeText().isEmpty());
+    EXPECT_FALSE(ShowGraph01::GraphSpectr->IsScaled());
+    EXPECT_FALSE(ShowGraph01::GraphBasis->IsScaled());
+}
+
+TEST_F(AproxControllerTest, LnRunsFromTheSmallestXAboveTheGuard) {
+    // 1e-300 as a double lies just above the extended guard 1e-300 of the engine.
+    Run({{1e-300, 1}, {1, 2}, {2, 3}, {3, 4}}, RowLn, "2");
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(MainData::LastFuncType, 4);
+    EXPECT_TRUE(NewLines().contains(U(SuccessText)));
+}
+
+TEST_F(AproxControllerTest, ARunSaysHowManyDigitsOfItsCoefficientsCanBeTrusted) {
+    // points X = from, from + step, ... with Y = f(X)
+    auto table = [](double from, double step, int count, double (*f)(double)) {
+        std::vector<TPointXY> points;
+        for (int i = 0; i < count; ++i) points.push_back({from + step * i, f(from + step * i)});
+        return points;
+    };
+    struct TCase {
+        const char* Name;
+        std::vector<TPointXY> Table;
+        int Row;
+        const char* Index;
+        int Digits;  // -1: no warning
+    } const cases[] = {
+        {"1 + x + ... + x^5 on 0..20",
+         table(0, 1, 21, [](double x) { return 1 + x * (1 + x * (1 + x * (1 + x * (1 + x)))); }),
+         RowPowerX, "5", -1},
+        {"(x - 50)^5 + 1 on 40..60: the run keeps 5 digits of the exact integers",
+         table(40, 0.5, 41, [](double x) { return std::pow(x - 50, 5) + 1; }), RowPowerX, "5", 5},
+        {"index 10 on 290..310", table(290, 0.5, 41, [](double x) { return 1000 / x; }), RowPowerX,
+         "10", 0},
+        {"Exp, index 15 on 0..3", table(0, 0.05, 61, [](double x) { return 1 / (1 + x); }), RowExp,
+         "15", 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Platform::Script::Reset();
+        // Each series on fresh plots: the plots keep the scale of their first drawing.
+        Find<QPushButton>("BtnGraphClean")->click();
+        Find<QPushButton>("BtnSpectrClean")->click();
+        Run(c.Table, c.Row, U(c.Index));
+        EXPECT_TRUE(Messages().empty());
+        EXPECT_EQ(MainData::LastMethodKind, 1);
+        const QStringList lines = NewLines();
+        // The line of the last coefficient, An.
+        qsizetype lastCoeff = -1;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines[i].startsWith(U(" A") + U(c.Index) + U(" = "))) lastCoeff = i;
+        }
+        ASSERT_GT(lastCoeff, 0);
+        if (c.Digits < 0) {
+            EXPECT_EQ(lines[lastCoeff + 1], U("СТАТИСТИКА:"));
+        } else {
+            EXPECT_EQ(lines[lastCoeff + 1],
+                      U("ВНИМАНИЕ: Точность коэффициентов ряда - около ") +
+                          QString::number(c.Digits) +
+                          U(" значащих цифр (система нормальных уравнений плохо обусловлена)."));
+            EXPECT_EQ(lines[lastCoeff + 2],
+                      U("РЕКОМЕНДАЦИЯ: понизьте порядок ряда или перенесите начало отсчета X "
+                        "ближе к середине таблицы."));
+            EXPECT_EQ(lines[lastCoeff + 3], U("СТАТИСТИКА:"));
+        }
+        // Without a single trustworthy digit the run still shows its coefficients and
+        // statistics, but closes as failed.
+        const char* closing = c.Digits == 0 ? FailureText : SuccessText;
+        EXPECT_EQ(lines[lines.size() - 2], U(closing));
+        EXPECT_EQ(StatusText(), U(" ") + U(closing));
+        EXPECT_EQ(KoeffGrid()->RowCount(), U(c.Index).toInt() + 2);
+        EXPECT_FALSE(RelativeText().trimmed().isEmpty());
+    }
+}
+
 TEST_F(AproxControllerTest, TheBusyCursorShowsDuringARunOnly) {
     std::vector<Platform::TCursorKind> atBoxes;
     Platform::Script::SetMessageHook([&](const Platform::Script::TShownMessage&) {
@@ -530,14 +641,16 @@ TEST_F(AproxControllerTest, AFaultEndsTheRunThroughTheGeneralErrorReport) {
         const char* Name;
         int Row;
         const char* Index;
-        qsizetype LinesKept;  // the head, and for least squares its result lines
+        // The head, and for least squares its result lines with the accuracy warning: its A0 of
+        // 1.5e308 is clamped to 1e300 and keeps no digit.
+        qsizetype LinesKept;
         std::int32_t KindAfter;
     };
     // Three values of 1.5e308: the Fourier sums and the area under the table overflow.
     const std::vector<TPointXY> table = {{0, 1.5e308}, {1, 1.5e308}, {2, 1.5e308}};
     const TCase cases[] = {
         {"Fourier coefficients", RowFourier, "1", 3, -1},
-        {"statistics of a least-squares run", RowPowerX, "1", 3 + 5, 1},
+        {"statistics of a least-squares run", RowPowerX, "1", 3 + 5 + 2, 1},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -1,5 +1,6 @@
-// The engine forms each point's basis powers, sines and cosines once; the literal computations
-// recompute them for every matrix entry and interval. Both must give the same bits.
+// The engine forms each point's basis powers, sines and cosines once and spreads the work over
+// worker threads; the literal computations recompute everything for every matrix entry and
+// interval on one thread. Both must give the same bits, with any number of threads.
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -11,9 +12,13 @@
 
 #include "LiteralEngine.h"
 #include "TestSupport.h"
+#include "engine/AproxJob01.h"
+#include "engine/AproxStatistics01.h"
 #include "engine/Fourier01.h"
 #include "engine/LeastSquares01.h"
+#include "engine/Workers01.h"
 #include "journal/Report01.h"
+#include "platform/ErrorReport.h"
 #include "workspace/MainData.h"
 
 using Common::TFourierTerm;
@@ -60,11 +65,18 @@ const TFunction Functions[] = {
     {"exp of sine", [](double x) { return std::exp(std::sin(x)); }},
 };
 
-class EngineLiteralTest : public TestSupport::TWorkspaceTest {
+// Each case runs with 1, 2 and 3 worker threads.
+class EngineLiteralTest : public TestSupport::TWorkspaceTest,
+                          public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
         TWorkspaceTest::SetUp();
+        Workers01::SetThreadCount(GetParam());
         Report01::BindJournal(&journal_, &panel_);
+    }
+    void TearDown() override {
+        Workers01::SetThreadCount(0);
+        TWorkspaceTest::TearDown();
     }
     QPlainTextEdit journal_;
     QLabel panel_;
@@ -103,7 +115,7 @@ protected:
 
 }  // namespace
 
-TEST_F(EngineLiteralTest, LeastSquaresMatchesTheLiteralComputationBitForBit) {
+TEST_P(EngineLiteralTest, LeastSquaresMatchesTheLiteralComputationBitForBit) {
     // Ranges per function type, some reaching into the guards: 1/X near 0, Exp(X) beyond
     // 1e300, Ln(X) of non-positive X, powers of X beyond 1e300.
     struct TRange {
@@ -118,7 +130,8 @@ TEST_F(EngineLiteralTest, LeastSquaresMatchesTheLiteralComputationBitForBit) {
     int runs = 0;
     int solved = 0;
     for (const TRange& range : ranges) {
-        for (int count : {1, 2, 3, 7, 40, 257}) {
+        // The largest table is summed by several threads.
+        for (int count : {1, 2, 3, 7, 40, 257, 2000}) {
             for (int rqExp : {0, 1, 3, 8, 20}) {
                 const TFunction& function = Functions[runs % std::size(Functions)];
                 const std::vector<TPointXY> table =
@@ -170,7 +183,7 @@ TEST_F(EngineLiteralTest, LeastSquaresMatchesTheLiteralComputationBitForBit) {
     EXPECT_GT(solved, runs / 2);
 }
 
-TEST_F(EngineLiteralTest, FourierMatchesTheLiteralComputationBitForBit) {
+TEST_P(EngineLiteralTest, FourierMatchesTheLiteralComputationBitForBit) {
     struct TRange {
         double From;
         double To;
@@ -204,3 +217,128 @@ TEST_F(EngineLiteralTest, FourierMatchesTheLiteralComputationBitForBit) {
         }
     }
 }
+
+::testing::AssertionResult SameStatistics(const AproxJob01::TOutcome& run,
+                                          const LiteralEngine::TStatistics& literal,
+                                          const std::vector<TPointXY>& table) {
+    if (!run.Statistics) return ::testing::AssertionFailure() << "no statistics";
+    const AproxStatistics01::TStatisticsOutcome& s = *run.Statistics;
+    if (s.AproxFun.size() != table.size()) return ::testing::AssertionFailure() << "length";
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (!SameBits(s.AproxFun[i].Y, literal.AtPoints[i]) ||
+            !SameBits(s.ErrorFun[i].Y, literal.Errors[i])) {
+            return ::testing::AssertionFailure()
+                   << "point " << i << ": " << s.AproxFun[i].Y << " vs " << literal.AtPoints[i];
+        }
+    }
+    const MainData::TAproxStat& a = s.Stat;
+    if (!SameBits(a.MaxAbsError, literal.MaxAbsError) ||
+        !SameBits(a.MinAbsError, literal.MinAbsError) ||
+        !SameBits(a.TabFunArea, literal.TabFunArea) || !SameBits(a.AproxArea, literal.AproxArea) ||
+        !SameBits(a.ErrorArea, literal.ErrorArea) ||
+        !SameBits(a.RelativError, literal.RelativError)) {
+        return ::testing::AssertionFailure()
+               << "statistics: " << a.AproxArea << " vs " << literal.AproxArea << ", "
+               << a.ErrorArea << " vs " << literal.ErrorArea;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_P(EngineLiteralTest, RunsWithTheirStatisticsMatchTheLiteralComputationBitForBit) {
+    std::mt19937_64 random(99);
+    for (const TFunction& function : Functions) {
+        SCOPED_TRACE(function.Name);
+        // Least squares: 2000 points, the matrix and the statistics spread over the threads.
+        for (std::int16_t funcType : {1, 3}) {
+            AproxJob01::TJob job;
+            job.MethodKind = 1;
+            job.FuncType = funcType;
+            job.NExp = 12;
+            job.Table = RandomTable(random, 2000, -1.5, 2.5, function.F, 0.2);
+            Workers01::TRunControl control;
+            const AproxJob01::TOutcome run = AproxJob01::Compute(job, control);
+            const LiteralEngine::TLeastSquaresRun literal =
+                LiteralEngine::LeastSquares(funcType, job.Table, job.NExp);
+            ASSERT_TRUE(literal.Solvable);
+            ASSERT_TRUE(run.LeastSquares.Solvable);
+            EXPECT_TRUE(SameDoubles(run.LeastSquares.Coeffs, literal.Coeffs));
+            EXPECT_TRUE(
+                SameStatistics(run,
+                               LiteralEngine::Statistics(job.Table,
+                                                         [&](double x) {
+                                                             return LiteralEngine::CalcPolinom(
+                                                                 funcType, literal.Coeffs, x);
+                                                         }),
+                               job.Table));
+        }
+        // Fourier: the terms spread over the threads, the series at the points formed from the
+        // sines and cosines of the coefficients.
+        AproxJob01::TJob job;
+        job.MethodKind = 2;
+        job.FuncType = 101;
+        job.NMax = 150;
+        job.Table = RandomTable(random, 301, -3.5, 12.25, function.F, 1.0);
+        Workers01::TRunControl control;
+        const AproxJob01::TOutcome run = AproxJob01::Compute(job, control);
+        const LiteralEngine::TFourierRun literal =
+            LiteralEngine::FourierCoeffs(job.Table, job.NMax);
+        ASSERT_EQ(run.Fourier.Terms.size(), literal.Terms.size());
+        for (std::size_t k = 0; k < literal.Terms.size(); ++k) {
+            EXPECT_TRUE(SameBits(run.Fourier.Terms[k].An, literal.Terms[k].An) &&
+                        SameBits(run.Fourier.Terms[k].Bn, literal.Terms[k].Bn))
+                << "term " << k;
+        }
+        EXPECT_TRUE(
+            SameStatistics(run,
+                           LiteralEngine::Statistics(job.Table,
+                                                     [&](double x) {
+                                                         return LiteralEngine::FourierSeries(
+                                                             literal.Terms, literal.Period, x);
+                                                     }),
+                           job.Table));
+    }
+}
+
+TEST_P(EngineLiteralTest, TheFaultOfTheLowestIndexIsRaisedWhateverThreadMetItFirst) {
+    // A series that faults at two X of the table and at two nodes of the area, each with its own
+    // message; one point per chunk, so that the threads meet them in any order.
+    std::mt19937_64 random(5);
+    const std::vector<TPointXY> table = RandomTable(random, 64, 0, 63, Functions[0].F, 1.0);
+    auto faulting = [&](std::vector<std::pair<double, const char*>> faults) {
+        return [faults](double x) {
+            for (const auto& [at, message] : faults) {
+                if (x == at) Platform::RaiseFault(QString::fromUtf8(message));
+            }
+            return x;
+        };
+    };
+    struct TCase {
+        std::vector<std::pair<double, const char*>> Faults;
+        const char* Raised;
+    };
+    // The first node of the area after the last X: one step of (first - last) / 256 from it.
+    const double step = static_cast<double>(
+        (static_cast<long double>(table.front().X) - table.back().X) / (4 * table.size()));
+    const double node1 = static_cast<double>(table.back().X + 1.0L * step);
+    const TCase cases[] = {
+        {{{table[40].X, "point 40"}, {table[7].X, "point 7"}}, "point 7"},
+        {{{table[63].X, "last point"}, {node1, "node 1"}}, "last point"},
+        {{{node1, "node 1"}}, "node 1"},
+    };
+    for (const TCase& c : cases) {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            try {
+                AproxStatistics01::ComputeStatistics(table, faulting(c.Faults), nullptr, nullptr,
+                                                     1 << 20);
+                ADD_FAILURE() << "no fault";
+            } catch (const Platform::EPlatformFault& fault) {
+                EXPECT_EQ(fault.Message(), QString::fromUtf8(c.Raised));
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, EngineLiteralTest, ::testing::Values(1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "Threads";
+                         });

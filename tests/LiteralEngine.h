@@ -172,4 +172,70 @@ inline TFourierRun FourierCoeffs(const std::vector<TPointXY>& table, std::uint16
     return run;
 }
 
+// The Fourier series over all terms at X.
+inline double FourierSeries(const std::vector<TFourierTerm>& terms, double period, double x) {
+    constexpr long double TwoPi = 6.283185307179586477L;
+    if (terms.empty() || std::fabs(period) <= 1e-300L) return 0.0;
+    const double w = static_cast<double>(TwoPi / period);
+    double s = terms[0].Bn;
+    for (std::size_t k = 1; k < terms.size(); ++k) {
+        const long double t = std::sin((static_cast<long double>(k) * w) * x) * terms[k].An + s;
+        s = static_cast<double>(std::cos((static_cast<long double>(k) * w) * x) * terms[k].Bn + t);
+    }
+    return s;
+}
+
+// The error statistics of a series against a table, step by step: the series at each point,
+// the error, the extremes and the trapezoids in point order, then the area under the series on
+// 4 * points steps from the last X to the first.
+struct TStatistics {
+    std::vector<double> AtPoints;
+    std::vector<double> Errors;
+    double MaxAbsError = 0;
+    double MinAbsError = 0;
+    double TabFunArea = 0;
+    double AproxArea = 0;
+    double ErrorArea = 0;
+    double RelativError = 0;
+};
+
+template <typename TSeries>
+TStatistics Statistics(const std::vector<TPointXY>& table, TSeries series) {
+    TStatistics s;
+    const std::size_t count = table.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const double f = series(table[i].X);
+        const double e = static_cast<double>(static_cast<long double>(table[i].Y) - f);
+        s.AtPoints.push_back(f);
+        s.Errors.push_back(e);
+        if (e < s.MinAbsError) s.MinAbsError = e;
+        if (e > s.MaxAbsError) s.MaxAbsError = e;
+        if (i >= 1) {
+            const long double width = static_cast<long double>(table[i].X) - table[i - 1].X;
+            s.TabFunArea = static_cast<double>(
+                s.TabFunArea +
+                std::fabs((static_cast<long double>(table[i].Y) + table[i - 1].Y) * width / 2));
+            s.ErrorArea = static_cast<double>(
+                s.ErrorArea +
+                std::fabs((static_cast<long double>(e) + s.Errors[i - 1]) * width / 2));
+        }
+    }
+    const std::uint32_t steps = static_cast<std::uint32_t>(4 * count);
+    const double first = table.front().X;
+    const double last = table.back().X;
+    const double h = static_cast<double>((static_cast<long double>(first) - last) / steps);
+    double previous = series(last);
+    for (std::uint32_t i = 1; i <= steps; ++i) {
+        const double node = static_cast<double>(last + static_cast<long double>(i) * h);
+        const double value = series(node);
+        s.AproxArea = static_cast<double>(
+            s.AproxArea + std::fabs((static_cast<long double>(value) + previous) * h / 2));
+        previous = value;
+    }
+    if (s.TabFunArea != 0) {
+        s.RelativError = static_cast<double>(100.0L * s.ErrorArea / s.TabFunArea);
+    }
+    return s;
+}
+
 }  // namespace LiteralEngine

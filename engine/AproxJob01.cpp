@@ -1,0 +1,106 @@
+#include "engine/AproxJob01.h"
+
+#include "platform/ErrorReport.h"
+
+namespace AproxJob01 {
+
+namespace {
+
+// The statistics of a series, or the floating-point fault that ended them; then the samples of
+// the series for the function plot.
+void ComputeStatistics(const TJob& job, const AproxStatistics01::TSeries& series,
+                       const Workers01::TIndexedValues* atPoints, std::int64_t termsPerEvaluation,
+                       Workers01::TRunControl& control, TOutcome& outcome) {
+    try {
+        outcome.Statistics = AproxStatistics01::ComputeStatistics(job.Table, series, atPoints,
+                                                                  &control, termsPerEvaluation);
+    } catch (const Platform::EPlatformFault&) {
+        outcome.StatisticsFault = std::current_exception();
+        return;
+    }
+    try {
+        outcome.Curve = SampleSeries(job.Table, job.CurveSamples, series);
+    } catch (const Platform::EPlatformFault&) {
+        outcome.CurveFault = std::current_exception();
+    }
+}
+
+void ComputeLeastSquares(const TJob& job, Workers01::TRunControl& control, TOutcome& outcome) {
+    outcome.LeastSquares =
+        LeastSquares01::ComputeLeastSquares(job.FuncType, job.Table, job.NExp, &control);
+    if (!outcome.LeastSquares.Solvable) return;
+    const std::vector<double>& coeffs = outcome.LeastSquares.Coeffs;
+    Workers01::ThrowIfStopped(&control);
+    outcome.Accuracy = AproxAccuracy01::CalcAccuracy(job.Table, job.FuncType, coeffs);
+    Workers01::Advance(&control, static_cast<std::int64_t>(job.Table.size()));
+    const std::int16_t funcType = job.FuncType;
+    ComputeStatistics(
+        job,
+        [funcType, &coeffs](double x) { return LeastSquares01::CalcPolinom(funcType, coeffs, x); },
+        nullptr, static_cast<std::int64_t>(coeffs.size()), control, outcome);
+}
+
+void ComputeFourier(const TJob& job, Workers01::TRunControl& control, TOutcome& outcome) {
+    // The series at the table's points comes with the coefficients, from the same sines and
+    // cosines.
+    Workers01::TIndexedValues atPoints;
+    outcome.Fourier = Fourier01::ComputeFourier(job.Table, job.NMax, &atPoints, &control);
+    const Fourier01::TFourierOutcome& fourier = outcome.Fourier;
+    if (fourier.Terms.empty() || fourier.Fault || !fourier.Period) return;
+    const std::vector<Common::TFourierTerm>& terms = fourier.Terms;
+    const double period = *fourier.Period;
+    ComputeStatistics(
+        job, [&terms, period](double x) { return Fourier01::EvaluateSeries(terms, period, x); },
+        &atPoints, static_cast<std::int64_t>(terms.size()), control, outcome);
+}
+
+}  // namespace
+
+std::vector<Common::TPointXY> SampleSeries(const std::vector<Common::TPointXY>& table,
+                                           std::uint16_t count,
+                                           const AproxStatistics01::TSeries& series) {
+    std::vector<Common::TPointXY> samples;
+    if (table.empty() || count == 0) return samples;
+    // Formed in extended precision, every sample lies inside the table's range.
+    const double first = table.front().X;
+    const long double step = (static_cast<long double>(table.back().X) - first) / count;
+    samples.resize(count);
+    for (std::uint16_t i = 0; i < count; ++i) {
+        const double x = static_cast<double>(step * i + first);
+        samples[i] = {x, series(x)};
+    }
+    return samples;
+}
+
+std::int64_t WorkUnits(const TJob& job) {
+    const auto points = static_cast<std::int64_t>(job.Table.size());
+    // The points of the series area: the table's own points come with the coefficients of a
+    // Fourier series.
+    const std::int64_t evaluations = AproxStatistics01::EvaluationCount(job.Table.size());
+    if (job.MethodKind == 1) {
+        // The normal equations, the accurate solve, the statistics.
+        return 2 * points + evaluations * (job.NExp + 1);
+    }
+    const std::int64_t terms = job.NMax + 1;
+    return points * job.NMax + (evaluations - points) * terms;
+}
+
+TOutcome Compute(const TJob& job, Workers01::TRunControl& control) {
+    TOutcome outcome;
+    try {
+        if (job.MethodKind == 1) {
+            ComputeLeastSquares(job, control, outcome);
+        } else if (job.MethodKind == 2) {
+            ComputeFourier(job, control, outcome);
+        }
+    } catch (const Workers01::ERunStopped&) {
+    }
+    // A run the user stopped has no outcome, even when its last step was done meanwhile.
+    if (control.StopRequested()) {
+        outcome = TOutcome{};
+        outcome.Stopped = true;
+    }
+    return outcome;
+}
+
+}  // namespace AproxJob01

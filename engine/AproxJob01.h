@@ -1,0 +1,60 @@
+#pragma once
+// The computation of one approximation run on plain data: the coefficients of the series and
+// its error statistics, formed on worker threads while the window waits. Nothing here touches
+// the workspace, the journal or a widget; the controller stores and reports the outcome.
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <vector>
+
+#include "common/SharedTypes.h"
+#include "engine/AproxAccuracy01.h"
+#include "engine/AproxStatistics01.h"
+#include "engine/Fourier01.h"
+#include "engine/LeastSquares01.h"
+#include "engine/Workers01.h"
+
+namespace AproxJob01 {
+
+struct TJob {
+    std::int16_t MethodKind = 0;  // 1 least squares, 2 Fourier series
+    std::int16_t FuncType = 0;
+    std::uint8_t NExp = 0;   // least squares: the highest index, settled by TestAndPrepare
+    std::uint16_t NMax = 0;  // Fourier series: the highest term
+    std::vector<Common::TPointXY> Table;
+    // Samples of the new series for the function plot.
+    std::uint16_t CurveSamples = 0;
+};
+
+struct TOutcome {
+    // The stop request ended the computation: there is no outcome.
+    bool Stopped = false;
+    LeastSquares01::TLeastSquaresOutcome LeastSquares;
+    // How far the least-squares coefficients can be trusted: the same problem solved again
+    // without the normal equations.
+    AproxAccuracy01::TAproxAccuracy Accuracy;
+    Fourier01::TFourierOutcome Fourier;
+    // The statistics of the new series, or the floating-point fault that ended them; neither
+    // when there is no series.
+    std::optional<AproxStatistics01::TStatisticsOutcome> Statistics;
+    std::exception_ptr StatisticsFault;
+    // The samples of the series for the function plot, or the fault met forming them; taken
+    // only when the statistics were.
+    std::vector<Common::TPointXY> Curve;
+    std::exception_ptr CurveFault;
+};
+
+// The series sampled for the function plot: count samples from the first X of the table in
+// steps of (X last - X first) / count, so that the last falls one step short of the last X.
+std::vector<Common::TPointXY> SampleSeries(const std::vector<Common::TPointXY>& table,
+                                           std::uint16_t count,
+                                           const AproxStatistics01::TSeries& series);
+
+// The units of work of the job, for the progress of its control.
+std::int64_t WorkUnits(const TJob& job);
+
+// Computes the job; meant to run on a worker thread.
+TOutcome Compute(const TJob& job, Workers01::TRunControl& control);
+
+}  // namespace AproxJob01
