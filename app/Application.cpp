@@ -34,11 +34,14 @@ void CreateForms(QWidget* mainForm) {
 
 int Run(int argc, char* argv[]) {
     if (!HasDisplay()) {
-        std::fputs(
+        // The program as it was started: build/release/tablix in the source tree, tablix
+        // when installed.
+        std::fprintf(
+            stderr,
             "Табликс: не найден графический дисплей (переменные DISPLAY и WAYLAND_DISPLAY пусты).\n"
             "Запустите программу в графическом сеансе или под виртуальным дисплеем:\n"
-            "    xvfb-run -a build/release/tablix\n",
-            stderr);
+            "    xvfb-run -a %s\n",
+            argc > 0 ? argv[0] : "tablix");
         return 2;
     }
     QApplication application(argc, argv);
