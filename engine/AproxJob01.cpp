@@ -1,5 +1,7 @@
 #include "engine/AproxJob01.h"
 
+#include <thread>
+
 #include "platform/ErrorReport.h"
 
 namespace AproxJob01 {
@@ -31,13 +33,32 @@ void ComputeLeastSquares(const TJob& job, Workers01::TRunControl& control, TOutc
     if (!outcome.LeastSquares.Solvable) return;
     const std::vector<double>& coeffs = outcome.LeastSquares.Coeffs;
     Workers01::ThrowIfStopped(&control);
-    outcome.Accuracy = AproxAccuracy01::CalcAccuracy(job.Table, job.FuncType, coeffs);
-    Workers01::Advance(&control, static_cast<std::int64_t>(job.Table.size()));
+    // The accurate solve and the statistics need only the coefficients: with more than one
+    // thread they go on side by side.
+    auto checkAccuracy = [&] {
+        outcome.Accuracy = AproxAccuracy01::CalcAccuracy(job.Table, job.FuncType, coeffs);
+        Workers01::Advance(&control, static_cast<std::int64_t>(job.Table.size()));
+    };
+    std::exception_ptr accuracyFailure;
+    std::jthread accuracyThread;  // joined before what it writes goes, also on a stop
+    if (Workers01::ThreadCount() > 1) {
+        accuracyThread = std::jthread([&] {
+            try {
+                checkAccuracy();
+            } catch (...) {
+                accuracyFailure = std::current_exception();
+            }
+        });
+    } else {
+        checkAccuracy();
+    }
     const std::int16_t funcType = job.FuncType;
     ComputeStatistics(
         job,
         [funcType, &coeffs](double x) { return LeastSquares01::CalcPolinom(funcType, coeffs, x); },
         nullptr, static_cast<std::int64_t>(coeffs.size()), control, outcome);
+    if (accuracyThread.joinable()) accuracyThread.join();
+    if (accuracyFailure) std::rethrow_exception(accuracyFailure);
 }
 
 void ComputeFourier(const TJob& job, Workers01::TRunControl& control, TOutcome& outcome) {

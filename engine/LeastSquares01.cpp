@@ -100,8 +100,61 @@ namespace {
 
 // Below this many term products the normal equations are summed on one thread.
 constexpr std::size_t ParallelProducts = 200000;
-// Points summed between two looks at the stop request.
-constexpr std::size_t PointsBetweenChecks = 4096;
+// Points whose basis powers are formed together before their terms are added.
+constexpr std::size_t PointsPerBlock = 256;
+
+// One entry of the normal equations: its term at a point is the point's value of its column
+// times the value of its row. A point's values are its basis powers 0..n-1, then its Y.
+struct TEntry {
+    int Row;  // row r has the power r - 1
+    int Col;  // column c has the power c - 1; the right-hand side, Y
+};
+
+// A term in extended precision; the first and the last point weigh 1/2.
+template <bool Halve>
+long double Term(double colValue, double rowValue) {
+    long double term = static_cast<long double>(colValue) * rowValue;
+    if (Halve) term = term / 2;
+    return term;
+}
+
+// Adds the terms of the entries at the points first..end - 1 (their values, stride apart) to
+// the entries' sums, point after point. Four entries are summed at a time, their sums held in
+// registers while the points go by.
+template <bool Halve>
+void AddTerms(const double* values, std::size_t stride, std::size_t first, std::size_t end,
+              const TEntry* entries, std::size_t count, long double* sums) {
+    std::size_t e = 0;
+    for (; e + 4 <= count; e += 4) {
+        const TEntry a = entries[e];
+        const TEntry b = entries[e + 1];
+        const TEntry c = entries[e + 2];
+        const TEntry d = entries[e + 3];
+        long double sumA = sums[e];
+        long double sumB = sums[e + 1];
+        long double sumC = sums[e + 2];
+        long double sumD = sums[e + 3];
+        for (std::size_t p = first; p < end; ++p) {
+            const double* v = values + p * stride;
+            sumA = sumA + Term<Halve>(v[a.Col], v[a.Row]);
+            sumB = sumB + Term<Halve>(v[b.Col], v[b.Row]);
+            sumC = sumC + Term<Halve>(v[c.Col], v[c.Row]);
+            sumD = sumD + Term<Halve>(v[d.Col], v[d.Row]);
+        }
+        sums[e] = sumA;
+        sums[e + 1] = sumB;
+        sums[e + 2] = sumC;
+        sums[e + 3] = sumD;
+    }
+    for (; e < count; ++e) {
+        long double sum = sums[e];
+        for (std::size_t p = first; p < end; ++p) {
+            const double* v = values + p * stride;
+            sum = sum + Term<Halve>(v[entries[e].Col], v[entries[e].Row]);
+        }
+        sums[e] = sum;
+    }
+}
 
 }  // namespace
 
@@ -115,19 +168,12 @@ void BuildNormalSystem(std::int16_t funcType, const std::vector<Common::TPointXY
     set.ColCount = rhs;
 
     // Entry (r, c) and entry (c, r) have the same terms, so only the upper triangle and the
-    // right-hand side are summed. Each thread takes a share of these entries and walks all the
-    // points for them, forming each point's basis value and powers once. A term is the value of
-    // its column times the value of its row: the power of column c (or Y for the right-hand
-    // side) times the power of row r.
-    struct TEntry {
-        std::uint8_t Row;  // index into the point's values: row r has value r - 1
-        std::uint8_t Col;  // column c has value c - 1; the right-hand side Y, value n
-    };
+    // right-hand side are summed, each in ascending point order. Each thread takes a share of
+    // these entries and walks all the points for them, block by block: it forms the basis
+    // powers of a block's points once, then adds the block's terms to its entries.
     std::vector<TEntry> entries;
     for (int r = 1; r <= n; ++r) {
-        for (int c = r; c <= rhs; ++c) {
-            entries.push_back({static_cast<std::uint8_t>(r - 1), static_cast<std::uint8_t>(c - 1)});
-        }
+        for (int c = r; c <= rhs; ++c) entries.push_back({r - 1, c - 1});
     }
     const std::size_t products = entries.size() * table.size();
     const std::size_t shares =
@@ -136,32 +182,40 @@ void BuildNormalSystem(std::int16_t funcType, const std::vector<Common::TPointXY
             : std::min<std::size_t>(static_cast<std::size_t>(Workers01::ThreadCount()),
                                     entries.size());
     const std::size_t share = (entries.size() + shares - 1) / shares;
-    const std::size_t last = table.empty() ? 0 : table.size() - 1;
+    const std::size_t count = table.size();
+    const std::size_t stride = static_cast<std::size_t>(n) + 1;
 
     Workers01::ForChunks(entries.size(), share, [&](std::size_t begin, std::size_t end) {
-        const std::size_t count = end - begin;
         const TEntry* const shared = entries.data() + begin;
+        const std::size_t sharedCount = end - begin;
         long double sums[(Gauss01::MaxEquations + 1) * Gauss01::MaxEquations] = {};
-        double powers[Gauss01::MaxEquations];
-        long double values[Gauss01::MaxEquations + 1];
-        for (std::size_t i = 0; i < table.size(); ++i) {
-            if (i % PointsBetweenChecks == 0) Workers01::ThrowIfStopped(control);
-            FormPowers(BasisValue(funcType, table[i].X), n, powers);
-            for (int k = 0; k < n; ++k) values[k] = powers[k];
-            values[n] = table[i].Y;
-            if (i == 0 || i == last) {
-                // The first and the last point weigh 1/2 (a single point once).
-                for (std::size_t e = 0; e < count; ++e) {
-                    sums[e] = sums[e] + values[shared[e].Col] * values[shared[e].Row] / 2;
-                }
-            } else {
-                for (std::size_t e = 0; e < count; ++e) {
-                    sums[e] = sums[e] + values[shared[e].Col] * values[shared[e].Row];
-                }
+        std::vector<double> values(PointsPerBlock * stride);
+        for (std::size_t block = 0; block < count; block += PointsPerBlock) {
+            Workers01::ThrowIfStopped(control);
+            const std::size_t points = std::min(PointsPerBlock, count - block);
+            for (std::size_t p = 0; p < points; ++p) {
+                double* v = values.data() + p * stride;
+                FormPowers(BasisValue(funcType, table[block + p].X), n, v);
+                v[n] = table[block + p].Y;
             }
+            // The first and the last point of the table weigh 1/2 (a single point once).
+            std::size_t from = 0;
+            std::size_t to = points;
+            const bool firstHere = block == 0;
+            const bool lastHere = block + points == count;
+            if (firstHere) {
+                AddTerms<true>(values.data(), stride, 0, 1, shared, sharedCount, sums);
+                from = 1;
+            }
+            if (lastHere && to > from) to = points - 1;
+            AddTerms<false>(values.data(), stride, from, to, shared, sharedCount, sums);
+            if (lastHere && to < points && points - 1 >= from) {
+                AddTerms<true>(values.data(), stride, points - 1, points, shared, sharedCount,
+                               sums);
+            }
+            if (begin == 0) Workers01::Advance(control, static_cast<std::int64_t>(points));
         }
-        if (begin == 0) Workers01::Advance(control, static_cast<std::int64_t>(table.size()));
-        for (std::size_t e = 0; e < count; ++e) {
+        for (std::size_t e = 0; e < sharedCount; ++e) {
             set.Matrix[shared[e].Row + 1][shared[e].Col + 1] = sums[e];
         }
     });
