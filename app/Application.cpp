@@ -11,6 +11,7 @@
 #include "app/About.h"
 #include "app/Main.h"
 #include "platform/Dialogs.h"
+#include "platform/TextFiles.h"
 #include "table/ImportDialog01.h"
 
 namespace Application {
@@ -41,6 +42,7 @@ int Run(int argc, char* argv[]) {
             stderr);
         return 2;
     }
+    Platform::IgnoreFileSizeSignal();
     QApplication application(argc, argv);
     QApplication::setApplicationName(Platform::ApplicationTitle());
     // The window is laid out for 800 x 600 with many texts side by side: a compact font.
