@@ -1,6 +1,7 @@
 #include "app/Main.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -131,6 +132,25 @@ TFormMain::~TFormMain() {
 
 void TFormMain::FormDestroy() {
     ShowGraph01::FreeGraphs();
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+    if (FormCloseQuery()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+bool TFormMain::FormCloseQuery() {
+    const bool tableChanged = GridEditor01::IsTableChanged();
+    const bool journalTyped = Report01::IsTypedTextUnsaved();
+    if (!tableChanged && !journalTyped) return true;
+    QStringList lines;
+    if (tableChanged) lines.append(QStringLiteral("ТАБЛИЧНАЯ ФУНКЦИЯ ИЗМЕНЕНА И НЕ СОХРАНЕНА"));
+    if (journalTyped) lines.append(QStringLiteral("ТЕКСТ, ВВЕДЕННЫЙ В ЖУРНАЛ, НЕ СОХРАНЕН"));
+    lines.append(QStringLiteral("ВЫЙТИ ИЗ ПРОГРАММЫ ?"));
+    return Platform::AskWarningYesNo(lines.join(QStringLiteral("\r\n")));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -562,7 +582,7 @@ void TFormMain::N3Click() {
 }
 
 void TFormMain::N4Click() {
-    Platform::RunCommand([] { GridEditor01::SaveTabFun(); });
+    Platform::RunCommand([this] { GridEditor01::SaveTabFun(SaveDialog1); });
 }
 
 void TFormMain::N5Click() {

@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 
 class QAction;
+class QCloseEvent;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -39,6 +40,10 @@ public:
     Platform::TFileDialog SaveDialog1;
     Platform::TColorDialog ColorDialog1;
 
+protected:
+    // "Выход (Exit)" and the window's close button: asks first when work would be lost.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     // The window definition.
     void CreatePages();
@@ -53,6 +58,8 @@ private:
     // Start-up: the modules are bound to their widgets, in order.
     void FormCreate();
     void FormDestroy();
+    // True when the window may close: nothing unsaved, or the user chose to leave it.
+    bool FormCloseQuery();
 
     // Command routing, one function per module.
     void ConnectWindowCommands();
