@@ -7,19 +7,27 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QDir>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 #include <QTreeWidget>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -546,6 +554,74 @@ TEST_F(MainWindowTest, ClosingWithUnsavedWorkAsksFirst) {
     QApplication::sendEvent(form_.get(), &again);
     EXPECT_TRUE(again.isAccepted());
     EXPECT_TRUE(Platform::Script::Messages().empty());
+}
+
+// Without the script the toolkit shows the question: a warning box with Yes and No, which the
+// test answers No. With TABLIX_SCREENSHOT_DIR set (under a display) the screen with the window
+// and the question is saved there as closing_question.png.
+TEST_F(MainWindowTest, TheClosingQuestionIsAWarningBoxWithYesAndNo) {
+    const char* shotDir = std::getenv("TABLIX_SCREENSHOT_DIR");
+    // For the picture, the program's look: its compact font and the toolkit's Russian buttons.
+    const QFont font = QApplication::font();
+    QTranslator toolkitTexts;
+    if (shotDir != nullptr && *shotDir != '\0') {
+        QFont compact = font;
+        compact.setPointSize(8);
+        QApplication::setFont(compact);
+        if (toolkitTexts.load(QLocale(QLocale::Russian, QLocale::Russia), "qtbase", "_",
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QApplication::installTranslator(&toolkitTexts);
+        }
+    }
+    PointGrid()->TypeIntoCell(2, 1, "7", true);
+    auto* memo = Find<QPlainTextEdit>("Memo1");
+    QCoreApplication::processEvents();
+    QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(memo, Qt::Key_Return);
+    Type(memo, U("Вывод: прямая"));
+    form_->activateWindow();
+    QApplication::setActiveWindow(form_.get());
+
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QTimer timer;
+    timer.setInterval(50);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (box == nullptr || !box->isVisible()) continue;
+            timer.stop();
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            buttons = box->standardButtons();
+            if (shotDir != nullptr && *shotDir != '\0') {
+                QApplication::processEvents();
+                const QRect area = form_->frameGeometry().united(box->frameGeometry());
+                const QPixmap screen =
+                    box->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+                QDir().mkpath(QString::fromLocal8Bit(shotDir));
+                EXPECT_TRUE(screen.save(
+                    QDir(QString::fromLocal8Bit(shotDir)).filePath("closing_question.png")));
+            }
+            box->button(QMessageBox::No)->click();
+            return;
+        }
+    });
+    timer.start();
+    Platform::Script::Disable();
+    Action("N6")->trigger();
+    Platform::Script::Enable();
+
+    EXPECT_EQ(title, U("Warning"));
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(text, TableUnsaved + "\n" + JournalUnsaved + "\n" + ExitQuestion);
+    EXPECT_TRUE(form_->isVisible());
+    QApplication::removeTranslator(&toolkitTexts);
+    QApplication::setFont(font);
 }
 
 TEST_F(MainWindowTest, YesToTheClosingQuestionCloses) {
