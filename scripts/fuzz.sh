@@ -7,7 +7,7 @@
 # FUZZ_MAX_LEN sets the longest input in bytes (default 16384). A run with inputs beyond 1 MiB,
 # e.g. FUZZ_MAX_LEN=4194304, also starts from seeds of megabytes made here (build/fuzz/
 # large-seeds/): a description and a value line of 2 MiB, which the fuzzer would take long to
-# grow from the small seeds.
+# grow from the small seeds. Such a run keeps its corpus apart, in fuzz/corpus-<target>-large/.
 #
 # Targets: tf1_reader, import_text. Each grows its corpus in fuzz/corpus-<target>/ (not kept in
 # git), starting from the seeds in fuzz/seeds/<target>/, with the tokens of fuzz/<target>.dict.
@@ -50,9 +50,12 @@ large_seeds() {
 
 for target in $targets; do
     corpus="fuzz/corpus-$target"
-    mkdir -p "$corpus"
     seeds="fuzz/seeds/$target"
-    if [ "$max_len" -gt 1048576 ]; then seeds="$seeds $(large_seeds "$target")"; fi
+    if [ "$max_len" -gt 1048576 ]; then
+        corpus="$corpus-large"
+        seeds="$seeds $(large_seeds "$target")"
+    fi
+    mkdir -p "$corpus"
     echo "== fuzz_$target for $seconds s, inputs up to $max_len bytes"
     # shellcheck disable=SC2086
     ./build/fuzz/fuzz/"fuzz_$target" "$corpus" $seeds \
