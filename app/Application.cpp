@@ -11,6 +11,7 @@
 #include "app/About.h"
 #include "app/Main.h"
 #include "platform/Dialogs.h"
+#include "platform/TextFiles.h"
 #include "table/ImportDialog01.h"
 
 namespace Application {
@@ -44,6 +45,7 @@ int Run(int argc, char* argv[]) {
             argc > 0 ? argv[0] : "tablix");
         return 2;
     }
+    Platform::IgnoreFileSizeSignal();
     QApplication application(argc, argv);
     QApplication::setApplicationName(Platform::ApplicationTitle());
     // Ties the window to the installed menu entry tablix.desktop (its icon in the task bar).

@@ -137,6 +137,32 @@ void TFormMain::FormDestroy() {
     ShowGraph01::FreeGraphs();
 }
 
+void TFormMain::closeEvent(QCloseEvent* event) {
+    if (Platform::BackgroundRunActive()) {
+        // The run is asked to stop; the window closes as usual once it has.
+        CloseWhenRunEnds = true;
+        Platform::StopBackgroundRun();
+        event->ignore();
+        return;
+    }
+    if (FormCloseQuery()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+bool TFormMain::FormCloseQuery() {
+    const bool tableChanged = GridEditor01::IsTableChanged();
+    const bool journalTyped = Report01::IsTypedTextUnsaved();
+    if (!tableChanged && !journalTyped) return true;
+    QStringList lines;
+    if (tableChanged) lines.append(QStringLiteral("ТАБЛИЧНАЯ ФУНКЦИЯ ИЗМЕНЕНА И НЕ СОХРАНЕНА"));
+    if (journalTyped) lines.append(QStringLiteral("ТЕКСТ, ВВЕДЕННЫЙ В ЖУРНАЛ, НЕ СОХРАНЕН"));
+    lines.append(QStringLiteral("ВЫЙТИ ИЗ ПРОГРАММЫ ?"));
+    return Platform::AskWarningYesNo(lines.join(QStringLiteral("\r\n")));
+}
+
 // ---------------------------------------------------------------------------------------------
 // The window definition
 
@@ -605,7 +631,7 @@ void TFormMain::N3Click() {
 }
 
 void TFormMain::N4Click() {
-    Platform::RunCommand([] { GridEditor01::SaveTabFun(); });
+    Platform::RunCommand([this] { GridEditor01::SaveTabFun(SaveDialog1); });
 }
 
 void TFormMain::N5Click() {
@@ -702,16 +728,6 @@ void TFormMain::N31Click() {
         CloseWhenRunEnds = false;
         close();
     }
-}
-
-void TFormMain::closeEvent(QCloseEvent* event) {
-    if (Platform::BackgroundRunActive()) {
-        CloseWhenRunEnds = true;
-        Platform::StopBackgroundRun();
-        event->ignore();
-        return;
-    }
-    QMainWindow::closeEvent(event);
 }
 
 void TFormMain::N25Click() {

@@ -41,6 +41,7 @@ public:
     Platform::TColorDialog ColorDialog1;
 
 protected:
+    // "Выход (Exit)" and the window's close button: asks first when work would be lost.
     // Closing during a long run stops the run first; the window closes when it has ended.
     void closeEvent(QCloseEvent* event) override;
 
@@ -58,6 +59,8 @@ private:
     // Start-up: the modules are bound to their widgets, in order.
     void FormCreate();
     void FormDestroy();
+    // True when the window may close: nothing unsaved, or the user chose to leave it.
+    bool FormCloseQuery();
 
     // Command routing, one function per module.
     void ConnectWindowCommands();

@@ -1,17 +1,21 @@
 // Loading and importing tables at the point limit: a clean .tf1 file, one written under the
-// other decimal separator (a value error, with its journal line, for every value), and a
-// tab-separated text file.
+// other decimal separator (every value read a second time with that separator), and a
+// tab-separated text file. Also a small table whose description line is 50 MB long, against
+// the same table with a short description: time and the memory the load takes at its peak.
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QWidget>
+#include <algorithm>
+#include <cstring>
 
 #include "common/NumberText.h"
 #include "common/SharedTypes.h"
@@ -71,17 +75,45 @@ struct TFileControls {
     }
 };
 
+// The resident memory of the process in MB: now, and at its peak since the peak was last reset.
+double ResidentMB(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0.0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field)) {
+            return line.mid(static_cast<qsizetype>(std::strlen(field)))
+                       .trimmed()
+                       .split(' ')[0]
+                       .toDouble() /
+                   1024.0;
+        }
+    }
+    return 0.0;
+}
+void ResetPeakResident() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+
 // Loads a file of the largest table written with the given decimal separator, again and again.
 void LoadRepeatedly(benchmark::State& state, const QString& name, QChar separator) {
     TFileControls controls;
     const QString path = controls.WriteTableFile(name, separator);
+    double peak = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         GridEditor01::NewTabFun(QString());
+        QCoreApplication::processEvents();
+        const double before = ResidentMB("VmRSS:");
+        ResetPeakResident();
         state.ResumeTiming();
         controls.Load(path);
+        state.PauseTiming();
+        peak = std::max(peak, ResidentMB("VmHWM:") - before);
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * Common::MaxTabFunPoints);
+    state.counters["PeakGrowth_MB"] = peak;
 }
 
 void BM_LoadTabFunTF1(benchmark::State& state) {
@@ -89,11 +121,51 @@ void BM_LoadTabFunTF1(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadTabFunTF1)->Unit(benchmark::kMillisecond);
 
-// Every value is an error and writes its event line to the journal.
+// Every value fails with the regional separator and is read again with the other one.
 void BM_LoadTabFunTF1_OtherSeparator(benchmark::State& state) {
     LoadRepeatedly(state, QStringLiteral("other.tf1"), QLatin1Char('.'));
 }
 BENCHMARK(BM_LoadTabFunTF1_OtherSeparator)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A table of three points whose description has the given length, loaded again and again. The
+// counters give the resident memory before the load and how far the load raised it at its peak.
+void LoadWithDescription(benchmark::State& state, qsizetype length) {
+    TFileControls controls;
+    const QString path = controls.Folder.filePath(QStringLiteral("description.tf1"));
+    Platform::WriteTextLines(
+        path, {QStringLiteral("PROGRAMM=TABLIX02"),
+               QStringLiteral("PROJECT=") + QString(length, QLatin1Char('d')),
+               QStringLiteral("X0=1"), QStringLiteral("Y0=2"), QStringLiteral("X1=3"),
+               QStringLiteral("Y1=4"), QStringLiteral("X2=5"), QStringLiteral("Y2=6")});
+    double before = 0.0;
+    double peak = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        GridEditor01::NewTabFun(QString());
+        QCoreApplication::processEvents();
+        before = ResidentMB("VmRSS:");
+        ResetPeakResident();
+        state.ResumeTiming();
+        controls.Load(path);
+        QCoreApplication::processEvents();  // the description box lays out its text
+        state.PauseTiming();
+        peak = std::max(peak, ResidentMB("VmHWM:") - before);
+        state.ResumeTiming();
+    }
+    state.counters["RSS_MB"] = before;
+    state.counters["PeakGrowth_MB"] = peak;
+    state.counters["DescriptionChars"] = static_cast<double>(controls.Desc->text().size());
+}
+
+void BM_LoadTabFunTF1_ShortDescription(benchmark::State& state) {
+    LoadWithDescription(state, 100);
+}
+BENCHMARK(BM_LoadTabFunTF1_ShortDescription)->Unit(benchmark::kMillisecond);
+
+void BM_LoadTabFunTF1_50MBDescription(benchmark::State& state) {
+    LoadWithDescription(state, 50 * 1000 * 1000);
+}
+BENCHMARK(BM_LoadTabFunTF1_50MBDescription)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ImportTabFunText(benchmark::State& state) {
     TFileControls controls;

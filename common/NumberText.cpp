@@ -199,8 +199,10 @@ QString NumberToExpText(double value) {
     return text;
 }
 
-bool TextToNumber(const QString& text, double& value) {
-    const QChar separator = Platform::DecimalSeparator();
+namespace {
+
+// The number grammar with the given decimal separator.
+bool ReadNumber(const QString& text, QChar separator, double& value) {
     const qsizetype length = text.size();
     qsizetype i = 0;
     std::string number;
@@ -251,6 +253,34 @@ bool TextToNumber(const QString& text, double& value) {
     if (end != number.c_str() + number.size()) return false;
     if (std::isinf(parsed)) return false;  // beyond the range of a 64-bit float
     value = parsed;
+    return true;
+}
+
+// "." for ",", and "," for "." (or for any other regional separator).
+QChar OtherSeparator(QChar separator) {
+    return separator == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.');
+}
+
+}  // namespace
+
+bool TextToNumber(const QString& text, double& value) {
+    return ReadNumber(text, Platform::DecimalSeparator(), value);
+}
+
+bool FileTextToNumber(const QString& text, double& value, QString* regionalText) {
+    const QChar separator = Platform::DecimalSeparator();
+    if (ReadNumber(text, separator, value)) {
+        if (regionalText) *regionalText = text;
+        return true;
+    }
+    // The grammar knows no thousands separator, so a text that reads with the other separator
+    // could not have meant anything else.
+    const QChar other = OtherSeparator(separator);
+    if (!text.contains(other) || !ReadNumber(text, other, value)) return false;
+    if (regionalText) {
+        *regionalText = text;
+        regionalText->replace(other, separator);
+    }
     return true;
 }
 

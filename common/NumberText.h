@@ -15,6 +15,13 @@ QString NumberToText(double value);
 // a 64-bit float. Values too small for a double round to the nearest one (possibly 0).
 bool TextToNumber(const QString& text, double& value);
 
+// Reads a number from a file (a table file or a text import), which may have been written under
+// the other decimal separator: a text that TextToNumber refuses but that is a number with "."
+// in place of "," (or "," in place of ".") is read with that separator. On success
+// regionalText, when given, receives the text spelled with the regional separator. Typing into
+// the grid stays with TextToNumber.
+bool FileTextToNumber(const QString& text, double& value, QString* regionalText = nullptr);
+
 // Exactly 7 decimals, at most 14 significant digits (0,5000000; -12,3456789).
 QString NumberToFixedText(double value);
 

@@ -18,6 +18,7 @@
 #include "platform/Regional.h"
 #include "platform/StaticText.h"
 #include "platform/StringGrid.h"
+#include "platform/TextFiles.h"
 #include "table/GridEditor01.h"
 #include "workspace/MainData.h"
 
@@ -37,6 +38,7 @@ void Start() {
     static int argc = 1;
     static char name[] = "tablix_fuzz";
     static char* argv[] = {name, nullptr};
+    Platform::IgnoreFileSizeSignal();
     Application = new QApplication(argc, argv);
     Platform::Script::Enable();
     // The Russian separator: "," in numbers, and "." is no separator.

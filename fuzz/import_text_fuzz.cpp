@@ -1,6 +1,7 @@
 // Fuzzes the text import with whole files: the first byte picks the layout (the item of the
-// separator choice), the second is the text of EditSep, the rest is the file. Whatever the
-// bytes, the import ends with one of its closing texts and leaves a whole table.
+// separator choice), the second is the text of EditSep, the rest is the file, chosen after OK
+// in the import dialog. Whatever the bytes, the import ends with one of its closing texts and
+// leaves a whole table with its sort flag.
 
 #include <QByteArray>
 #include <QStringList>
@@ -30,13 +31,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            static_cast<qsizetype>(size - 2));
     const QString path = FuzzHarness::WriteScratchFile(bytes, ".txt");
 
-    // As OK does it: a new table, the import, the grid.
-    GridEditor01::NewTabFun(ImportDialog01::ImportedTableDescription);
-    Platform::RunCommand([&] { ImportDialog01::ImportTabFunText(path); });
-    GridEditor01::TabFunToGrid();
+    // OK pressed and the file chosen, as the user does it.
+    static Platform::TFileDialog openDialog;
+    ImportDialog01::BindImportDialog(&openDialog);
+    Platform::Script::QueueFileName(path);
+    dialog.OKBtnClick();
 
     FuzzHarness::Require(Platform::Script::Messages().empty(), "a box during an import");
     FuzzHarness::CheckTable();
+    bool descending = false;
+    for (std::size_t i = 1; i < MainData::TabFun.size(); ++i) {
+        if (MainData::TabFun[i].X < MainData::TabFun[i - 1].X) descending = true;
+    }
+    FuzzHarness::Require(MainData::NeedSortFlag == (descending ? 1 : 0),
+                         "the sort flag does not follow the imported points");
     const QStringList lines = Report01::JournalLines();
     FuzzHarness::Require(lines.size() >= 2, "no journal block");
     const QString closing = lines[lines.size() - 2];

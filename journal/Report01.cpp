@@ -31,6 +31,23 @@ const QString BlockOpener = QStringLiteral(" ");
 QStringList PendingLines;
 bool FlushRequested = false;
 
+// The program itself is changing the view: what changes now is no typing of the user.
+bool ProgramWriting = false;
+// The user typed into the journal after it was last saved (or cleared).
+bool TypedTextUnsaved = false;
+
+class TProgramWriting {
+public:
+    TProgramWriting() { ProgramWriting = true; }
+    TProgramWriting(const TProgramWriting&) = delete;
+    TProgramWriting& operator=(const TProgramWriting&) = delete;
+    ~TProgramWriting() { ProgramWriting = false; }
+};
+
+void JournalContentsChange(int /*position*/, int removed, int added) {
+    if (!ProgramWriting && (removed > 0 || added > 0)) TypedTextUnsaved = true;
+}
+
 void ShowPendingLines() {
     FlushRequested = false;
     if (PendingLines.isEmpty()) return;
@@ -38,12 +55,20 @@ void ShowPendingLines() {
         PendingLines.clear();
         return;
     }
+    const TProgramWriting writing;
     QTextDocument* document = JournalView->document();
     QTextCursor cursor(document);
     cursor.movePosition(QTextCursor::End);
-    const bool empty = document->isEmpty();
     cursor.beginEditBlock();
-    if (!empty) cursor.insertBlock();
+    // A line break at the very end (one the user typed after the last line) already starts the
+    // line that comes next: the new lines follow without an empty line between.
+    const QString last = document->lastBlock().text();
+    if (last.endsWith(QChar::LineSeparator)) {
+        cursor.deletePreviousChar();
+        cursor.insertBlock();
+    } else if (!last.isEmpty()) {
+        cursor.insertBlock();
+    }
     cursor.insertText(PendingLines.join(QLatin1Char('\n')));  // each line its own block
     cursor.endEditBlock();
     PendingLines.clear();
@@ -80,13 +105,22 @@ void BindJournal(QPlainTextEdit* journalView, QLabel* messagePanel) {
     FlushRequested = false;
     JournalView = journalView;
     MessagePanel = messagePanel;
+    if (JournalView) {
+        QObject::connect(JournalView->document(), &QTextDocument::contentsChange, JournalView,
+                         &JournalContentsChange);
+    }
     OpenJournal();
 }
 
 void OpenJournal() {
     if (!JournalView) return;
     PendingLines.clear();
-    JournalView->clear();
+    {
+        const TProgramWriting writing;
+        JournalView->clear();
+    }
+    // What the user typed is gone by the user's own command: nothing of it is left to lose.
+    TypedTextUnsaved = false;
     AddRuleLine(RuleText, 100);
     AppendLine(OpenLineStart + Platform::CurrentDateText() + OpenLineEnd);
     AddRuleLine(RuleText, 100);
@@ -162,6 +196,11 @@ void SaveJournalAsText(Platform::TFileDialog& dialog) {
     const QString name = Platform::SaveNameWithExtension(dialog.FileName, QStringLiteral(".txt"));
     if (!Platform::MayOverwrite(name)) return;
     Platform::WriteTextLines(name, JournalLines());
+    TypedTextUnsaved = false;
+}
+
+bool IsTypedTextUnsaved() {
+    return TypedTextUnsaved;
 }
 
 }  // namespace Report01

@@ -43,6 +43,10 @@ void DebugTrace(const QString& text);
 // Asks for a file name (with the overwrite question) and writes the journal to it.
 void SaveJournalAsText(Platform::TFileDialog& dialog);
 
+// Whether the user typed into the journal (the lines the program writes aside) after it was last
+// saved or cleared: closing the program asks first when so.
+bool IsTypedTextUnsaved();
+
 // The journal's lines, as they would be saved.
 QStringList JournalLines();
 

@@ -1,11 +1,15 @@
 #include "platform/TextFiles.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <cerrno>
+#include <csignal>
 
 #include "platform/ErrorReport.h"
 
@@ -15,23 +19,16 @@ namespace {
 
 const char* const CodePage = "windows-1251";
 
+// Files are read in pieces of this size: a huge file never stands in memory twice.
+constexpr qsizetype ReadChunkSize = 1 << 20;
+
 QString Quoted(const QString& path) {
     return QStringLiteral("\"") + path + QStringLiteral("\"");
 }
 
-QString ReasonText(QFileDevice::FileError error, const QString& path) {
-    switch (error) {
-        case QFileDevice::PermissionsError:
-            return QStringLiteral("Нет доступа к файлу.");
-        case QFileDevice::ResourceError:
-            return QStringLiteral("Недостаточно места на диске или других ресурсов системы.");
-        case QFileDevice::OpenError:
-            if (QFileInfo(path).isDir()) return QStringLiteral("Это папка, а не файл.");
-            if (!QFileInfo::exists(path)) return QStringLiteral("Файл или папка не найдены.");
-            return QStringLiteral("Файл не удалось открыть.");
-        default:
-            return QStringLiteral("Ошибка ввода-вывода.");
-    }
+QString TooLargeText() {
+    return QStringLiteral("Файл слишком велик (больше %1 МБ).")
+        .arg(MaxTextFileSize / (1024 * 1024));
 }
 
 [[noreturn]] void RaiseReadFault(const QString& path, const QString& reason) {
@@ -39,30 +36,15 @@ QString ReasonText(QFileDevice::FileError error, const QString& path) {
                QStringLiteral(".\r\n") + reason);
 }
 
-[[noreturn]] void RaiseWriteFault(const QString& path, const QString& reason) {
-    RaiseFault(QStringLiteral("Не удалось записать файл ") + Quoted(path) +
-               QStringLiteral(".\r\n") + reason +
-               QStringLiteral("\r\nПрежнее содержимое файла не изменено."));
+[[noreturn]] void RaiseWriteFault(const QString& path, const QString& reason, bool existed) {
+    QString message = QStringLiteral("Не удалось записать файл ") + Quoted(path) +
+                      QStringLiteral(".\r\n") + reason;
+    if (existed) message += QStringLiteral("\r\nПрежнее содержимое файла не изменено.");
+    RaiseFault(message);
 }
 
 bool IsSeparator(QChar c) {
     return c == QLatin1Char('/') || c == QLatin1Char('\\');
-}
-
-// The number of lines SplitLines makes of the text of these bytes.
-qsizetype LineCount(const QByteArray& bytes) {
-    qsizetype lines = 0;
-    const qsizetype length = bytes.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < length; ++i) {
-        const char c = bytes[i];
-        if (c == '\r' || c == '\n') {
-            ++lines;
-            if (c == '\r' && i + 1 < length && bytes[i + 1] == '\n') ++i;
-            start = i + 1;
-        }
-    }
-    return start < length ? lines + 1 : lines;
 }
 
 qsizetype NameStart(const QString& path) {
@@ -72,7 +54,149 @@ qsizetype NameStart(const QString& path) {
     return 0;
 }
 
+QByteArray SystemPath(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+// An open file descriptor that is closed when it goes out of scope.
+class TDescriptor {
+public:
+    explicit TDescriptor(int fd) : fd_(fd) {}
+    TDescriptor(const TDescriptor&) = delete;
+    TDescriptor& operator=(const TDescriptor&) = delete;
+    ~TDescriptor() { Close(); }
+    int Get() const { return fd_; }
+    // The result of close(2): 0, or -1 with errno set.
+    int Close() {
+        if (fd_ < 0) return 0;
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+private:
+    int fd_;
+};
+
+// Collects the lines of a text read piece by piece: breaks at CR LF, a lone LF or a lone CR,
+// also when a CR LF falls across two pieces; a break at the very end adds no empty line.
+class TLineCollector {
+public:
+    explicit TLineCollector(const QString& path, qsizetype maxLineLength)
+        : path_(path), maxLineLength_(maxLineLength) {}
+
+    void Add(const QString& text) {
+        const qsizetype length = text.size();
+        qsizetype start = 0;
+        if (afterCr_ && length > 0 && text[0] == QLatin1Char('\n')) start = 1;
+        afterCr_ = false;
+        for (qsizetype i = start; i < length; ++i) {
+            const QChar c = text[i];
+            if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
+            AddPart(text, start, i - start);
+            EndLine();
+            if (c == QLatin1Char('\r')) {
+                if (i + 1 < length) {
+                    if (text[i + 1] == QLatin1Char('\n')) ++i;
+                } else {
+                    afterCr_ = true;
+                }
+            }
+            start = i + 1;
+        }
+        AddPart(text, start, length - start);
+    }
+
+    TTextLines Finish() {
+        if (lineLength_ > 0) EndLine();
+        return std::move(result_);
+    }
+
+private:
+    void AddPart(const QString& text, qsizetype from, qsizetype count) {
+        if (count <= 0) return;
+        const qsizetype room = maxLineLength_ - line_.size();
+        if (room > 0) line_ += QStringView(text).mid(from, std::min(room, count));
+        lineLength_ += count;
+    }
+
+    void EndLine() {
+        if (result_.Lines.size() >= MaxTextFileLines) {
+            RaiseReadFault(
+                path_,
+                QStringLiteral("В файле слишком много строк (больше %1).").arg(MaxTextFileLines));
+        }
+        if (lineLength_ > line_.size()) result_.WholeLengths[result_.Lines.size()] = lineLength_;
+        result_.Lines.append(line_);
+        line_.clear();
+        lineLength_ = 0;
+    }
+
+    const QString& path_;
+    qsizetype maxLineLength_;
+    TTextLines result_;
+    QString line_;
+    qsizetype lineLength_ = 0;
+    bool afterCr_ = false;
+};
+
+// Writes all bytes; false with errno set when the system refuses some of them.
+bool WriteAll(int fd, const char* data, qsizetype size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<std::size_t>(size));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
 }  // namespace
+
+QString FileErrorReason(int errorCode, const QString& path) {
+    switch (errorCode) {
+        case ENOENT: {
+            const QString folder = ExtractFilePath(path);
+            if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
+                return QStringLiteral("Папка ") + Quoted(folder) + QStringLiteral(" не найдена.");
+            }
+            return QStringLiteral("Файл не найден.");
+        }
+        case ENOTDIR:
+            return QStringLiteral("Часть пути к файлу не является папкой.");
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("Нет прав доступа к файлу или папке.");
+        case EROFS:
+            return QStringLiteral("Файловая система доступна только для чтения.");
+        case ENOSPC:
+            return QStringLiteral("Нет свободного места на диске.");
+        case EDQUOT:
+            return QStringLiteral("Исчерпана дисковая квота.");
+        case EFBIG:
+            return QStringLiteral("Файл слишком велик: превышен допустимый размер файла.");
+        case EISDIR:
+            return QStringLiteral("Это папка, а не файл.");
+        case ENAMETOOLONG:
+            return QStringLiteral("Слишком длинное имя файла или пути.");
+        case EMFILE:
+        case ENFILE:
+            return QStringLiteral("Открыто слишком много файлов.");
+        case ETXTBSY:
+            return QStringLiteral("Файл занят другой программой.");
+        case EIO:
+            return QStringLiteral("Ошибка ввода-вывода.");
+        default:
+            return QStringLiteral("Ошибка ввода-вывода (код ошибки системы %1).").arg(errorCode);
+    }
+}
+
+void IgnoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 QString DecodeWindows1251(const QByteArray& bytes) {
     QStringDecoder decoder(CodePage);
@@ -112,45 +236,71 @@ QStringList SplitLines(const QString& text) {
     return lines;
 }
 
+TTextLines ReadTextLines(const QString& path, qsizetype maxLineLength) {
+    TDescriptor file(::open(SystemPath(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (file.Get() < 0) RaiseReadFault(path, FileErrorReason(errno, path));
+    struct stat status {};
+    if (::fstat(file.Get(), &status) != 0) RaiseReadFault(path, FileErrorReason(errno, path));
+    if (S_ISDIR(status.st_mode)) RaiseReadFault(path, FileErrorReason(EISDIR, path));
+    if (status.st_size > MaxTextFileSize) RaiseReadFault(path, TooLargeText());
+
+    QStringDecoder decoder(CodePage);
+    TLineCollector lines(path, maxLineLength);
+    QByteArray chunk(ReadChunkSize, Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const ssize_t count =
+            ::read(file.Get(), chunk.data(), static_cast<std::size_t>(chunk.size()));
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            RaiseReadFault(path, FileErrorReason(errno, path));
+        }
+        if (count == 0) break;
+        total += count;
+        // The file may have grown since it was measured.
+        if (total > MaxTextFileSize) RaiseReadFault(path, TooLargeText());
+        lines.Add(decoder.decode(QByteArrayView(chunk.constData(), count)));
+    }
+    return lines.Finish();
+}
+
 QStringList ReadTextLines(const QString& path) {
-    QFile file(path);
-    if (QFileInfo(path).isDir()) RaiseReadFault(path, QStringLiteral("Это папка, а не файл."));
-    if (!file.open(QIODevice::ReadOnly)) RaiseReadFault(path, ReasonText(file.error(), path));
-    if (file.size() > MaxTextFileSize) {
-        RaiseReadFault(path, QStringLiteral("Файл слишком велик (больше %1 МБ).")
-                                 .arg(MaxTextFileSize / (1024 * 1024)));
-    }
-    QByteArray bytes;
-    bytes.reserve(file.size());
-    while (!file.atEnd()) {
-        const QByteArray chunk = file.read(1 << 20);
-        if (chunk.isEmpty() && file.error() != QFileDevice::NoError) {
-            RaiseReadFault(path, ReasonText(file.error(), path));
-        }
-        if (chunk.isEmpty()) break;
-        bytes += chunk;
-        if (bytes.size() > MaxTextFileSize) {
-            RaiseReadFault(path, QStringLiteral("Файл слишком велик (больше %1 МБ).")
-                                     .arg(MaxTextFileSize / (1024 * 1024)));
-        }
-    }
-    if (LineCount(bytes) > MaxTextFileLines) {
-        RaiseReadFault(
-            path, QStringLiteral("В файле слишком много строк (больше %1).").arg(MaxTextFileLines));
-    }
-    return SplitLines(DecodeWindows1251(bytes));
+    return ReadTextLines(path, MaxTextFileSize).Lines;
 }
 
 void WriteBinaryFile(const QString& path, const QByteArray& bytes) {
-    if (QFileInfo(path).isDir()) RaiseWriteFault(path, QStringLiteral("Это папка, а не файл."));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) RaiseWriteFault(path, ReasonText(file.error(), path));
-    if (file.write(bytes) != bytes.size()) {
-        const QFileDevice::FileError error = file.error();
-        file.cancelWriting();
-        RaiseWriteFault(path, ReasonText(error, path));
+    // Through a link the file it names is replaced, not the link.
+    const QFileInfo info(path);
+    const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : path;
+    const QByteArray name = SystemPath(target);
+    struct stat old {};
+    const bool existed = ::stat(name.constData(), &old) == 0;
+    if (existed && S_ISDIR(old.st_mode))
+        RaiseWriteFault(path, FileErrorReason(EISDIR, path), false);
+
+    // The new text goes to a temporary file beside the old one; only a complete file replaces it.
+    QByteArray temporary = name + ".tablix-XXXXXX";
+    TDescriptor file(::mkstemp(temporary.data()));
+    if (file.Get() < 0) RaiseWriteFault(path, FileErrorReason(errno, path), existed);
+    const auto fail = [&](int error) {
+        file.Close();
+        ::unlink(temporary.constData());
+        RaiseWriteFault(path, FileErrorReason(error, path), existed);
+    };
+    // The permissions the file had, or those of a new file.
+    mode_t mode = 0;
+    if (existed) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
     }
-    if (!file.commit()) RaiseWriteFault(path, ReasonText(file.error(), path));
+    if (::fchmod(file.Get(), mode) != 0) fail(errno);
+    if (!WriteAll(file.Get(), bytes.constData(), bytes.size())) fail(errno);
+    if (::fsync(file.Get()) != 0 && errno != EINVAL) fail(errno);
+    if (file.Close() != 0) fail(errno);
+    if (::rename(temporary.constData(), name.constData()) != 0) fail(errno);
 }
 
 void WriteTextLines(const QString& path, const QStringList& lines) {

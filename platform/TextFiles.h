@@ -4,10 +4,11 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <map>
 
 namespace Platform {
 
-// Files larger than this, or with more lines, are refused before their lines are formed: no
+// Files larger than this, or with more lines, are refused as soon as the reading finds out: no
 // table or import file comes near either, and a stray huge file must not exhaust the memory
 // (every line costs far more in memory than its bytes on disk).
 inline constexpr qint64 MaxTextFileSize = 64LL * 1024 * 1024;
@@ -20,15 +21,35 @@ QByteArray EncodeWindows1251(const QString& text);
 // Splits at CR LF, a lone LF or a lone CR; a break at the very end adds no empty line.
 QStringList SplitLines(const QString& text);
 
-// Reads a Windows-1251 file as lines. A file that cannot be read raises EPlatformFault.
+// The lines of a file read with a limit on the length of a line.
+struct TTextLines {
+    QStringList Lines;
+    // A line longer than the limit keeps only its first characters; its whole length is kept
+    // here, by its index.
+    std::map<qsizetype, qsizetype> WholeLengths;
+};
+
+// Reads a Windows-1251 file as lines. A file that cannot be read raises EPlatformFault, whose
+// message names the path and the system's reason.
 QStringList ReadTextLines(const QString& path);
+// The same, keeping at most maxLineLength characters of every line: a line of megabytes then
+// costs no more memory than the limit.
+TTextLines ReadTextLines(const QString& path, qsizetype maxLineLength);
 
 // Writes the lines, each followed by CR LF, in Windows-1251. The new text goes to a temporary
 // file that replaces the old one only once it is complete; on failure the old file stays as it
-// was and EPlatformFault is raised.
+// was and EPlatformFault is raised, whose message names the path and the system's reason.
 void WriteTextLines(const QString& path, const QStringList& lines);
 // The same for raw bytes (pictures).
 void WriteBinaryFile(const QString& path, const QByteArray& bytes);
+
+// The system's reason (an errno value) why a file could not be read or written, in words for
+// the user; the path tells a missing folder from a missing file.
+QString FileErrorReason(int errorCode, const QString& path);
+
+// A write beyond the process's file-size limit then fails with "file too large" like any other
+// refused write, instead of ending the program. Called once at start-up.
+void IgnoreFileSizeSignal();
 
 bool FileExists(const QString& path);  // an existing file, not a folder
 

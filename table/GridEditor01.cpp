@@ -4,7 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
-#include <limits>
+#include <bit>
+#include <cstdint>
 
 #include "common/NumberText.h"
 #include "common/SharedTypes.h"
@@ -31,6 +32,13 @@ QPointer<Platform::TStringGrid> Grid;
 QPointer<Platform::TStaticText> NeedSortIndicator;
 
 }  // namespace Controls
+
+namespace State {
+
+bool TableChanged = false;
+bool FileTakenInPart = false;
+
+}  // namespace State
 
 using Controls::Grid;
 using Controls::MainWindow;
@@ -69,12 +77,12 @@ double Coordinate(int index, int col) {
     return col == 1 ? point.X : point.Y;
 }
 
-// Reads a coordinate of a point from a text: column 1 is X, column 2 is Y. A text that is not a
-// number makes the coordinate 0 and is reported as an event.
-bool TextToPointCoordinate(int index, int col, const QString& text) {
+// Reads a coordinate of a point from a file's text: column 1 is X, column 2 is Y. A text that
+// is not a number makes the coordinate 0 and is reported as an event.
+bool TextToPointCoordinate(int index, int col, const QString& text, QString* regionalText) {
     if (!IsPointIndex(index)) return false;
     double value = 0.0;
-    if (TextToCoordinate(text, value)) {
+    if (Common::FileTextToNumber(text, value, regionalText)) {
         StoreCoordinate(index, col, value);
         return true;
     }
@@ -95,9 +103,12 @@ void BindGridEditor(QWidget* mainWindow, QLineEdit* projectDesc, Platform::TStri
     ProjectDesc = projectDesc;
     Grid = grid;
     NeedSortIndicator = needSortIndicator;
-    // The description travels between file and box whole: a line editor keeps only 32,767
-    // characters unless told otherwise.
-    if (ProjectDesc) ProjectDesc->setMaxLength(std::numeric_limits<int>::max());
+    if (ProjectDesc) {
+        ProjectDesc->setMaxLength(MaxDescriptionLength);
+        // Typing, pasting or cutting in the description changes the table's file.
+        QObject::connect(ProjectDesc, &QLineEdit::textEdited, ProjectDesc,
+                         [] { MarkTableChanged(); });
+    }
     if (Grid) {
         Grid->SetColCount(3);
         Grid->SetFixedCols(1);
@@ -121,6 +132,16 @@ void NewTabFun(const QString& description) {
     MainData::TabFun = {{1.0, 0.0}, {2.0, 0.0}, {3.0, 0.0}};
     if (Grid) Grid->SetRowCount(4);
     TabFunToGrid();
+    State::TableChanged = false;
+    State::FileTakenInPart = false;
+}
+
+bool IsTableChanged() {
+    return State::TableChanged;
+}
+
+void MarkTableChanged() {
+    State::TableChanged = true;
 }
 
 void ShowTabFunTitle() {
@@ -170,14 +191,16 @@ void TabFunToGrid() {
 
 void EditTabFunPoint(QChar operation, QChar place, int index) {
     const QChar upper = Upper(operation);
+    const int before = PointCount();
     if (upper == QLatin1Char('D')) {
         DeletePointXY(index);
     } else if (upper == QLatin1Char('I')) {
         // A full table refuses the insertion and keeps its indicator.
-        const bool full = PointCount() >= Common::MaxTabFunPoints;
+        const bool full = before >= Common::MaxTabFunPoints;
         InsertPointXY(place, index);
         if (!full) SetSortIndicator(QLatin1Char('U'));
     }
+    if (PointCount() != before) MarkTableChanged();
     TabFunToGrid();
 }
 
@@ -228,9 +251,13 @@ void SortTabFunByX() {
         if (Grid) Grid->setFocus();
         // A stable sort on X gives the order of bubble passes that swap only a strictly
         // smaller X forward: ascending, equal X in their former order, each Y with its X.
-        std::stable_sort(
-            points.begin(), points.end(),
-            [](const Common::TPointXY& a, const Common::TPointXY& b) { return a.X < b.X; });
+        const auto byX = [](const Common::TPointXY& a, const Common::TPointXY& b) {
+            return a.X < b.X;
+        };
+        if (!std::is_sorted(points.begin(), points.end(), byX)) {
+            std::stable_sort(points.begin(), points.end(), byX);
+            MarkTableChanged();
+        }
     }
     TabFunToGrid();
     SetSortIndicator(QLatin1Char('D'));
@@ -246,13 +273,17 @@ void VerifyCellText(QObject* sender, int col, int row, const QString& text) {
     if (!IsPointIndex(index)) return;
 
     double value = 0.0;
-    if (text.isEmpty() || text == QLatin1String("-")) {
-        // The first characters of a number being typed.
-        StoreCoordinate(index, col, 0.0);
-    } else if (text == Common::NumberToText(Coordinate(index, col))) {
+    // An empty text or "-" is the start of a number being typed: 0 for now.
+    const bool partial = text.isEmpty() || text == QLatin1String("-");
+    if (!partial && text == Common::NumberToText(Coordinate(index, col))) {
         // The text the cell shows for the stored value, not changed: read back from its 15
         // digits it could differ from the value in the last places, so the value stays.
-    } else if (Common::TextToNumber(text, value)) {
+    } else if (partial || Common::TextToNumber(text, value)) {
+        // A text that gives the point the value it has changes nothing that could be lost.
+        if (std::bit_cast<std::uint64_t>(value) !=
+            std::bit_cast<std::uint64_t>(Coordinate(index, col))) {
+            MarkTableChanged();
+        }
         StoreCoordinate(index, col, value);
     } else {
         Platform::ShowWarning(QStringLiteral(" СОБЫТИЕ: Текст: ") + text +
@@ -266,15 +297,15 @@ void VerifyCellText(QObject* sender, int col, int row, const QString& text) {
 }
 
 bool TextToCoordinate(const QString& text, double& value) {
-    return Common::TextToNumber(text, value);
+    return Common::FileTextToNumber(text, value);
 }
 
-bool TextToPointX(int index, const QString& text) {
-    return TextToPointCoordinate(index, 1, text);
+bool TextToPointX(int index, const QString& text, QString* regionalText) {
+    return TextToPointCoordinate(index, 1, text, regionalText);
 }
 
-bool TextToPointY(int index, const QString& text) {
-    return TextToPointCoordinate(index, 2, text);
+bool TextToPointY(int index, const QString& text, QString* regionalText) {
+    return TextToPointCoordinate(index, 2, text, regionalText);
 }
 
 void ZeroTabFun() {

@@ -26,12 +26,21 @@ extern const std::array<QString, 3> GridTitles;
 // The description a new table gets.
 extern const QString NewTableDescription;
 
+// The longest project description the table holds; a longer one read from a file is cut.
+inline constexpr int MaxDescriptionLength = 32767;
+
 // Stores the controls, lays out the grid and creates the initial three-point table.
 void BindGridEditor(QWidget* mainWindow, QLineEdit* projectDesc, Platform::TStringGrid* grid,
                     Platform::TStaticText* needSortIndicator);
 
 // A new table of three points (1, 0), (2, 0), (3, 0) without a file.
 void NewTabFun(const QString& description);
+
+// Whether the table (its points or its description) changed after it was last created, loaded,
+// imported or saved: closing the program asks first when it did.
+bool IsTableChanged();
+// Called by every command that changes the table.
+void MarkTableChanged();
 
 // The window title: the product, then "Табличная функция: " and the file name or NoName.
 void ShowTabFunTitle();
@@ -58,11 +67,12 @@ void SortTabFunByX();
 // index + 1): stores the value, or shows a warning and puts the old value back.
 void VerifyCellText(QObject* sender, int col, int row, const QString& text);
 
-// Stores the number in the text as X (or Y) of point index and returns true; a text that is
-// not a number stores 0, writes an event line and returns false. An index outside the table
-// changes nothing and gives false.
-bool TextToPointX(int index, const QString& text);
-bool TextToPointY(int index, const QString& text);
+// Stores the number in a file's text as X (or Y) of point index and returns true; a text that
+// is not a number stores 0, writes an event line and returns false. A number written with the
+// other decimal separator is read too; regionalText, when given, receives the text spelled with
+// the regional one. An index outside the table changes nothing and gives false.
+bool TextToPointX(int index, const QString& text, QString* regionalText = nullptr);
+bool TextToPointY(int index, const QString& text, QString* regionalText = nullptr);
 
 // Reads a number from a text as TextToPointX and TextToPointY read it, and only that: nothing
 // is stored or reported.
@@ -116,8 +126,10 @@ bool VerifyHeaderTF1();
 // gets a line naming the fault (in detail for the first key fault of a load).
 bool VerifyXYFormatTF1(int lineIndex, int pointNumber, int keyErrors);
 
-// "Сохранить (Save)": writes the table over its own file, only while that file exists.
-void SaveTabFun();
+// "Сохранить (Save)": writes the table over its own file, only while that file exists. A table
+// taken from its file only in part (a load with errors, a description cut) is saved as with
+// "Сохранить как ...", with its file's name proposed.
+void SaveTabFun(Platform::TFileDialog& saveDialog);
 // "Сохранить как ...": asks for a name (.tf1 is added), confirms overwriting, writes the table.
 void SaveTabFunAs(Platform::TFileDialog& saveDialog);
 // Writes TabFun with the project description to the path, which becomes the table's file.

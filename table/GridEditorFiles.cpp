@@ -3,6 +3,7 @@
 
 #include <QLineEdit>
 #include <QStringList>
+#include <map>
 
 #include "common/NumberText.h"
 #include "common/SharedTypes.h"
@@ -22,16 +23,26 @@ QString OpenFileName;
 
 namespace {
 
-// The lines of the file being read; they exist only while a load runs.
+// The lines of the file being read; they exist only while a load runs. A line longer than
+// MaxFileLineLength keeps its first characters; its whole length is in FileLineLengths.
 QStringList FileLines;
+std::map<qsizetype, qsizetype> FileLineLengths;
 
 // Empties FileLines when the load ends, also when a fault ends it.
 struct TFileLinesScope {
     TFileLinesScope() = default;
     TFileLinesScope(const TFileLinesScope&) = delete;
     TFileLinesScope& operator=(const TFileLinesScope&) = delete;
-    ~TFileLinesScope() { FileLines.clear(); }
+    ~TFileLinesScope() {
+        FileLines.clear();
+        FileLineLengths.clear();
+    }
 };
+
+// Lines of a table file are read up to this many characters: far beyond any line the program
+// writes (the longest is the description), while a line of tens of megabytes costs no more
+// memory than this.
+constexpr qsizetype MaxFileLineLength = 4 * 1024 * 1024;
 
 const QString HeaderLine = QStringLiteral("PROGRAMM=TABLIX02");
 const QString ProjectKey = QStringLiteral("PROJECT");
@@ -86,15 +97,18 @@ qsizetype PointsInFile(qsizetype lineCount) {
 }
 
 // Stores one coordinate from its value text and shows the text in the grid: as the file spells
-// it when it is a number, as ERR[text] when not. False for a value error.
+// it when it is a number (with the regional decimal separator, also when the file has the other
+// one), as ERR[text] when not. False for a value error.
 bool ReadCoordinate(Platform::TStringGrid* grid, int col, int point, const QString& text) {
-    const bool read = col == 1 ? TextToPointX(point, text) : TextToPointY(point, text);
+    QString spelled;
+    const bool read =
+        col == 1 ? TextToPointX(point, text, &spelled) : TextToPointY(point, text, &spelled);
     if (!grid) return read;
     QString cell;
     if (!read) {
         cell = QStringLiteral("ERR[") + QuotedText(text) + QStringLiteral("]");
-    } else if (text.size() <= MaxQuotedTextLength) {
-        cell = text;
+    } else if (spelled.size() <= MaxQuotedTextLength) {
+        cell = spelled;
     } else {
         // A number padded beyond reason is shown in its own form.
         const Common::TPointXY& stored = MainData::TabFun[static_cast<std::size_t>(point)];
@@ -102,6 +116,23 @@ bool ReadCoordinate(Platform::TStringGrid* grid, int col, int point, const QStri
     }
     grid->SetCell(col, point + 1, cell);
     return read;
+}
+
+// The description of line 1 of the file, cut to the longest the table holds; a longer one is
+// reported with its length.
+QString DescriptionOf(bool& cut) {
+    const QString& line = FileLines[1];
+    const qsizetype start = line.indexOf(QLatin1Char('=')) + 1;
+    const auto whole = FileLineLengths.find(1);
+    const qsizetype length = (whole != FileLineLengths.end() ? whole->second : line.size()) - start;
+    cut = length > MaxDescriptionLength;
+    if (!cut) return line.mid(start);
+    Report01::AddEventLine(
+        QStringLiteral("СОБЫТИЕ: Описание проекта длиной ") + QString::number(length) +
+        QStringLiteral(" символов длиннее допустимых ") + QString::number(MaxDescriptionLength) +
+        QStringLiteral(". ДЕЙСТВИЕ: Оставлены первые ") + QString::number(MaxDescriptionLength) +
+        QStringLiteral(" символов."));
+    return line.mid(start, MaxDescriptionLength);
 }
 
 // The description travels on one line of the file: a line break in it would split the line
@@ -136,7 +167,10 @@ void LoadTabFunTF1(Platform::TStringGrid* grid) {
     bool failed = false;
 
     const TFileLinesScope linesScope;
-    FileLines = Platform::ReadTextLines(OpenFileName);
+    Platform::TTextLines read = Platform::ReadTextLines(OpenFileName, MaxFileLineLength);
+    FileLines = std::move(read.Lines);
+    FileLineLengths = std::move(read.WholeLengths);
+    bool descriptionCut = false;
 
     if (!VerifyHeaderTF1()) {
         failed = true;
@@ -155,7 +189,8 @@ void LoadTabFunTF1(Platform::TStringGrid* grid) {
         if (grid) grid->SetRowCount(points + 1);
         ZeroTabFun();
         ClearGridValues(grid);
-        if (Controls::ProjectDesc) Controls::ProjectDesc->setText(ValueOf(FileLines[1]));
+        const QString description = DescriptionOf(descriptionCut);
+        if (Controls::ProjectDesc) Controls::ProjectDesc->setText(description);
 
         int line = 2;
         int point = 0;
@@ -206,6 +241,9 @@ void LoadTabFunTF1(Platform::TStringGrid* grid) {
     MainData::TabFunFileName = OpenFileName;
     ShowTabFunTitle();
     MainData::ResetAproxResults();
+    // The table stands as loaded; while it lacks part of its file, Save will not write over it.
+    State::TableChanged = false;
+    State::FileTakenInPart = failed || descriptionCut;
     Report01::AddOperationEnd(failed ? LoadWithErrors : LoadDone);
 }
 
@@ -256,7 +294,14 @@ bool VerifyXYFormatTF1(int lineIndex, int pointNumber, int keyErrors) {
     return false;
 }
 
-void SaveTabFun() {
+void SaveTabFun(Platform::TFileDialog& saveDialog) {
+    if (State::FileTakenInPart && !MainData::TabFunFileName.isEmpty()) {
+        // Writing over the file would put zeros or a cut description in place of what the
+        // load could not take: the user chooses the name, and is asked before overwriting.
+        saveDialog.FileName = MainData::TabFunFileName;
+        SaveTabFunAs(saveDialog);
+        return;
+    }
     if (Platform::FileExists(MainData::TabFunFileName)) {
         SaveTabFunTF1(MainData::TabFunFileName);
         return;
@@ -301,6 +346,8 @@ void SaveTabFunTF1(const QString& path) {
     Platform::WriteTextLines(path, lines);
     MainData::TabFunFileName = path;
     ShowTabFunTitle();
+    State::TableChanged = false;
+    State::FileTakenInPart = false;
     Report01::AddOperationEnd(SaveDone);
 }
 

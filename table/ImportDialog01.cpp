@@ -19,6 +19,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ErrorReport.h"
 #include "platform/TextFiles.h"
+#include "plot/ShowGraph01.h"
 #include "table/GridEditor01.h"
 #include "workspace/MainData.h"
 
@@ -84,6 +85,12 @@ void WidenForTitle(QDialog& dialog) {
         child->move(child->x() + extra / 2, child->y());
     }
     dialog.setFixedSize(dialog.width() + extra, dialog.height());
+}
+
+// The bytes EF BB BF of a UTF-8 byte-order mark, as the file's code page reads them.
+const QString& Utf8ByteOrderMark() {
+    static const QString mark = Platform::DecodeWindows1251(QByteArray("\xEF\xBB\xBF"));
+    return mark;
 }
 
 }  // namespace
@@ -185,13 +192,11 @@ QString TOKBottomDlg::SeparatorText() const {
 }
 
 void TOKBottomDlg::OKBtnClick() {
-    GridEditor01::NewTabFun(ImportedTableDescription);
     // A file that cannot be read is reported here, so that the dialog still closes as after any
-    // OK, with the grid showing the table as it stands.
+    // OK; the table then stays as it was.
     Platform::RunCommand([] {
         if (OpenDialog) ImportTabFunFile(*OpenDialog);
     });
-    GridEditor01::TabFunToGrid();
     accept();
 }
 
@@ -226,7 +231,11 @@ void BindImportDialog(Platform::TFileDialog* openDialog) {
 
 void ImportTabFunFile(Platform::TFileDialog& openDialog) {
     const QString path = SelectImportFile(openDialog);
-    if (!path.isEmpty()) ImportTabFunText(path);
+    if (path.isEmpty()) return;
+    ImportTabFunText(path);
+    GridEditor01::TabFunToGrid();
+    // The new points have their own scale: drawn over the old table's, they could lie outside.
+    ShowGraph01::ClearAllGraphs();
 }
 
 QString SelectImportFile(Platform::TFileDialog& openDialog) {
@@ -240,7 +249,14 @@ void ImportTabFunText(const QString& path) {
     bool failed = true;
     int skipped = 0;
 
-    const QStringList lines = CleanLines(Platform::ReadTextLines(path));
+    QStringList read = Platform::ReadTextLines(path);
+    // A file saved as UTF-8 may begin with a byte-order mark; it is no part of the first line.
+    if (!read.isEmpty() && read[0].startsWith(Utf8ByteOrderMark())) {
+        read[0].remove(0, Utf8ByteOrderMark().size());
+    }
+    const QStringList lines = CleanLines(read);
+    // The file is open and read: only now the table gives way to the imported one.
+    GridEditor01::NewTabFun(ImportedTableDescription);
     const bool paragraphs = ChosenItem() == ParagraphItem;
     const qsizetype points = paragraphs ? lines.size() / 2 : lines.size();
 
@@ -264,6 +280,8 @@ void ImportTabFunText(const QString& path) {
         if (skipped == 0) failed = false;
     }
 
+    // The sort flag and its indicator follow the imported points, as after a table file load.
+    GridEditor01::CheckSortTabFun();
     if (!failed) {
         Report01::AddOperationEnd(QStringLiteral("УСПЕШНОЕ ЗАВЕРШЕНИЕ ИМПОРТА ФАЙЛА"));
         return;

@@ -43,7 +43,8 @@ public:
     void SetItemIndex(int item);
     QString SeparatorText() const;
 
-    // OK: a new table, the file chosen and imported, the grid rewritten, the dialog closed.
+    // OK: the file chosen and imported, the dialog closed. The table changes only once a file
+    // was chosen and read.
     void OKBtnClick();
     // Cancel: the dialog closes and nothing else changes.
     void CancelBtnClick();
@@ -73,13 +74,15 @@ void ShowImportDialog();
 // Hands over the main window's open-file dialog, which the import shares with the .tf1 load.
 void BindImportDialog(Platform::TFileDialog* openDialog);
 
-// Asks for the text file and imports it.
+// Asks for the text file and imports it; the grid then shows the new table and the plots are
+// cleared. A cancelled choice changes nothing.
 void ImportTabFunFile(Platform::TFileDialog& openDialog);
 // Shows the open dialog for a text file; the chosen full path, or empty when cancelled.
 QString SelectImportFile(Platform::TFileDialog& openDialog);
-// Reads the text file into TabFun with the layout chosen in the dialog, with its report in the
-// journal. Blank lines and lines beginning with // are skipped. A file that cannot be read
-// raises EPlatformFault.
+// Reads the text file into a new table (TabFun, the description, no file name) with the layout
+// chosen in the dialog, with its report in the journal, and sets the sort flag from the points.
+// Blank lines and lines beginning with // are skipped, and so is a UTF-8 byte-order mark. A file
+// that cannot be read raises EPlatformFault and leaves the table as it was.
 void ImportTabFunText(const QString& path);
 // Reads X and Y of point index from one line of the form X separator Y; true when both were
 // numbers. A line without two parts is counted false without an event line.

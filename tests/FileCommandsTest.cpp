@@ -1,6 +1,8 @@
 // The file commands of the main window: Open, Save, Save as, Import and the spectrum export
 // button, routed to their modules with the window's shared dialogs.
 
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -17,6 +19,7 @@
 #include "app/Main.h"
 #include "common/NumberText.h"
 #include "journal/Report01.h"
+#include "platform/StaticText.h"
 #include "platform/StringGrid.h"
 #include "platform/TextFiles.h"
 #include "plot/ShowGraph01.h"
@@ -40,7 +43,70 @@ protected:
     Platform::TStringGrid* PointGrid() const {
         return form_->findChild<Platform::TStringGrid*>(QStringLiteral("SGEditor1"));
     }
+    QString Description() const { return Find<QLineEdit>("EdProjectDesc")->text(); }
+    QStringList Journal() const { return Report01::JournalLines(); }
+    // The closing text of the last operation block (the line before its timed rule).
+    QString LastClosing() const {
+        const QStringList lines = Journal();
+        return lines.size() >= 2 ? lines[lines.size() - 2] : QString();
+    }
+    // The text of the only box shown since the script was last reset; empty when none or more.
+    static QString OnlyMessage() {
+        const auto& shown = Platform::Script::Messages();
+        return shown.size() == 1 ? shown[0].Text : QString();
+    }
+
+    // "Импортировать": the layout chosen in the dialog, OK, and the file chosen (or the choice
+    // cancelled when the path is empty).
+    void Import(const QString& path, int item, const QString& separator = QStringLiteral("&")) {
+        Platform::Script::SetFormHook([item, separator](QDialog& dialog) {
+            auto& import = static_cast<ImportDialog01::TOKBottomDlg&>(dialog);
+            import.SetItemIndex(item);
+            import.findChild<QLineEdit*>(QStringLiteral("EditSep"))->setText(separator);
+            import.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        });
+        if (path.isEmpty()) {
+            Platform::Script::QueueFileCancel();
+        } else {
+            Platform::Script::QueueFileName(path);
+        }
+        Trigger("N35");
+        Platform::Script::SetFormHook(nullptr);
+    }
+    // "Загрузить (Open)" with the file chosen.
+    void Open(const QString& path) {
+        Platform::Script::QueueFileName(path);
+        Trigger("N3");
+    }
+    // "Сохранить как ..." with the name chosen.
+    void SaveAs(const QString& path) {
+        Platform::Script::QueueFileName(path);
+        Trigger("N5");
+    }
+    // Writes the bytes of a file by hand.
+    QString Write(const QString& name, const QByteArray& bytes) const {
+        const QString path = TempPath(name);
+        TestSupport::WriteBytes(path, bytes);
+        return path;
+    }
+    void Approximate(int method, const char* index) const {
+        auto* methods = Find<QComboBox>("CBoxAproxSelect");
+        methods->setCurrentIndex(method);
+        Q_EMIT methods->activated(method);
+        Find<QLineEdit>("EdAproxMaxInd")->setText(QString::fromUtf8(index));
+        Find<QPushButton>("BtnRunAprox")->click();
+    }
+    bool IndicatorYellow() const {
+        return Find<Platform::TStaticText>("STextNeedSort")->Color() ==
+               Common::RGBColor(255, 255, 0);
+    }
 };
+
+const QString LoadDone = QStringLiteral("УСПЕШНОЕ ЗАВЕРШЕНИЕ ЗАГРУЗКИ ФАЙЛА");
+const QString LoadWithErrors = QStringLiteral("ОПЕРАЦИЯ ЗАГРУЗКИ ФАЙЛА ЗАВЕРШИЛАСЬ С ОШИБКАМИ");
+const QString SaveDone = QStringLiteral("УСПЕШНОЕ ЗАВЕРШЕНИЕ СОХРАНЕНИЯ ФАЙЛА");
+const QString ImportDone = QStringLiteral("УСПЕШНОЕ ЗАВЕРШЕНИЕ ИМПОРТА ФАЙЛА");
+const QString AproxDone = QStringLiteral("АППРОКСИМАЦИЯ УСПЕШНО ЗАВЕРШЕНА");
 
 TEST_F(FileCommandsTest, SaveAsSaveAndOpenGoThroughTheSharedDialogs) {
     const QString path = TempPath(QStringLiteral("probe.tf1"));
@@ -169,6 +235,304 @@ TEST_F(FileCommandsTest, AFourierRunOnALoadedTableExportsItsSpectrumAndALeastSqu
     EXPECT_EQ(Platform::Script::Messages()[0].Text,
               QStringLiteral("ВНАЧАЛЕ ВЫПОЛНИТЕ АППРОКСИМАЦИЮ\r\nПО МЕТОДУ ФУРЬЕ ..."));
     EXPECT_TRUE(Platform::Script::FileDialogs().empty());
+}
+
+// A file from a machine with the other decimal separator, with one value that is no number at
+// all: the load ends with errors, and "Сохранить" must not put its zero over the file unasked.
+TEST_F(FileCommandsTest, SaveAfterALoadWithErrorsAsksForTheNameFirst) {
+    const QByteArray original =
+        "PROGRAMM=TABLIX02\r\nPROJECT=probe\r\nX0=0.5\r\nY0=1.25\r\nX1=1\r\nY1=2,5.0\r\n"
+        "X2=1.5\r\nY2=-3e-1\r\n";
+    const QString path = Write(QStringLiteral("probe.tf1"), original);
+    Open(path);
+    EXPECT_EQ(LastClosing(), LoadWithErrors);
+    ASSERT_EQ(MainData::TabFun.size(), 3u);
+    EXPECT_EQ(MainData::TabFun[1].Y, 0.0);
+
+    // Save opens the save dialog with the file's name proposed; cancelled, nothing is written.
+    Platform::Script::Reset();
+    Platform::Script::QueueFileCancel();
+    Trigger("N4");
+    ASSERT_EQ(Platform::Script::FileDialogs().size(), 1u);
+    EXPECT_TRUE(Platform::Script::FileDialogs()[0].SaveMode);
+    EXPECT_EQ(Platform::Script::FileDialogs()[0].Title, QStringLiteral("СОХРАНИТЬ КАК ..."));
+    EXPECT_EQ(Platform::Script::FileDialogs()[0].FileName, path);
+    EXPECT_EQ(TestSupport::ReadBytes(path), original);
+
+    // The same name kept: the overwrite question follows, and No writes nothing.
+    Platform::Script::Reset();
+    Platform::Script::QueueFileName(path);
+    Platform::Script::QueueAnswer(Platform::TMsgResult::No);
+    Trigger("N4");
+    EXPECT_EQ(OnlyMessage(),
+              QStringLiteral("ФАЙЛ: probe.tf1\r\nУЖЕ СУЩЕСТВУЕТ\r\nПЕРЕЗАПИСАТЬ ЭТОТ ФАЙЛ ?"));
+    EXPECT_EQ(TestSupport::ReadBytes(path), original);
+    EXPECT_EQ(LastClosing(), LoadWithErrors);
+
+    // Yes: the user chose to write the table as it stands, with the regional separator.
+    Platform::Script::QueueFileName(path);
+    Platform::Script::QueueAnswer(Platform::TMsgResult::Yes);
+    Trigger("N4");
+    EXPECT_EQ(TestSupport::ReadBytes(path),
+              "PROGRAMM=TABLIX02\r\nPROJECT=probe\r\nX0=0,5\r\nY0=1,25\r\nX1=1\r\nY1=0\r\n"
+              "X2=1,5\r\nY2=-0,3\r\n");
+    EXPECT_EQ(LastClosing(), SaveDone);
+
+    // Saved, the table holds its file again: Save writes at once.
+    Platform::Script::Reset();
+    PointGrid()->TypeIntoCell(2, 2, "4", true);
+    Trigger("N4");
+    EXPECT_TRUE(Platform::Script::FileDialogs().empty());
+    EXPECT_TRUE(TestSupport::ReadBytes(path).contains("\r\nY1=4\r\n"));
+
+    // A load with errors, then a complete one: Save writes at once as well.
+    const QString clean = Write(QStringLiteral("clean.tf1"),
+                                "PROGRAMM=TABLIX02\r\nPROJECT=\r\nX0=1\r\nY0=1\r\nX1=2\r\nY1=2\r\n"
+                                "X2=3\r\nY2=3\r\n");
+    Open(Write(QStringLiteral("broken.tf1"),
+               "PROGRAMM=TABLIX02\r\nPROJECT=\r\nX0=1\r\nY0=x\r\n"
+               "X1=2\r\nY1=2\r\nX2=3\r\nY2=3\r\n"));
+    Open(clean);
+    EXPECT_EQ(LastClosing(), LoadDone);
+    Platform::Script::Reset();
+    Trigger("N4");
+    EXPECT_TRUE(Platform::Script::FileDialogs().empty());
+    EXPECT_EQ(LastClosing(), SaveDone);
+}
+
+// Files written where "." is the decimal separator, read under ",".
+TEST_F(FileCommandsTest, FilesWithTheOtherDecimalSeparatorLoadAndImportWhole) {
+    const QString path = Write(QStringLiteral("english.tf1"),
+                               "PROGRAMM=TABLIX02\r\nPROJECT=english\r\nX0=0.1\r\nY0=-2.5e-3\r\n"
+                               "X1=1\r\nY1=.75\r\nX2=12.5\r\nY2=1E3\r\n");
+    Open(path);
+    EXPECT_EQ(LastClosing(), LoadDone);
+    const std::vector<Common::TPointXY> expected{{0.1, -2.5e-3}, {1, 0.75}, {12.5, 1000}};
+    ASSERT_EQ(MainData::TabFun.size(), 3u);
+    for (std::size_t n = 0; n < 3; ++n) {
+        EXPECT_EQ(MainData::TabFun[n].X, expected[n].X) << n;
+        EXPECT_EQ(MainData::TabFun[n].Y, expected[n].Y) << n;
+    }
+    // The cells show the file's spelling with the regional separator.
+    EXPECT_EQ(Cells(PointGrid(), 1), (QStringList{"0,1", "1", "12,5"}));
+    EXPECT_EQ(Cells(PointGrid(), 2), (QStringList{"-2,5e-3", ",75", "1E3"}));
+    EXPECT_TRUE(Platform::Script::Messages().empty());
+
+    // Saved, the file has the regional separator.
+    Trigger("N4");
+    EXPECT_EQ(TestSupport::ReadBytes(path),
+              "PROGRAMM=TABLIX02\r\nPROJECT=english\r\nX0=0,1\r\nY0=-0,0025\r\nX1=1\r\n"
+              "Y1=0,75\r\nX2=12,5\r\nY2=1000\r\n");
+
+    // Typing into the grid stays strict: the "." is refused and the cell goes back to 7.
+    PointGrid()->TypeIntoCell(1, 2, "7.", true);
+    EXPECT_EQ(MainData::TabFun[1].X, 7.0);
+    EXPECT_EQ(PointGrid()->Cell(1, 2), QStringLiteral("7"));
+    EXPECT_EQ(OnlyMessage(), QStringLiteral(" СОБЫТИЕ: Текст: 7.\r\n Невозможно преобразовать в "
+                                            "цифру.\r\n ДЕЙСТВИЕ: Вернем старое значение."));
+
+    // An import, with a comma as the column separator: it splits the columns first.
+    Import(Write(QStringLiteral("english.txt"), "0.5,1.5\r\n1,2.25,9\r\n1.5,3\r\n"),
+           ImportDialog01::OtherItem, QStringLiteral(","));
+    EXPECT_EQ(LastClosing(), ImportDone);
+    EXPECT_EQ(Cells(PointGrid(), 1), (QStringList{"0,5", "1", "1,5"}));
+    EXPECT_EQ(Cells(PointGrid(), 2), (QStringList{"1,5", "2,25", "3"}));
+}
+
+// OK in the import dialog, then the file choice cancelled or a file that cannot be read: the
+// table the user typed stays, and so does its sort flag.
+TEST_F(FileCommandsTest, AnImportWithoutAReadableFileLeavesTheTable) {
+    PointGrid()->TypeIntoCell(2, 1, "7", true);
+    PointGrid()->TypeIntoCell(1, 3, "0,5", true);  // X 1, 2, 0,5: unsorted
+    Find<QLineEdit>("EdProjectDesc")->setText(QStringLiteral("мой опыт"));
+    ASSERT_TRUE(IndicatorYellow());
+    const QStringList journal = Journal();
+    const QString title = form_->windowTitle();
+    const auto expectTableKept = [&] {
+        EXPECT_EQ(Cells(PointGrid(), 1), (QStringList{"1", "2", "0,5"}));
+        EXPECT_EQ(Cells(PointGrid(), 2), (QStringList{"7", "0", "0"}));
+        EXPECT_EQ(MainData::TabFun.size(), 3u);
+        EXPECT_EQ(MainData::TabFun[0].Y, 7.0);
+        EXPECT_EQ(MainData::TabFun[2].X, 0.5);
+        EXPECT_EQ(Description(), QStringLiteral("мой опыт"));
+        EXPECT_EQ(form_->windowTitle(), title);
+        EXPECT_EQ(MainData::NeedSortFlag, 1);
+        EXPECT_TRUE(IndicatorYellow());
+    };
+
+    Import(QString(), ImportDialog01::TabItem);
+    expectTableKept();
+    EXPECT_EQ(Journal(), journal);
+    EXPECT_TRUE(Platform::Script::Messages().empty());
+
+    const QString missing = TempPath(QStringLiteral("missing.txt"));
+    Import(missing, ImportDialog01::TabItem);
+    expectTableKept();
+    EXPECT_EQ(OnlyMessage(), QStringLiteral("Не удалось прочитать файл \"") + missing +
+                                 QStringLiteral("\".\r\nФайл не найден."));
+    EXPECT_EQ(Journal().mid(journal.size()).last(), QStringLiteral("ИМПОРТ ФАЙЛА: ") + missing);
+}
+
+// The import sets the sort flag from the imported points: an unsorted import is refused by the
+// approximation, and a sorted one after it runs.
+TEST_F(FileCommandsTest, AnImportSetsTheSortFlagFromItsPoints) {
+    ASSERT_FALSE(IndicatorYellow());
+    Import(Write(QStringLiteral("unsorted.txt"), "0\t1\r\n0,3\t2\r\n0,1\t3\r\n0,2\t4\r\n"),
+           ImportDialog01::TabItem);
+    EXPECT_EQ(MainData::NeedSortFlag, 1);
+    EXPECT_TRUE(IndicatorYellow());
+    Platform::Script::Reset();
+    const QStringList journal = Journal();
+    Approximate(4, "2");  // Fourier
+    EXPECT_EQ(OnlyMessage(),
+              QStringLiteral(" Для выполнения аппроксимации необходимо\r\n отсортировать "
+                             "исходную табличную функцию"));
+    EXPECT_EQ(Journal(), journal);
+
+    Import(Write(QStringLiteral("sorted.txt"), "0\t1\r\n0,1\t3\r\n0,2\t4\r\n0,3\t2\r\n"),
+           ImportDialog01::TabItem);
+    EXPECT_EQ(MainData::NeedSortFlag, 0);
+    EXPECT_FALSE(IndicatorYellow());
+    Approximate(4, "1");
+    EXPECT_EQ(LastClosing(), AproxDone);
+}
+
+// After an import the plots start empty, as after a table file load: the new points get their
+// own scale.
+TEST_F(FileCommandsTest, AnImportClearsThePlots) {
+    Import(Write(QStringLiteral("line.txt"), "1\t2\r\n2\t4\r\n3\t6\r\n4\t8\r\n"),
+           ImportDialog01::TabItem);
+    Approximate(0, "1");
+    ASSERT_EQ(LastClosing(), AproxDone);
+    Find<QPushButton>("BtnShowAllBasis")->click();
+    for (const auto* plot : {ShowGraph01::GraphFunc.get(), ShowGraph01::GraphSpectr.get(),
+                             ShowGraph01::GraphBasis.get()}) {
+        ASSERT_TRUE(plot->IsScaled());
+    }
+
+    Import(Write(QStringLiteral("far.txt"), "1000\t-5\r\n2000\t-6\r\n3000\t-7\r\n"),
+           ImportDialog01::TabItem);
+    for (const auto* plot : {ShowGraph01::GraphFunc.get(), ShowGraph01::GraphSpectr.get(),
+                             ShowGraph01::GraphBasis.get()}) {
+        EXPECT_FALSE(plot->IsScaled());
+    }
+    // The results stay, as after any import.
+    EXPECT_EQ(MainData::LastMethodKind, 1);
+}
+
+TEST_F(FileCommandsTest, AByteOrderMarkBeforeAnImportIsIgnored) {
+    Import(Write(QStringLiteral("utf8.txt"),
+                 "\xEF\xBB\xBF"
+                 "1,5\t2\r\n3\t4\r\n5\t6\r\n"),
+           ImportDialog01::TabItem);
+    EXPECT_EQ(LastClosing(), ImportDone);
+    EXPECT_EQ(Cells(PointGrid(), 1), (QStringList{"1,5", "3", "5"}));
+    ASSERT_EQ(MainData::TabFun.size(), 3u);
+    EXPECT_EQ(MainData::TabFun[0].X, 1.5);
+    EXPECT_EQ(MainData::TabFun[0].Y, 2.0);
+}
+
+// A megabyte-long description: the box holds its first 32,767 characters, the journal names the
+// whole length, and Save will not cut the file's description unasked.
+TEST_F(FileCommandsTest, AMegabyteDescriptionIsCutToWhatTheBoxHolds) {
+    QByteArray bytes = "PROGRAMM=TABLIX02\r\nPROJECT=";
+    bytes += QByteArray(1'000'000, '\xE4');  // "д"
+    bytes += "\r\nX0=1\r\nY0=2\r\nX1=3\r\nY1=4\r\nX2=5\r\nY2=6\r\n";
+    const QString path = Write(QStringLiteral("long.tf1"), bytes);
+    Open(path);
+
+    EXPECT_EQ(Description(), QString(32767, QChar(0x0434)));
+    const QStringList journal = Journal();
+    ASSERT_GE(journal.size(), 5);
+    EXPECT_EQ(journal[journal.size() - 3],
+              QStringLiteral("СОБЫТИЕ: Описание проекта длиной 1000000 символов длиннее "
+                             "допустимых 32767. ДЕЙСТВИЕ: Оставлены первые 32767 символов."));
+    EXPECT_EQ(LastClosing(), LoadDone);
+    EXPECT_EQ(Cells(PointGrid(), 2), (QStringList{"2", "4", "6"}));
+
+    Platform::Script::QueueFileCancel();
+    Trigger("N4");
+    ASSERT_EQ(Platform::Script::FileDialogs().size(), 2u);
+    EXPECT_EQ(Platform::Script::FileDialogs()[1].FileName, path);
+    EXPECT_EQ(TestSupport::ReadBytes(path), bytes);
+}
+
+// A folder of its own small file system, mounted for one test; where the test may not mount,
+// Mounted() is false.
+class TSmallDisk {
+public:
+    TSmallDisk(const QString& folder, bool readOnly) : folder_(QFile::encodeName(folder)) {
+        mounted_ = QDir().mkpath(folder) && mount("tmpfs", folder_.constData(), "tmpfs",
+                                                  readOnly ? MS_RDONLY : 0, "size=16k") == 0;
+    }
+    TSmallDisk(const TSmallDisk&) = delete;
+    TSmallDisk& operator=(const TSmallDisk&) = delete;
+    ~TSmallDisk() {
+        if (mounted_) umount2(folder_.constData(), MNT_DETACH);
+    }
+    bool Mounted() const { return mounted_; }
+
+private:
+    QByteArray folder_;
+    bool mounted_ = false;
+};
+
+// The error report names the path and the system's reason for a save that fails.
+TEST_F(FileCommandsTest, AFailedSaveNamesTheRealReason) {
+    const QString missing = TempPath(QStringLiteral("gone/probe.tf1"));
+    SaveAs(missing);
+    EXPECT_EQ(OnlyMessage(), QStringLiteral("Не удалось записать файл \"") + missing +
+                                 QStringLiteral("\".\r\nПапка \"") +
+                                 TempPath(QStringLiteral("gone/")) +
+                                 QStringLiteral("\" не найдена."));
+
+    Platform::Script::Reset();
+    SaveAs(QStringLiteral("/sys/probe.tf1"));
+    EXPECT_EQ(OnlyMessage(), QStringLiteral("Не удалось записать файл \"/sys/probe.tf1\".\r\n"
+                                            "Нет прав доступа к файлу или папке."));
+
+    // Over an existing file beyond the process's file-size limit: the program goes on, and the
+    // file keeps its old text.
+    const QString path = TempPath(QStringLiteral("probe.tf1"));
+    SaveAs(path);
+    const QByteArray saved = TestSupport::ReadBytes(path);
+    ASSERT_FALSE(saved.isEmpty());
+    Trigger("N10");  // one point more: a longer file
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = static_cast<rlim_t>(saved.size());
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    Platform::Script::Reset();
+    Trigger("N4");
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(OnlyMessage(), QStringLiteral("Не удалось записать файл \"") + path +
+                                 QStringLiteral("\".\r\nФайл слишком велик: превышен допустимый "
+                                                "размер файла.\r\nПрежнее содержимое файла не "
+                                                "изменено."));
+    EXPECT_EQ(TestSupport::ReadBytes(path), saved);
+
+    // A full disk and a read-only one, where the test may mount them.
+    QStringList lines;
+    for (int n = 0; n < 2000; ++n) lines.append(QStringLiteral("%1\t%2").arg(n).arg(n * n));
+    Import(Write(QStringLiteral("big.txt"), lines.join(QStringLiteral("\r\n")).toLatin1()),
+           ImportDialog01::TabItem);
+    ASSERT_EQ(MainData::TabFun.size(), 2000u);
+    const TSmallDisk full(TempPath(QStringLiteral("full")), false);
+    const TSmallDisk readOnly(TempPath(QStringLiteral("readonly")), true);
+    if (!full.Mounted() || !readOnly.Mounted()) GTEST_SKIP() << "no file system can be mounted";
+    Platform::Script::Reset();
+    SaveAs(TempPath(QStringLiteral("full/big.tf1")));
+    EXPECT_EQ(OnlyMessage(), QStringLiteral("Не удалось записать файл \"") +
+                                 TempPath(QStringLiteral("full/big.tf1")) +
+                                 QStringLiteral("\".\r\nНет свободного места на диске."));
+    EXPECT_TRUE(QDir(TempPath(QStringLiteral("full"))).entryList(QDir::Files).isEmpty());
+    Platform::Script::Reset();
+    SaveAs(TempPath(QStringLiteral("readonly/big.tf1")));
+    EXPECT_EQ(OnlyMessage(), QStringLiteral("Не удалось записать файл \"") +
+                                 TempPath(QStringLiteral("readonly/big.tf1")) +
+                                 QStringLiteral("\".\r\nФайловая система доступна только для "
+                                                "чтения."));
 }
 
 }  // namespace

@@ -309,16 +309,22 @@ TEST_F(GridEditorTest, TextToPointStoresANumberOrZeroWithAnEventLine) {
     EXPECT_EQ(Table(), TPoints({{1, 5}, {-2.5, 6}, {3, 1000}}));
     EXPECT_EQ(Report01::JournalLines().size(), 3);
 
-    EXPECT_FALSE(GridEditor01::TextToPointX(0, "1.5"));
+    // A file's value written with the other decimal separator is read, and spelled with ours.
+    QString spelled;
+    EXPECT_TRUE(GridEditor01::TextToPointY(0, " 1.5e1", &spelled));
+    EXPECT_EQ(spelled, " 1,5e1");
+    EXPECT_EQ(MainData::TabFun[0].Y, 15.0);
+
+    EXPECT_FALSE(GridEditor01::TextToPointX(0, "1,5.3"));
     EXPECT_EQ(LastJournalLine(),
-              QString::fromUtf8("СОБЫТИЕ: Текст [1.5] не является цифрой. ДЕЙСТВИЕ: "
+              QString::fromUtf8("СОБЫТИЕ: Текст [1,5.3] не является цифрой. ДЕЙСТВИЕ: "
                                 "Для точки 0 присвоено значение X равное НОЛЬ."));
     EXPECT_FALSE(GridEditor01::TextToPointY(2, ""));
     EXPECT_EQ(LastJournalLine(),
               QString::fromUtf8("СОБЫТИЕ: Текст [] не является цифрой. ДЕЙСТВИЕ: "
                                 "Для точки 2 присвоено значение Y равное НОЛЬ."));
     EXPECT_EQ(panel_->text(), " " + LastJournalLine());
-    EXPECT_EQ(Table(), TPoints({{0, 5}, {-2.5, 6}, {3, 0}}));
+    EXPECT_EQ(Table(), TPoints({{0, 15}, {-2.5, 6}, {3, 0}}));
     // Neither touches the grid.
     EXPECT_EQ(GridRows(), QStringList({"0|1|5", "1|2|6", "2|3|7"}));
 

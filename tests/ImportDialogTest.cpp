@@ -51,6 +51,16 @@ protected:
     }
 
     static TOKBottomDlg& Dialog() { return *ImportDialog01::OKBottomDlg; }
+
+    // The table, grid, description, file name, title and sort flag stand as SetUp left them.
+    void ExpectTableAsBefore() const {
+        EXPECT_EQ(Table(), (TPoints{{5, 50}, {6, 60}, {7, 70}, {8, 80}}));
+        EXPECT_EQ(GridRows(), (QStringList{"0|5|50", "1|6|60", "2|7|70", "3|8|80"}));
+        EXPECT_EQ(desc_->text(), GridEditor01::NewTableDescription);
+        EXPECT_EQ(MainData::TabFunFileName, TempPath(QStringLiteral("old.tf1")));
+        EXPECT_TRUE(window_->windowTitle().endsWith(QStringLiteral("NoName")));
+        EXPECT_EQ(MainData::NeedSortFlag, 1);
+    }
     template <typename TWidget>
     static TWidget* Child(const char* name) {
         auto* widget = Dialog().findChild<TWidget*>(QLatin1String(name));
@@ -203,6 +213,20 @@ TEST_F(ImportDialogTest, EveryLayoutReadsItsLinesAndReportsTheSkippedOnes) {
          {{1, 5}, {3, 4}, {5, 6}},
          {},
          true},
+        {"numbers written with the other decimal separator",
+         ImportDialog01::TabItem,
+         "&",
+         "1.5\t-2.25\n3,5\t4.0e1\n.5\t6\n",
+         {{1.5, -2.25}, {3.5, 40}, {0.5, 6}},
+         {},
+         true},
+        {"a comma separates before it is read as a decimal separator",
+         ImportDialog01::OtherItem,
+         ",",
+         "1.5,2\n3.25,4,9\n5,6.5\n",
+         {{1.5, 2}, {3.25, 4}, {5, 6.5}},
+         {},
+         true},
         {"a blank separator",
          ImportDialog01::OtherItem,
          " \t ",
@@ -217,6 +241,13 @@ TEST_F(ImportDialogTest, EveryLayoutReadsItsLinesAndReportsTheSkippedOnes) {
          {{1, 2}, {3, 4}, {5, 6}},
          {},
          true},
+        {"paragraphs with the other decimal separator",
+         ImportDialog01::ParagraphItem,
+         "&",
+         "0.25\n1\n-3.5e-1\n1.2.3\n5\n6\n",
+         {{0.25, 1}, {-0.35, 0}, {5, 6}},
+         {NotANumber("1.2.3", 1, 'Y'), Skipped(1)},
+         false},
         {"paragraphs with tabs",
          ImportDialog01::ParagraphItem,
          "&",
@@ -256,8 +287,7 @@ TEST_F(ImportDialogTest, TheImportMakesANewTableWithoutAFileAndKeepsTheRest) {
     EXPECT_EQ(desc_->text(), ImportDialog01::ImportedTableDescription);
     EXPECT_TRUE(MainData::TabFunFileName.isEmpty());
     EXPECT_TRUE(window_->windowTitle().endsWith(QStringLiteral("NoName")));
-    // The sort indicator, the results and the plots are left alone.
-    EXPECT_EQ(MainData::NeedSortFlag, 1);
+    // The results are left alone.
     EXPECT_EQ(MainData::LastMethodKind, 1);
     EXPECT_EQ(Dialog().result(), QDialog::Accepted);
     EXPECT_FALSE(Dialog().isVisible());
@@ -269,13 +299,13 @@ TEST_F(ImportDialogTest, TheImportMakesANewTableWithoutAFileAndKeepsTheRest) {
               QStringLiteral("Import Table Definition Function files (*.txt)|*.txt"));
 }
 
-TEST_F(ImportDialogTest, OkThenCancellingTheFileChoiceLeavesTheNewTable) {
+// The table gives way only to a file that was chosen and read.
+TEST_F(ImportDialogTest, OkThenCancellingTheFileChoiceChangesNothing) {
+    DrawOnEveryPlot();
     Platform::Script::QueueFileCancel();
     Child<QPushButton>("OKBtn")->click();
-    EXPECT_EQ(Table(), (TPoints{{1, 0}, {2, 0}, {3, 0}}));
-    EXPECT_EQ(GridRows(), (QStringList{"0|1|0", "1|2|0", "2|3|0"}));
-    EXPECT_EQ(desc_->text(), ImportDialog01::ImportedTableDescription);
-    EXPECT_TRUE(MainData::TabFunFileName.isEmpty());
+    ExpectTableAsBefore();
+    EXPECT_TRUE(AnyPlotDrawn());
     EXPECT_TRUE(OperationLines().isEmpty());
     EXPECT_EQ(Dialog().result(), QDialog::Accepted);
 }
@@ -310,14 +340,18 @@ TEST_F(ImportDialogTest, TheDialogKeepsItsChoiceFromOneUseToTheNext) {
     EXPECT_EQ(Platform::Script::Forms()[0].Title, QStringLiteral("Импорт из текстового файла"));
 }
 
-TEST_F(ImportDialogTest, AFileThatCannotBeReadIsReportedAndTheDialogCloses) {
+TEST_F(ImportDialogTest, AFileThatCannotBeReadIsReportedAndTheTableStays) {
     const QString path = TempPath(QStringLiteral("missing.txt"));
+    DrawOnEveryPlot();
     Import(path, ImportDialog01::TabItem);
-    EXPECT_EQ(Table(), (TPoints{{1, 0}, {2, 0}, {3, 0}}));
-    EXPECT_EQ(GridRows().size(), 3);
+    ExpectTableAsBefore();
+    EXPECT_TRUE(AnyPlotDrawn());
     EXPECT_EQ(OperationLines(), QStringList{QStringLiteral("ИМПОРТ ФАЙЛА: ") + path});
     ASSERT_EQ(Platform::Script::Messages().size(), 1u);
     EXPECT_EQ(Platform::Script::Messages()[0].Kind, Platform::TMsgKind::Error);
+    EXPECT_EQ(Platform::Script::Messages()[0].Text, QStringLiteral("Не удалось прочитать файл \"") +
+                                                        path +
+                                                        QStringLiteral("\".\r\nФайл не найден."));
     EXPECT_EQ(Dialog().result(), QDialog::Accepted);
 }
 

@@ -3,22 +3,32 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QDir>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 #include <QTreeWidget>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "TestSupport.h"
@@ -52,6 +62,30 @@ protected:
         std::vector<double> xs;
         for (const Common::TPointXY& p : MainData::TabFun) xs.push_back(p.X);
         return xs;
+    }
+
+    // Types the text into the widget one character at a time, as the keyboard would.
+    static void Type(QWidget* widget, const QString& text) {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(widget, &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(widget, &release);
+        }
+    }
+    // The text of the only box shown since the script was last reset; empty when none or more.
+    static QString OnlyMessage() {
+        const auto& shown = Platform::Script::Messages();
+        return shown.size() == 1 ? shown[0].Text : QString();
+    }
+    // Whether "Выход (Exit)" asks first; the question is answered No and the window stays.
+    bool AsksOnClose() const {
+        Platform::Script::Reset();
+        Action("N6")->trigger();
+        const bool asked = !Platform::Script::Messages().empty();
+        if (!form_->isVisible()) form_->show();
+        Platform::Script::Reset();
+        return asked;
     }
 
     void ClickCell(int col, int row) const {
@@ -470,13 +504,248 @@ TEST_F(MainWindowTest, AboutBoxShowsTheProductAndVersionAndClosesWithOk) {
     EXPECT_FALSE(About::AboutBox->isVisible());
 }
 
-TEST_F(MainWindowTest, ExitClosesAtOnceWithoutAsking) {
-    PointGrid()->TypeIntoCell(1, 1, "7", true);  // an unsaved change
+const QString TableUnsaved = QStringLiteral("ТАБЛИЧНАЯ ФУНКЦИЯ ИЗМЕНЕНА И НЕ СОХРАНЕНА");
+const QString JournalUnsaved = QStringLiteral("ТЕКСТ, ВВЕДЕННЫЙ В ЖУРНАЛ, НЕ СОХРАНЕН");
+const QString ExitQuestion = QStringLiteral("ВЫЙТИ ИЗ ПРОГРАММЫ ?");
+
+TEST_F(MainWindowTest, ExitWithNothingUnsavedClosesAtOnce) {
+    PointGrid()->TypeIntoCell(1, 1, "1", true);  // the value the point has
+    Action("N10")->trigger();                    // a point added ...
+    Action("N17")->trigger();                    // ... and deleted again
+    Action("N2")->trigger();                     // then a new table
     ASSERT_TRUE(form_->isVisible());
     Action("N6")->trigger();
     EXPECT_FALSE(form_->isVisible());
     EXPECT_TRUE(Platform::Script::Messages().empty());
     EXPECT_TRUE(Platform::Script::Forms().empty());
+}
+
+// Closing asks one warning question, naming what would be lost; No keeps the window open.
+TEST_F(MainWindowTest, ClosingWithUnsavedWorkAsksFirst) {
+    PointGrid()->TypeIntoCell(2, 1, "7", true);
+    Action("N6")->trigger();
+    ASSERT_EQ(Platform::Script::Messages().size(), 1u);
+    const Platform::Script::TShownMessage& asked = Platform::Script::Messages()[0];
+    EXPECT_EQ(asked.Kind, Platform::TMsgKind::Warning);
+    EXPECT_EQ(asked.Title, U("Warning"));
+    EXPECT_EQ(asked.Buttons, Platform::TMsgButtons::YesNo);
+    EXPECT_EQ(asked.Text, TableUnsaved + "\r\n" + ExitQuestion);
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_EQ(MainData::TabFun[0].Y, 7.0);
+
+    // The user's conclusions typed at the end of the journal; the window's close button.
+    auto* memo = Find<QPlainTextEdit>("Memo1");
+    QCoreApplication::processEvents();
+    QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+    Type(memo, U("Вывод: прямая"));
+    Platform::Script::Reset();
+    QCloseEvent closeButton;
+    QApplication::sendEvent(form_.get(), &closeButton);
+    EXPECT_FALSE(closeButton.isAccepted());
+    EXPECT_EQ(OnlyMessage(), TableUnsaved + "\r\n" + JournalUnsaved + "\r\n" + ExitQuestion);
+    EXPECT_TRUE(form_->isVisible());
+
+    // The table saved: only the journal is left to lose.
+    Platform::Script::QueueFileName(TempPath("table.tf1"));
+    Action("N5")->trigger();
+    Platform::Script::Reset();
+    Action("N6")->trigger();
+    EXPECT_EQ(OnlyMessage(), JournalUnsaved + "\r\n" + ExitQuestion);
+
+    // The journal saved too: nothing is asked.
+    Platform::Script::QueueFileName(TempPath("journal.txt"));
+    Action("N34")->trigger();
+    Platform::Script::Reset();
+    QCloseEvent again;
+    QApplication::sendEvent(form_.get(), &again);
+    EXPECT_TRUE(again.isAccepted());
+    EXPECT_TRUE(Platform::Script::Messages().empty());
+}
+
+// Without the script the toolkit shows the question: a warning box with Yes and No, which the
+// test answers No. With TABLIX_SCREENSHOT_DIR set (under a display) the screen with the window
+// and the question is saved there as closing_question.png.
+TEST_F(MainWindowTest, TheClosingQuestionIsAWarningBoxWithYesAndNo) {
+    const char* shotDir = std::getenv("TABLIX_SCREENSHOT_DIR");
+    // For the picture, the program's look: its compact font and the toolkit's Russian buttons.
+    const QFont font = QApplication::font();
+    QTranslator toolkitTexts;
+    if (shotDir != nullptr && *shotDir != '\0') {
+        QFont compact = font;
+        compact.setPointSize(8);
+        QApplication::setFont(compact);
+        if (toolkitTexts.load(QLocale(QLocale::Russian, QLocale::Russia), "qtbase", "_",
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QApplication::installTranslator(&toolkitTexts);
+        }
+    }
+    PointGrid()->TypeIntoCell(2, 1, "7", true);
+    auto* memo = Find<QPlainTextEdit>("Memo1");
+    QCoreApplication::processEvents();
+    QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(memo, Qt::Key_Return);
+    Type(memo, U("Вывод: прямая"));
+    form_->activateWindow();
+    QApplication::setActiveWindow(form_.get());
+
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QTimer timer;
+    timer.setInterval(50);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (box == nullptr || !box->isVisible()) continue;
+            timer.stop();
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            buttons = box->standardButtons();
+            if (shotDir != nullptr && *shotDir != '\0') {
+                QApplication::processEvents();
+                const QRect area = form_->frameGeometry().united(box->frameGeometry());
+                const QPixmap screen =
+                    box->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+                QDir().mkpath(QString::fromLocal8Bit(shotDir));
+                EXPECT_TRUE(screen.save(
+                    QDir(QString::fromLocal8Bit(shotDir)).filePath("closing_question.png")));
+            }
+            box->button(QMessageBox::No)->click();
+            return;
+        }
+    });
+    timer.start();
+    Platform::Script::Disable();
+    Action("N6")->trigger();
+    Platform::Script::Enable();
+
+    EXPECT_EQ(title, U("Warning"));
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(text, TableUnsaved + "\n" + JournalUnsaved + "\n" + ExitQuestion);
+    EXPECT_TRUE(form_->isVisible());
+    QApplication::removeTranslator(&toolkitTexts);
+    QApplication::setFont(font);
+}
+
+TEST_F(MainWindowTest, YesToTheClosingQuestionCloses) {
+    Action("N9")->trigger();
+    Platform::Script::QueueAnswer(Platform::TMsgResult::Yes);
+    Action("N6")->trigger();
+    EXPECT_EQ(OnlyMessage(), TableUnsaved + "\r\n" + ExitQuestion);
+    EXPECT_FALSE(form_->isVisible());
+}
+
+// What counts as a change of the table, and what makes it stand as saved again.
+TEST_F(MainWindowTest, EveryChangeOfTheTableAndOnlyThatIsUnsavedWork) {
+    const QString tf1 = TempPath("saved.tf1");
+    const QString txt = TempPath("points.txt");
+    TestSupport::WriteBytes(txt, "1\t2\r\n3\t4\r\n5\t6\r\n");
+    struct TCase {
+        const char* Name;
+        std::function<void()> Act;
+        bool Changed;
+    };
+    const TCase cases[] = {
+        {"a typed value", [&] { PointGrid()->TypeIntoCell(1, 2, "2,5", true); }, true},
+        {"the value the point has", [&] { PointGrid()->TypeIntoCell(1, 2, "2", true); }, false},
+        {"a point added at the beginning", [&] { Action("N9")->trigger(); }, true},
+        {"a point added at the end", [&] { Action("N10")->trigger(); }, true},
+        {"a point duplicated", [&] { Action("N14")->trigger(); }, true},
+        {"a deletion refused at three points", [&] { Action("N17")->trigger(); }, false},
+        {"an ordered table sorted", [&] { Action("N15")->trigger(); }, false},
+        {"the description typed into", [&] { Type(Find<QLineEdit>("EdProjectDesc"), "x"); }, true},
+        {"the description set by the program",
+         [&] { Find<QLineEdit>("EdProjectDesc")->setText("x"); }, false},
+        {"an approximation run", [&] { Find<QPushButton>("BtnRunAprox")->click(); }, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Action("N2")->trigger();
+        c.Act();
+        Platform::Script::Reset();
+        Action("N6")->trigger();
+        EXPECT_EQ(Platform::Script::Messages().size(), c.Changed ? 1u : 0u);
+        if (!form_->isVisible()) form_->show();
+    }
+
+    // An unsorted table sorted, and a point deleted from four.
+    SetTable({3, 1, 2, 4});
+    Action("N2")->trigger();
+    SetTable({3, 1, 2, 4});
+    Action("N15")->trigger();
+    EXPECT_TRUE(AsksOnClose());
+    Action("N2")->trigger();
+    SetTable({3, 1, 2, 4});
+    Action("N17")->trigger();
+    EXPECT_TRUE(AsksOnClose());
+
+    // Saving, loading and importing leave nothing unsaved.
+    for (const char* command : {"N5", "N3", "N35"}) {
+        SCOPED_TRACE(command);
+        Action("N9")->trigger();
+        ASSERT_TRUE(AsksOnClose());
+        if (QString::fromUtf8(command) == "N35") {
+            Platform::Script::SetFormHook(
+                [](QDialog& dialog) { dialog.findChild<QPushButton*>("OKBtn")->click(); });
+        }
+        Platform::Script::QueueFileName(QString::fromUtf8(command) == "N35" ? txt : tf1);
+        Action(command)->trigger();
+        Platform::Script::SetFormHook(nullptr);
+        EXPECT_FALSE(AsksOnClose());
+    }
+}
+
+// Only what the user types counts for the journal; clearing it leaves nothing to lose.
+TEST_F(MainWindowTest, OnlyTextTypedIntoTheJournalIsUnsavedWork) {
+    auto* memo = Find<QPlainTextEdit>("Memo1");
+    Find<QPushButton>("BtnRunAprox")->click();  // a whole operation block
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(AsksOnClose());
+    QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(memo, Qt::Key_Backspace);  // deleting counts as well
+    EXPECT_TRUE(AsksOnClose());
+    Action("N27")->trigger();
+    EXPECT_FALSE(AsksOnClose());
+}
+
+// Text typed after the last line of the journal, ended with a line break, is followed by the
+// next operation's block without an empty line.
+TEST_F(MainWindowTest, TypedTextEndingInALineBreakGetsNoEmptyLineAfterIt) {
+    auto* memo = Find<QPlainTextEdit>("Memo1");
+    QCoreApplication::processEvents();
+    QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(memo, Qt::Key_Return);
+    Type(memo, U("Выводы: точки лежат на прямой"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    Platform::Script::QueueFileName(TempPath("first.tf1"));
+    Action("N5")->trigger();
+    QCoreApplication::processEvents();  // the journal shows the block before the next key
+    // A soft line break (Shift+Enter) at the end counts as one too.
+    QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(memo, Qt::Key_Return);
+    Type(memo, U("Ещё"));
+    QTest::keyClick(memo, Qt::Key_Return, Qt::ShiftModifier);
+    Platform::Script::QueueFileName(TempPath("second.tf1"));
+    Action("N5")->trigger();
+
+    const QStringList lines = Report01::JournalLines();
+    ASSERT_EQ(lines.size(), 3 + 1 + 5 + 1 + 5);
+    EXPECT_EQ(lines[3], U("Выводы: точки лежат на прямой"));
+    EXPECT_EQ(lines[4], " ");
+    EXPECT_TRUE(lines[5].startsWith(" ****  "));
+    EXPECT_EQ(lines[6], U("СОХРАНЕНИЕ ФАЙЛА: ") + TempPath("first.tf1"));
+    EXPECT_EQ(lines[9], U("Ещё"));
+    EXPECT_EQ(lines[10], " ");
+    EXPECT_EQ(lines[12], U("СОХРАНЕНИЕ ФАЙЛА: ") + TempPath("second.tf1"));
+
+    // The saved journal holds the same lines.
+    Platform::Script::QueueFileName(TempPath("journal.txt"));
+    Action("N34")->trigger();
+    EXPECT_EQ(TestSupport::Decode1251(TestSupport::ReadBytes(TempPath("journal.txt"))),
+              lines.join("\r\n") + "\r\n");
 }
 
 // Ctrl+E is "end of line" and Ctrl+D "delete" to the line editors of some desktops; in the

@@ -168,6 +168,47 @@ TEST_P(NumberFormsTest, TextToNumberRefusesTheOtherSeparator) {
     EXPECT_EQ(value, 7.0);
 }
 
+// A file's text may come from a machine with the other separator. Cases are written with R for
+// the regional separator and O for the other one.
+TEST_P(NumberFormsTest, FileTextToNumberAlsoReadsTheOtherSeparatorAlone) {
+    const QChar regional = GetParam();
+    const QChar other = regional == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+    const auto spelled = [&](const char* text) {
+        QString result = QString::fromUtf8(text);
+        result.replace(QLatin1Char('R'), regional);
+        result.replace(QLatin1Char('O'), other);
+        return result;
+    };
+    const struct {
+        const char* Text;
+        bool Accepted;
+        double Value;
+        const char* Regional;  // the text as the grid shows it
+    } cases[] = {
+        {"1R5", true, 1.5, "1R5"},
+        {"1O5", true, 1.5, "1R5"},
+        {" -2O50e1 ", true, -25.0, " -2R50e1 "},
+        {"O5", true, 0.5, "R5"},
+        {"7O", true, 7.0, "7R"},
+        {"0O30000000000000004", true, 0.30000000000000004, "0R30000000000000004"},
+        {"1R5O3", false, 0, ""},  // both separators: no thousands separator in the grammar
+        {"1O5O3", false, 0, ""},
+        {"1O5R", false, 0, ""},
+        {"1O0e400", false, 0, ""},
+        {"x1O5", false, 0, ""},
+        {"", false, 0, ""},
+    };
+    for (const auto& c : cases) {
+        const QString text = spelled(c.Text);
+        double value = 42.0;
+        QString regionalText = QStringLiteral("untouched");
+        EXPECT_EQ(Common::FileTextToNumber(text, value, &regionalText), c.Accepted) << c.Text;
+        EXPECT_EQ(value, c.Accepted ? c.Value : 42.0) << c.Text;
+        EXPECT_EQ(regionalText, c.Accepted ? spelled(c.Regional) : QStringLiteral("untouched"))
+            << c.Text;
+    }
+}
+
 TEST_P(NumberFormsTest, NumberToTextReadsBackExactlyWhenItKeepsAllDigits) {
     for (double value : {0.1, -3.75, 1e-5, 123456789012345.0, 6.02214076e23, 1e-300}) {
         double back = 0;

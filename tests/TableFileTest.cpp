@@ -201,8 +201,7 @@ TEST_F(TableFileTest, KeysInLowerCaseFailEveryPairButTheFileIsTaken) {
 }
 
 TEST_F(TableFileTest, ValueTextsAreReadLeniently) {
-    // 1.5 is no number under the Russian separator; blanks around a value are; the digits of a
-    // key do not matter.
+    // 1.5 from a machine with the other separator, blanks around a value, keys with other digits.
     const QString path =
         WriteLines(QStringLiteral("values.tf1"),
                    {QStringLiteral("PROGRAMM=TABLIX02"), QStringLiteral("PROJECT="),
@@ -210,22 +209,36 @@ TEST_F(TableFileTest, ValueTextsAreReadLeniently) {
                     QStringLiteral("Y7=3e2"), QStringLiteral(" X2=4"), QStringLiteral("\tY2=abc")});
     Open(path);
 
-    EXPECT_EQ(Table(), (TPoints{{0, -2}, {1.5, 300}, {4, 0}}));
-    EXPECT_EQ(GridRows(), (QStringList{"0|ERR[1.5]|-2", "1| 1,5 |3e2", "2|4|ERR[abc]"}));
+    EXPECT_EQ(Table(), (TPoints{{1.5, -2}, {1.5, 300}, {4, 0}}));
+    EXPECT_EQ(GridRows(), (QStringList{"0|1,5|-2", "1| 1,5 |3e2", "2|4|ERR[abc]"}));
     EXPECT_EQ(desc_->text(), QString());
     EXPECT_EQ(OperationLines(),
               (QStringList{QStringLiteral("ЗАГРУЗКА ФАЙЛА: ") + path,
-                           QStringLiteral("СОБЫТИЕ: Текст [1.5] не является цифрой. ДЕЙСТВИЕ: Для "
-                                          "точки 0 присвоено значение X равное НОЛЬ."),
                            QStringLiteral("СОБЫТИЕ: Текст [abc] не является цифрой. ДЕЙСТВИЕ: Для "
                                           "точки 2 присвоено значение Y равное НОЛЬ."),
-                           ValuesSummary + QStringLiteral("2"), LoadWithErrors}));
+                           ValuesSummary + QStringLiteral("1"), LoadWithErrors}));
 
-    // Saving writes the table's numbers, not the texts of the grid.
-    Platform::RunCommand([] { GridEditor01::SaveTabFun(); });
+    // After a load with errors Save asks for the name, proposing the file's own, and asks before
+    // writing over it; it writes the table's numbers, not the texts of the grid.
+    Platform::Script::QueueFileName(path);
+    Platform::Script::QueueAnswer(Platform::TMsgResult::Yes);
+    Platform::RunCommand([this] { GridEditor01::SaveTabFun(saveDialog_); });
+    ASSERT_EQ(Platform::Script::FileDialogs().size(), 2u);
+    EXPECT_TRUE(Platform::Script::FileDialogs()[1].SaveMode);
+    EXPECT_EQ(Platform::Script::FileDialogs()[1].FileName, path);
+    ASSERT_EQ(Platform::Script::Messages().size(), 1u);
+    EXPECT_EQ(Platform::Script::Messages()[0].Text,
+              QStringLiteral("ФАЙЛ: values.tf1\r\nУЖЕ СУЩЕСТВУЕТ\r\nПЕРЕЗАПИСАТЬ ЭТОТ ФАЙЛ ?"));
     const QStringList saved =
         TestSupport::Decode1251(TestSupport::ReadBytes(path)).split(QStringLiteral("\r\n"));
-    EXPECT_EQ(saved.mid(2, 6), (QStringList{"X0=0", "Y0=-2", "X1=1,5", "Y1=300", "X2=4", "Y2=0"}));
+    EXPECT_EQ(saved.mid(2, 6),
+              (QStringList{"X0=1,5", "Y0=-2", "X1=1,5", "Y1=300", "X2=4", "Y2=0"}));
+
+    // Saved by the user's choice, the table holds its file: Save writes at once.
+    Platform::RunCommand([this] { GridEditor01::SaveTabFun(saveDialog_); });
+    EXPECT_EQ(Platform::Script::FileDialogs().size(), 2u);
+    EXPECT_EQ(OperationLines(),
+              (QStringList{QStringLiteral("СОХРАНЕНИЕ ФАЙЛА: ") + path, SaveDone}));
 }
 
 TEST_F(TableFileTest, KeyAndValueFaultsAreCountedTogether) {
@@ -309,29 +322,35 @@ TEST_F(TableFileTest, HostileContentLoadsWithErrorsAndKeepsTheTableWhole) {
 }
 
 TEST_F(TableFileTest, AHugeKeyIsQuotedInPartInTheKeyError) {
-    // A key of megabytes, and a long project description, which is kept whole.
-    const QString description(40000, QLatin1Char('d'));
+    // A key of megabytes, and a project description longer than the table holds.
+    QString description(40000, QLatin1Char('d'));
+    description[GridEditor01::MaxDescriptionLength - 1] = QLatin1Char('!');
     QStringList lines = FileOf({{1, 2}, {3, 4}, {5, 6}, {7, 8}}, description);
     lines[4] = QString(2 * 1024 * 1024, QLatin1Char('A')) + QStringLiteral("=3");
     const QString path = WriteLines(QStringLiteral("hugekey.tf1"), lines);
     Open(path);
 
     EXPECT_EQ(Table(), (TPoints{{1, 2}, {5, 6}, {7, 8}, {0, 0}}));
-    EXPECT_EQ(desc_->text().size(), description.size());
-    EXPECT_TRUE(desc_->text() == description);
+    const QString kept = description.left(32767);
+    ASSERT_EQ(kept.size(), 32767);
+    EXPECT_TRUE(kept.endsWith(QLatin1Char('!')));
+    EXPECT_TRUE(desc_->text() == kept);
     const QStringList report = OperationLines();
-    ASSERT_EQ(report.size(), 5);
-    EXPECT_EQ(report[1], QStringLiteral("СОБЫТИЕ: Для точки данных [1] ожидались ключи X1 и Y1. "
+    ASSERT_EQ(report.size(), 6);
+    EXPECT_EQ(report[1], QStringLiteral("СОБЫТИЕ: Описание проекта длиной 40000 символов длиннее "
+                                        "допустимых 32767. ДЕЙСТВИЕ: Оставлены первые 32767 "
+                                        "символов."));
+    EXPECT_EQ(report[2], QStringLiteral("СОБЫТИЕ: Для точки данных [1] ожидались ключи X1 и Y1. "
                                         "Однако анализ обнаружил ключи ") +
                              QString(GridEditor01::MaxQuotedTextLength, QLatin1Char('A')) +
                              QStringLiteral("... и Y1. ДЕЙСТВИЕ: Файловая строка № 4 "
                                             "игнорирована."));
 
-    // Saved back, the description is the same.
+    // Saved elsewhere, the description is the part kept.
     GridEditor01::SaveTabFunTF1(TempPath(QStringLiteral("again.tf1")));
     const QString saved =
         TestSupport::Decode1251(TestSupport::ReadBytes(TempPath(QStringLiteral("again.tf1"))));
-    EXPECT_TRUE(saved.contains(QStringLiteral("PROJECT=") + description + QStringLiteral("\r\n")));
+    EXPECT_TRUE(saved.contains(QStringLiteral("PROJECT=") + kept + QStringLiteral("\r\nX0=1")));
 }
 
 TEST_F(TableFileTest, AFileThatCannotBeReadGoesToTheErrorReport) {
@@ -426,20 +445,20 @@ TEST_F(TableFileTest, SaveWritesOnlyOverTheTablesOwnExistingFile) {
         QStringLiteral("ФАЙЛ С УКАЗАННЫМ ИМЕНЕМ НЕ НАЙДЕН! СОХРАНЕНИЕ ФАЙЛА НЕ ВЫПОЛНЕНО.");
 
     // A table without a file.
-    Platform::RunCommand([] { GridEditor01::SaveTabFun(); });
+    Platform::RunCommand([this] { GridEditor01::SaveTabFun(saveDialog_); });
     EXPECT_EQ(OperationLines(), (QStringList{QStringLiteral("СОХРАНЕНИЕ ФАЙЛА: "), notFound}));
 
     // Its file exists: written over with the current table.
     SaveAs(path);
     SetTable({{9, 8}, {7, 6}, {5, 4}});
-    Platform::RunCommand([] { GridEditor01::SaveTabFun(); });
+    Platform::RunCommand([this] { GridEditor01::SaveTabFun(saveDialog_); });
     EXPECT_TRUE(TestSupport::ReadBytes(path).endsWith("X2=5\r\nY2=4\r\n"));
     EXPECT_EQ(OperationLines(),
               (QStringList{QStringLiteral("СОХРАНЕНИЕ ФАЙЛА: ") + path, SaveDone}));
 
     // Deleted meanwhile: nothing is written.
     ASSERT_TRUE(QFile::remove(path));
-    Platform::RunCommand([] { GridEditor01::SaveTabFun(); });
+    Platform::RunCommand([this] { GridEditor01::SaveTabFun(saveDialog_); });
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(OperationLines(),
               (QStringList{QStringLiteral("СОХРАНЕНИЕ ФАЙЛА: ") + path, notFound}));

@@ -4,9 +4,12 @@
 #include <cstdlib>
 
 #include "platform/Dialogs.h"
+#include "platform/TextFiles.h"
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Tests lower the file-size limit to see a write refused.
+    Platform::IgnoreFileSizeSignal();
     QApplication application(argc, argv);
     Platform::Script::Enable();
     ::testing::InitGoogleTest(&argc, argv);

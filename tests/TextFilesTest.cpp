@@ -1,6 +1,8 @@
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <csignal>
 
 #include "TestSupport.h"
@@ -99,9 +101,134 @@ TEST_F(TextFilesTest, AFileOfTooManyLinesIsRefusedWhole) {
     EXPECT_THROW(Platform::ReadTextLines(path), Platform::EPlatformFault);
 }
 
-TEST_F(TextFilesTest, WritingIntoAMissingFolderRaisesAFault) {
-    EXPECT_THROW(Platform::WriteTextLines(TempPath(QStringLiteral("no/such/file.txt")), {"x"}),
-                 Platform::EPlatformFault);
+// The message of the fault a call raises; empty when it raised none.
+template <typename Call>
+QString FaultMessage(Call&& call) {
+    try {
+        call();
+    } catch (const Platform::EPlatformFault& fault) {
+        return fault.Message();
+    }
+    return QString();
+}
+
+TEST_F(TextFilesTest, AFailedWriteNamesThePathAndTheSystemsReason) {
+    const QString missing = TempPath(QStringLiteral("no/such/file.txt"));
+    EXPECT_EQ(FaultMessage([&] { Platform::WriteTextLines(missing, {"x"}); }),
+              QStringLiteral("Не удалось записать файл \"") + missing +
+                  QStringLiteral("\".\r\nПапка \"") + TempPath(QStringLiteral("no/such/")) +
+                  QStringLiteral("\" не найдена."));
+
+    // Nobody may create files among the kernel's objects, not even the administrator.
+    EXPECT_EQ(FaultMessage([] { Platform::WriteTextLines(QStringLiteral("/sys/probe.txt"), {}); }),
+              QStringLiteral("Не удалось записать файл \"/sys/probe.txt\".\r\n"
+                             "Нет прав доступа к файлу или папке."));
+
+    // A folder in place of the file; the old "file" is untouched.
+    EXPECT_EQ(FaultMessage([&] { Platform::WriteTextLines(temp_.path(), {"x"}); }),
+              QStringLiteral("Не удалось записать файл \"") + temp_.path() +
+                  QStringLiteral("\".\r\nЭто папка, а не файл."));
+}
+
+TEST_F(TextFilesTest, AFileSizeLimitEndsTheWriteInTheReportNotTheProgram) {
+    const QString kept = TempPath(QStringLiteral("kept.txt"));
+    const QString fresh = TempPath(QStringLiteral("fresh.txt"));
+    WriteBytes(kept, "old\r\n");
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const QStringList lines(10, QStringLiteral("twenty characters ."));
+    const QString keptMessage = FaultMessage([&] { Platform::WriteTextLines(kept, lines); });
+    const QString freshMessage = FaultMessage([&] { Platform::WriteTextLines(fresh, lines); });
+    setrlimit(RLIMIT_FSIZE, &old);
+
+    const QString tooLarge =
+        QStringLiteral("Файл слишком велик: превышен допустимый размер файла.");
+    EXPECT_EQ(keptMessage, QStringLiteral("Не удалось записать файл \"") + kept +
+                               QStringLiteral("\".\r\n") + tooLarge +
+                               QStringLiteral("\r\nПрежнее содержимое файла не изменено."));
+    EXPECT_EQ(freshMessage, QStringLiteral("Не удалось записать файл \"") + fresh +
+                                QStringLiteral("\".\r\n") + tooLarge);
+    EXPECT_EQ(ReadBytes(kept), QByteArray("old\r\n"));
+    EXPECT_EQ(QDir(temp_.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.txt")});
+}
+
+TEST_F(TextFilesTest, EveryReasonOfTheSystemHasItsOwnWords) {
+    const QString inMissingFolder = TempPath(QStringLiteral("gone/x.tf1"));
+    const QString inFolder = TempPath(QStringLiteral("x.tf1"));
+    const struct {
+        int Code;
+        const QString& Path;
+        QString Reason;
+    } cases[] = {
+        {ENOENT, inMissingFolder,
+         QStringLiteral("Папка \"") + TempPath(QStringLiteral("gone/")) +
+             QStringLiteral("\" не найдена.")},
+        {ENOENT, inFolder, QStringLiteral("Файл не найден.")},
+        {ENOTDIR, inFolder, QStringLiteral("Часть пути к файлу не является папкой.")},
+        {EACCES, inFolder, QStringLiteral("Нет прав доступа к файлу или папке.")},
+        {EPERM, inFolder, QStringLiteral("Нет прав доступа к файлу или папке.")},
+        {EROFS, inFolder, QStringLiteral("Файловая система доступна только для чтения.")},
+        {ENOSPC, inFolder, QStringLiteral("Нет свободного места на диске.")},
+        {EDQUOT, inFolder, QStringLiteral("Исчерпана дисковая квота.")},
+        {EFBIG, inFolder, QStringLiteral("Файл слишком велик: превышен допустимый размер файла.")},
+        {EISDIR, inFolder, QStringLiteral("Это папка, а не файл.")},
+        {ENAMETOOLONG, inFolder, QStringLiteral("Слишком длинное имя файла или пути.")},
+        {EMFILE, inFolder, QStringLiteral("Открыто слишком много файлов.")},
+        {EIO, inFolder, QStringLiteral("Ошибка ввода-вывода.")},
+        {EXDEV, inFolder,
+         QStringLiteral("Ошибка ввода-вывода (код ошибки системы %1).").arg(EXDEV)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Platform::FileErrorReason(c.Code, c.Path), c.Reason) << c.Code;
+    }
+}
+
+TEST_F(TextFilesTest, AFailedReadNamesThePathAndTheSystemsReason) {
+    const QString missing = TempPath(QStringLiteral("missing.txt"));
+    EXPECT_EQ(FaultMessage([&] { Platform::ReadTextLines(missing); }),
+              QStringLiteral("Не удалось прочитать файл \"") + missing +
+                  QStringLiteral("\".\r\nФайл не найден."));
+    EXPECT_EQ(FaultMessage([&] { Platform::ReadTextLines(temp_.path()); }),
+              QStringLiteral("Не удалось прочитать файл \"") + temp_.path() +
+                  QStringLiteral("\".\r\nЭто папка, а не файл."));
+}
+
+TEST_F(TextFilesTest, WritingKeepsTheFilesPermissions) {
+    const auto modeOf = [](const QString& file) {
+        struct stat status {};
+        EXPECT_EQ(stat(QFile::encodeName(file).constData(), &status), 0);
+        return status.st_mode & 07777;
+    };
+    const QString path = TempPath(QStringLiteral("mode.txt"));
+    WriteBytes(path, "old");
+    ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0640), 0);
+    Platform::WriteTextLines(path, {"new"});
+    EXPECT_EQ(modeOf(path), 0640u);
+
+    // A new file gets what the creation mask leaves of read and write for everyone.
+    const mode_t mask = umask(027);
+    const QString fresh = TempPath(QStringLiteral("fresh.txt"));
+    Platform::WriteTextLines(fresh, {"new"});
+    umask(mask);
+    EXPECT_EQ(modeOf(fresh), 0640u);
+    EXPECT_EQ(ReadBytes(fresh), QByteArray("new\r\n"));
+}
+
+TEST_F(TextFilesTest, LinesBeyondTheLimitKeepTheirStartAndTheirWholeLength) {
+    // A CR LF split across the reader's pieces of 1 MiB is still one break.
+    const qsizetype piece = 1 << 20;
+    QByteArray bytes(piece - 1, 'a');
+    bytes += "\r\nshort\r\n" + QByteArray(10, 'b') + "\r";
+    const QString path = TempPath(QStringLiteral("long.txt"));
+    WriteBytes(path, bytes);
+
+    const Platform::TTextLines read = Platform::ReadTextLines(path, 8);
+    EXPECT_EQ(read.Lines, (QStringList{"aaaaaaaa", "short", "bbbbbbbb"}));
+    EXPECT_EQ(read.WholeLengths, (std::map<qsizetype, qsizetype>{{0, piece - 1}, {2, 10}}));
+    EXPECT_EQ(Platform::ReadTextLines(path).size(), 3);
 }
 
 TEST_F(TextFilesTest, PathParts) {
