@@ -146,13 +146,16 @@ TEST_F(ClipboardTest, APasteWritesItsBlockAndSkipsLinesWithoutTwoNumbers) {
     EXPECT_EQ(PointGrid()->SelectedRows(), (std::vector<int>{2, 3, 4}));
     EXPECT_EQ(MainData::NeedSortFlag, 1);
 
-    // Points in order after the last row: the indicator goes back to in order, and the block
-    // closes with success.
-    SetTable({{1, 0}, {2, 0}, {3, 0}});
-    Platform::SetClipboardText("4\t0\n5\t0\n");
+    // Points in order after the last row, one of them from a spreadsheet with the other decimal
+    // separator: the indicator goes back to in order, and the block closes with success. The
+    // table has changed since it was made, so closing would ask.
+    GridEditor01::NewTabFun(GridEditor01::NewTableDescription);
+    ASSERT_FALSE(GridEditor01::IsTableChanged());
+    Platform::SetClipboardText("4.5\t0\n5\t0\n");
     Mark();
     PressOnGrid(PointGrid(), 3, Qt::Key_V);
-    EXPECT_EQ(MainData::TabFun.size(), 5u);
+    EXPECT_EQ(Bits(MainData::TabFun), Bits({{1, 0}, {2, 0}, {3, 0}, {4.5, 0}, {5, 0}}));
+    EXPECT_TRUE(GridEditor01::IsTableChanged());
     EXPECT_EQ(MainData::NeedSortFlag, 0);
     EXPECT_EQ(
         BlockSinceMark(),
@@ -163,6 +166,7 @@ TEST_F(ClipboardTest, APasteWritesItsBlockAndSkipsLinesWithoutTwoNumbers) {
 }
 
 TEST_F(ClipboardTest, RefusedPastesLeaveTheTableAsItWas) {
+    GridEditor01::NewTabFun(GridEditor01::NewTableDescription);
     SetTable({{3, 0}, {2, 0}, {1, 0}});
     GridEditor01::SetSortIndicator(u'D');
     const TBits before = Bits(MainData::TabFun);
@@ -188,6 +192,7 @@ TEST_F(ClipboardTest, RefusedPastesLeaveTheTableAsItWas) {
     EXPECT_EQ(Bits(MainData::TabFun), before);
     EXPECT_EQ(PointGrid()->RowCount(), 4);
     EXPECT_EQ(MainData::NeedSortFlag, 0);
+    EXPECT_FALSE(GridEditor01::IsTableChanged());
 }
 
 TEST_F(ClipboardTest, APastePastTheLargestTableIsRefusedWhole) {
