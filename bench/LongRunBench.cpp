@@ -150,16 +150,18 @@ void BM_TimerGapDuringLongRun(benchmark::State& state) {
         state.ResumeTiming();
         clock.start();
         timer.start();
-        // The timer ticks once before the run starts, then during it and after it.
+        // The timer ticks before the run starts, then during it and for a while after it, when
+        // the journal takes the run's lines.
+        qint64 runEnded = -1;
         QTimer::singleShot(30, form.get(), [&] {
             form->findChild<QPushButton*>(QStringLiteral("BtnRunAprox"))->click();
+            runEnded = clock.elapsed();
         });
-        while (MainData::LastMethodKind != 2 || clock.elapsed() < lastTick + 60) {
+        while (runEnded < 0 || clock.elapsed() < runEnded + 200) {
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
         }
         timer.stop();
         state.counters["largest_gap_ms"] = static_cast<double>(largestGap);
-        MainData::LastMethodKind = 0;
     }
 }
 
