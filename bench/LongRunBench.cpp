@@ -87,22 +87,23 @@ void RunJob(benchmark::State& state, const AproxJob01::TJob& job) {
     Workers01::SetThreadCount(0);
 }
 
-void BM_FourierRun(benchmark::State& state) {
+// The run of the Fourier series (method kind 2) or of the least-squares series of X (kind 1).
+AproxJob01::TJob Job(std::int16_t methodKind) {
     AproxJob01::TJob job;
-    job.MethodKind = 2;
-    job.FuncType = 101;
+    job.MethodKind = methodKind;
+    job.FuncType = methodKind == 2 ? 101 : 1;
     job.NMax = FourierTerms;
+    job.NExp = LeastSquaresIndex;
     job.Table = Table();
-    RunJob(state, job);
+    return job;
+}
+
+void BM_FourierRun(benchmark::State& state) {
+    RunJob(state, Job(2));
 }
 
 void BM_LeastSquaresRun(benchmark::State& state) {
-    AproxJob01::TJob job;
-    job.MethodKind = 1;
-    job.FuncType = 1;
-    job.NExp = LeastSquaresIndex;
-    job.Table = Table();
-    RunJob(state, job);
+    RunJob(state, Job(1));
 }
 
 // The coefficients alone.

@@ -36,37 +36,15 @@ namespace {
 
 using TestSupport::U;
 
-class AproxSessionTest : public TestSupport::TWindowTest {
+class AproxSessionTest : public TestSupport::TCompactWindowTest {
 protected:
-    void SetUp() override {
-        if (const char* dir = std::getenv("TABLIX_SCREENSHOT_DIR"); dir != nullptr && *dir) {
-            shotDir_ = QString::fromLocal8Bit(dir);
-            QDir().mkpath(shotDir_);
-            // The program's compact font.
-            savedFont_ = QApplication::font();
-            QFont font = *savedFont_;
-            font.setPointSize(8);
-            QApplication::setFont(font);
-        }
-        TWindowTest::SetUp();
-    }
-    void TearDown() override {
-        TWindowTest::TearDown();
-        if (savedFont_) QApplication::setFont(*savedFont_);
-    }
-
     // Shows the page and, when asked for, saves the window's picture.
     void LookAt(int page, const char* shotName) {
         Find<QTabWidget>("PageControl1")->setCurrentIndex(page);
         QApplication::processEvents();
         EXPECT_TRUE(Find<QTabWidget>("PageControl1")->currentWidget()->isVisible());
-        if (shotDir_.isEmpty()) return;
-        const QPixmap picture = form_->grab();
-        EXPECT_TRUE(picture.save(QDir(shotDir_).filePath(QLatin1String(shotName) + ".png")));
+        TestSupport::SavePicture(form_->grab(), shotName);
     }
-
-    QString shotDir_;
-    std::optional<QFont> savedFont_;
 };
 
 TEST_F(AproxSessionTest, FiveMethodsOnATypedTable) {

@@ -5,16 +5,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -140,16 +137,6 @@ protected:
         return p;
     }
 
-    // With TABLIX_SCREENSHOT_DIR set (under a display, e.g. xvfb-run with QT_QPA_PLATFORM=xcb)
-    // the screen is saved there as it is, once the windows have painted.
-    static void SaveScreen(const char* name) {
-        const char* dir = std::getenv("TABLIX_SCREENSHOT_DIR");
-        if (dir == nullptr || *dir == '\0') return;
-        QTest::qWait(300);
-        QApplication::primaryScreen()->grabWindow(0).save(
-            QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name)));
-    }
-
     static bool ProgressWindowShown() {
         for (const auto& form : Platform::Script::Forms()) {
             if (form.Name == QLatin1String("FormProgress")) return true;
@@ -180,7 +167,7 @@ TEST_F(LongRunTest, CancelLeavesTheWorkspaceTheWindowAndThePlotsAsTheyWere) {
     QString cancelText;
     int barRange = 0;
     Platform::Script::SetProgressHook([&](QDialog& window) {
-        SaveScreen("progress_window.png");
+        TestSupport::SaveScreen("progress_window");
         caption = window.windowTitle();
         barRange = window.findChild<QProgressBar*>()->maximum();
         auto* cancel = window.findChild<QPushButton*>(QStringLiteral("BtnCancel"));

@@ -566,11 +566,11 @@ TEST_F(MainWindowTest, ClosingWithUnsavedWorkAsksFirst) {
 // test answers No. With TABLIX_SCREENSHOT_DIR set (under a display) the screen with the window
 // and the question is saved there as closing_question.png.
 TEST_F(MainWindowTest, TheClosingQuestionIsAWarningBoxWithYesAndNo) {
-    const char* shotDir = std::getenv("TABLIX_SCREENSHOT_DIR");
+    const QString shotDir = TestSupport::ScreenshotFolder();
     // For the picture, the program's look: its compact font and the toolkit's Russian buttons.
     const QFont font = QApplication::font();
     QTranslator toolkitTexts;
-    if (shotDir != nullptr && *shotDir != '\0') {
+    if (!shotDir.isEmpty()) {
         QFont compact = font;
         compact.setPointSize(8);
         QApplication::setFont(compact);
@@ -603,14 +603,12 @@ TEST_F(MainWindowTest, TheClosingQuestionIsAWarningBoxWithYesAndNo) {
             text = box->text();
             icon = box->icon();
             buttons = box->standardButtons();
-            if (shotDir != nullptr && *shotDir != '\0') {
+            if (!shotDir.isEmpty()) {
                 QApplication::processEvents();
                 const QRect area = form_->frameGeometry().united(box->frameGeometry());
-                const QPixmap screen =
-                    box->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-                QDir().mkpath(QString::fromLocal8Bit(shotDir));
-                EXPECT_TRUE(screen.save(
-                    QDir(QString::fromLocal8Bit(shotDir)).filePath("closing_question.png")));
+                TestSupport::SavePicture(
+                    box->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()),
+                    "closing_question");
             }
             box->button(QMessageBox::No)->click();
             return;

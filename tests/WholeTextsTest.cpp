@@ -46,25 +46,8 @@ namespace {
 
 using TestSupport::U;
 
-class WholeTextsTest : public TestSupport::TWindowTest {
+class WholeTextsTest : public TestSupport::TCompactWindowTest {
 protected:
-    void SetUp() override {
-        if (const char* dir = std::getenv("TABLIX_SCREENSHOT_DIR"); dir != nullptr && *dir) {
-            shotDir_ = QString::fromLocal8Bit(dir);
-            QDir().mkpath(shotDir_);
-        }
-        // The program's compact font, as it starts.
-        savedFont_ = QApplication::font();
-        QFont font = *savedFont_;
-        font.setPointSize(8);
-        QApplication::setFont(font);
-        TWindowTest::SetUp();
-    }
-    void TearDown() override {
-        TWindowTest::TearDown();
-        if (savedFont_) QApplication::setFont(*savedFont_);
-    }
-
     Platform::TStringGrid* KoeffGrid() const {
         return Find<Platform::TStringGrid>("SG01AproxKoeff");
     }
@@ -167,13 +150,9 @@ protected:
         }
     }
 
-    void Shoot(const QPixmap& picture, const char* name) const {
-        if (shotDir_.isEmpty()) return;
-        EXPECT_TRUE(picture.save(QDir(shotDir_).filePath(QLatin1String(name) + ".png")));
+    static void Shoot(const QPixmap& picture, const char* name) {
+        TestSupport::SavePicture(picture, name);
     }
-
-    QString shotDir_;
-    std::optional<QFont> savedFont_;
 };
 
 // A smooth table on X from 0.5 to 6: Exp(n X) reaches e^18 at n = 3, so the coefficients
@@ -263,7 +242,7 @@ TEST_F(WholeTextsTest, EveryCaptionOfTheWindowAndItsDialogsShowsWhole) {
 }
 
 TEST_F(WholeTextsTest, ThePointGridsPopupMenu) {
-    if (shotDir_.isEmpty()) GTEST_SKIP() << "a picture only";
+    if (TestSupport::ScreenshotFolder().isEmpty()) GTEST_SKIP() << "a picture only";
     form_->activateWindow();
     auto* grid = Find<Platform::TStringGrid>("SGEditor1");
     grid->SetCurrentCell(1, 3);

@@ -2,8 +2,16 @@
 // Fixture for tests that drive the main window: the form with its dialogs, shown, and a lookup
 // of its widgets by object name.
 
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QPixmap>
+#include <QScreen>
 #include <QString>
+#include <QTest>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "TestSupport.h"
 #include "app/Application.h"
@@ -37,6 +45,47 @@ protected:
     }
 
     std::unique_ptr<Main::TFormMain> form_;
+};
+
+// Pictures for docs/screenshots: with TABLIX_SCREENSHOT_DIR set (run under a display, e.g.
+// xvfb-run with QT_QPA_PLATFORM=xcb) tests save what they show there; without it, nothing.
+inline QString ScreenshotFolder() {
+    const char* dir = std::getenv("TABLIX_SCREENSHOT_DIR");
+    if (dir == nullptr || *dir == '\0') return {};
+    const QString folder = QString::fromLocal8Bit(dir);
+    QDir().mkpath(folder);
+    return folder;
+}
+// Saves the picture as <name>.png in the screenshot folder.
+inline void SavePicture(const QPixmap& picture, const char* name) {
+    const QString folder = ScreenshotFolder();
+    if (folder.isEmpty()) return;
+    EXPECT_TRUE(picture.save(QDir(folder).filePath(QLatin1String(name) + ".png")));
+}
+// Saves the whole screen, once the windows on it have painted.
+inline void SaveScreen(const char* name) {
+    if (ScreenshotFolder().isEmpty()) return;
+    QTest::qWait(300);
+    SavePicture(QApplication::primaryScreen()->grabWindow(0), name);
+}
+
+// A window test in the program's own compact font, as the program starts.
+class TCompactWindowTest : public TWindowTest {
+protected:
+    void SetUp() override {
+        savedFont_ = QApplication::font();
+        QFont font = *savedFont_;
+        font.setPointSize(8);
+        QApplication::setFont(font);
+        TWindowTest::SetUp();
+    }
+    void TearDown() override {
+        TWindowTest::TearDown();
+        if (savedFont_) QApplication::setFont(*savedFont_);
+    }
+
+private:
+    std::optional<QFont> savedFont_;
 };
 
 }  // namespace TestSupport
