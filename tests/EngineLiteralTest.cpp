@@ -338,6 +338,32 @@ TEST_P(EngineLiteralTest, TheFaultOfTheLowestIndexIsRaisedWhateverThreadMetItFir
     }
 }
 
+TEST_P(EngineLiteralTest, AFaultOfAFourierTermOnAWorkerEndsTheComputation) {
+    // Y = +-1e308 alternating at X = 0..8 (w = Pi/4): the mean is 0, and the sums of terms 1
+    // and 2 stay below 1e308 (sin(j*Pi/2)*(-1)^j is 0, -1, 0, 1, ...). At term 3 the sines
+    // times Y run 0, -0.71, -1, -0.71, ... and their sum passes the double range at the third
+    // interval; at term 4 every cosine meets its Y with the same sign.
+    std::vector<TPointXY> table;
+    for (int j = 0; j <= 8; ++j) table.push_back({double(j), j % 2 == 0 ? 1e308 : -1e308});
+    for (std::uint16_t nMax : {2, 4}) {
+        Workers01::TIndexedValues atPoints;
+        const Fourier01::TFourierOutcome outcome =
+            Fourier01::ComputeFourier(table, nMax, &atPoints, nullptr);
+        EXPECT_EQ(outcome.Fault != nullptr, nMax == 4) << nMax;
+        EXPECT_EQ(outcome.Terms.empty(), nMax == 4) << nMax;
+    }
+    MainData::TabFun = table;
+    try {
+        Fourier01::CalcFourierCoeffs(4);
+        ADD_FAILURE() << "no fault";
+    } catch (const Platform::EPlatformFault& fault) {
+        EXPECT_EQ(fault.Message(),
+                  QString::fromUtf8("Переполнение при вычислениях с плавающей точкой."));
+    }
+    EXPECT_TRUE(MainData::FourierCoeffs.empty());
+    EXPECT_EQ(MainData::FourierPeriod, 8);
+}
+
 INSTANTIATE_TEST_SUITE_P(Threads, EngineLiteralTest, ::testing::Values(1, 2, 3),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::to_string(info.param) + "Threads";
