@@ -23,7 +23,7 @@
 
 #include "app/About.h"
 #include "app/AppIcons.h"
-#include "app/SpectrFile01.h"
+#include "app/FourierExport01.h"
 #include "engine/AprroxCentr01.h"
 #include "journal/Report01.h"
 #include "platform/ErrorReport.h"
@@ -643,7 +643,7 @@ void TFormMain::N35Click() {
 }
 
 void TFormMain::BitBtnExportSpectrClick() {
-    Platform::RunCommand([this] { SpectrFile01::ExportFourierSpectrum(SaveDialog1); });
+    Platform::RunCommand([this] { FourierExport01::ExportFourierSpectrum(SaveDialog1); });
 }
 
 void TFormMain::ConnectAproxCommands() {

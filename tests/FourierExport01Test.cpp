@@ -7,7 +7,7 @@
 #include <numbers>
 
 #include "TestSupport.h"
-#include "app/SpectrFile01.h"
+#include "app/FourierExport01.h"
 #include "common/NumberText.h"
 #include "engine/Fourier01.h"
 #include "platform/ErrorReport.h"
@@ -18,7 +18,7 @@ namespace {
 
 const QString Header = QStringLiteral("// Спектр (Cn, Pn) по данным файла : ");
 
-class SpectrFile01Test : public TestSupport::TWorkspaceTest {
+class FourierExport01Test : public TestSupport::TWorkspaceTest {
 protected:
     // The workspace after a successful Fourier run, as the controller leaves it.
     static void RunFourier(std::uint16_t index) {
@@ -36,7 +36,7 @@ protected:
 
     void Export(const QString& chosen) {
         Platform::Script::QueueFileName(chosen);
-        Platform::RunCommand([this] { SpectrFile01::ExportFourierSpectrum(saveDialog_); });
+        Platform::RunCommand([this] { FourierExport01::ExportFourierSpectrum(saveDialog_); });
     }
 
     static QStringList FileLines(const QString& path) {
@@ -50,7 +50,7 @@ protected:
     Platform::TFileDialog saveDialog_{true, {}, {}, {}, {}};
 };
 
-TEST_F(SpectrFile01Test, AFourierRunIsWrittenTermByTermUnderTheTablesFileName) {
+TEST_F(FourierExport01Test, AFourierRunIsWrittenTermByTermUnderTheTablesFileName) {
     RunFourier(2);
     ASSERT_EQ(MainData::FourierCoeffs.size(), 3u);
     MainData::TabFunFileName = TempPath(QStringLiteral("tables/probe.tf1"));
@@ -82,7 +82,7 @@ TEST_F(SpectrFile01Test, AFourierRunIsWrittenTermByTermUnderTheTablesFileName) {
     EXPECT_EQ(MainData::LastMethodKind, 2);
 }
 
-TEST_F(SpectrFile01Test, ATableWithoutAFileIsNoNameAndNumbersTakeTheRegionalSeparator) {
+TEST_F(FourierExport01Test, ATableWithoutAFileIsNoNameAndNumbersTakeTheRegionalSeparator) {
     MainData::LastMethodKind = 2;
     MainData::LastFuncType = 101;
     MainData::FourierCoeffs = {{0, 0, 1.5, 0}, {0, 0, 0, 0}, {0, 0, 2e-7, 4.71238898038469}};
@@ -93,7 +93,7 @@ TEST_F(SpectrFile01Test, ATableWithoutAFileIsNoNameAndNumbersTakeTheRegionalSepa
                                                               "  2E-7\t  4,71238898038469\r\n")));
 }
 
-TEST_F(SpectrFile01Test, WithoutAFourierResultOnlyTheWarningShows) {
+TEST_F(FourierExport01Test, WithoutAFourierResultOnlyTheWarningShows) {
     MainData::FourierCoeffs = {{0, 0, 1, 0}};
     for (const int kind : {0, -1, 1}) {
         SCOPED_TRACE(kind);
@@ -110,7 +110,7 @@ TEST_F(SpectrFile01Test, WithoutAFourierResultOnlyTheWarningShows) {
     EXPECT_TRUE(QDir(TempPath(QString())).entryList(QDir::Files).isEmpty());
 }
 
-TEST_F(SpectrFile01Test, TxtIsAddedUnlessTheNameEndsInItInAnyCase) {
+TEST_F(FourierExport01Test, TxtIsAddedUnlessTheNameEndsInItInAnyCase) {
     MainData::LastMethodKind = 2;
     MainData::FourierCoeffs = {{0, 0, 1, 0}};
     const struct {
@@ -131,7 +131,7 @@ TEST_F(SpectrFile01Test, TxtIsAddedUnlessTheNameEndsInItInAnyCase) {
     }
 }
 
-TEST_F(SpectrFile01Test, AnExistingFileIsReplacedOnlyAfterYes) {
+TEST_F(FourierExport01Test, AnExistingFileIsReplacedOnlyAfterYes) {
     MainData::LastMethodKind = 2;
     MainData::FourierCoeffs = {{0, 0, 1, 0}};
     const QString path = TempPath(QStringLiteral("old.TXT"));
@@ -152,11 +152,11 @@ TEST_F(SpectrFile01Test, AnExistingFileIsReplacedOnlyAfterYes) {
     EXPECT_EQ(FileLines(path).size(), 2);
 }
 
-TEST_F(SpectrFile01Test, ACancelledDialogWritesNothingAndAWriteFaultIsReported) {
+TEST_F(FourierExport01Test, ACancelledDialogWritesNothingAndAWriteFaultIsReported) {
     MainData::LastMethodKind = 2;
     MainData::FourierCoeffs = {{0, 0, 1, 0}};
     Platform::Script::QueueFileCancel();
-    Platform::RunCommand([this] { SpectrFile01::ExportFourierSpectrum(saveDialog_); });
+    Platform::RunCommand([this] { FourierExport01::ExportFourierSpectrum(saveDialog_); });
     EXPECT_TRUE(Platform::Script::Messages().empty());
     EXPECT_TRUE(QDir(TempPath(QString())).entryList(QDir::Files).isEmpty());
 

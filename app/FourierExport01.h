@@ -9,7 +9,7 @@ namespace Platform {
 struct TFileDialog;
 }
 
-namespace SpectrFile01 {
+namespace FourierExport01 {
 
 // The export button: after a Fourier run ExportSpectrum, otherwise a warning.
 void ExportFourierSpectrum(Platform::TFileDialog& saveDialog);
@@ -20,4 +20,4 @@ void ExportSpectrum(Platform::TFileDialog& saveDialog);
 // Writes the terms of MainData::FourierCoeffs to the file, replacing it.
 void WriteSpectrumFile(const QString& name);
 
-}  // namespace SpectrFile01
+}  // namespace FourierExport01

@@ -1,4 +1,4 @@
-#include "app/SpectrFile01.h"
+#include "app/FourierExport01.h"
 
 #include <QStringList>
 
@@ -7,7 +7,7 @@
 #include "platform/TextFiles.h"
 #include "workspace/MainData.h"
 
-namespace SpectrFile01 {
+namespace FourierExport01 {
 
 namespace {
 
@@ -57,4 +57,4 @@ void WriteSpectrumFile(const QString& name) {
     Platform::WriteTextLines(name, lines);
 }
 
-}  // namespace SpectrFile01
+}  // namespace FourierExport01
