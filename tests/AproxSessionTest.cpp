@@ -107,7 +107,7 @@ TEST_F(AproxSessionTest, FiveMethodsOnATypedTable) {
     EXPECT_TRUE(ShowGraph01::GraphSpectr->IsScaled());
     EXPECT_EQ(ShowGraph01::GraphSpectr->XMax, 6);
     LookAt(1, "aprox_series");
-    LookAt(2, "aprox_spectr");
+    LookAt(2, "aprox_spectrum");
     LookAt(3, "aprox_basis");
     LookAt(4, "aprox_report");
 
