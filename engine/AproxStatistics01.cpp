@@ -100,12 +100,11 @@ double SeriesArea(const std::vector<TPointXY>& table, std::uint32_t stepCount,
     return area;
 }
 
-// The series of the last successful run.
+}  // namespace
+
 TSeries LastSeries(std::int16_t methodKind, std::int16_t funcType) {
     return [methodKind, funcType](double x) { return CalcAproxValue(methodKind, funcType, x); };
 }
-
-}  // namespace
 
 std::int64_t EvaluationCount(std::size_t points) {
     // Once at every point, then at the 4 * points + 1 nodes of the series area.

@@ -46,6 +46,9 @@ struct TStatisticsOutcome {
     bool RelativErrorKnown = true;
 };
 
+// The last series, as CalcAproxValue gives it.
+TSeries LastSeries(std::int16_t methodKind, std::int16_t funcType);
+
 // How many evaluations of the series the statistics of a table of that many points take.
 std::int64_t EvaluationCount(std::size_t points);
 

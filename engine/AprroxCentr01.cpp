@@ -567,10 +567,8 @@ void CBoxAproxSelectChange() {
 
 void PlotAproxSeries(std::uint16_t sampleCount, std::int16_t methodKind, std::int16_t funcType) {
     if (MainData::LastMethodKind <= 0 || MainData::LastFuncType <= 0) return;
-    const std::vector<TPointXY> samples =
-        AproxJob01::SampleSeries(MainData::TabFun, sampleCount, [methodKind, funcType](double x) {
-            return AproxStatistics01::CalcAproxValue(methodKind, funcType, x);
-        });
+    const std::vector<TPointXY> samples = AproxJob01::SampleSeries(
+        MainData::TabFun, sampleCount, AproxStatistics01::LastSeries(methodKind, funcType));
     if (samples.empty()) return;
     ShowGraph01::ShowAproxCurve(samples.data(), static_cast<int>(samples.size()));
 }

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "journal/Report01.h"
@@ -208,11 +207,7 @@ TFourierOutcome ComputeFourier(const std::vector<Common::TPointXY>& table, std::
     };
     const std::size_t threads =
         std::min<std::size_t>(static_cast<std::size_t>(Workers01::ThreadCount()), nMax);
-    {
-        std::vector<std::jthread> helpers;
-        for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
-        work();
-    }
+    Workers01::RunOnThreads(threads, work);
 
     const Workers01::TIndexedFault termFault = termFaults.Result();
     if (termFault.Any()) {

@@ -98,6 +98,16 @@ private:
     TIndexedFault first_;
 };
 
+// Calls work() on that many threads at once, the calling thread one of them, and returns when
+// every call has returned. The work must not throw.
+template <typename TWork>
+void RunOnThreads(std::size_t threads, const TWork& work) {
+    std::vector<std::jthread> helpers;
+    if (threads > 1) helpers.reserve(threads - 1);
+    for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+    work();
+}
+
 // Calls body(begin, end) for consecutive chunks of [0, count), each chunk on one thread, from
 // up to ThreadCount() threads (the calling thread is one of them). Chunks are handed out in
 // ascending order. A range of at most one chunk runs on the calling thread alone. The first
@@ -132,12 +142,7 @@ void ForChunks(std::size_t count, std::size_t chunk, TBody&& body) {
             }
         }
     };
-    {
-        std::vector<std::jthread> helpers;
-        helpers.reserve(threads - 1);
-        for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
-        work();
-    }
+    RunOnThreads(threads, work);
     if (failure) std::rethrow_exception(failure);
 }
 

@@ -296,10 +296,6 @@ void VerifyCellText(QObject* sender, int col, int row, const QString& text) {
     CheckSortTabFun();
 }
 
-bool TextToCoordinate(const QString& text, double& value) {
-    return Common::FileTextToNumber(text, value);
-}
-
 bool TextToPointX(int index, const QString& text, QString* regionalText) {
     return TextToPointCoordinate(index, 1, text, regionalText);
 }

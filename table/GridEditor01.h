@@ -74,10 +74,6 @@ void VerifyCellText(QObject* sender, int col, int row, const QString& text);
 bool TextToPointX(int index, const QString& text, QString* regionalText = nullptr);
 bool TextToPointY(int index, const QString& text, QString* regionalText = nullptr);
 
-// Reads a number from a text as TextToPointX and TextToPointY read it, and only that: nothing
-// is stored or reported.
-bool TextToCoordinate(const QString& text, double& value);
-
 // Every point becomes (0, 0); the length stays.
 void ZeroTabFun();
 

@@ -36,8 +36,8 @@ bool ReadPastedPoint(const QString& line, Common::TPointXY& point) {
     const QChar separator = line.contains(QLatin1Char('\t')) ? QLatin1Char('\t') : QLatin1Char(';');
     QString x;
     QString y;
-    return ImportDialog01::SplitLineXY(line, &separator, x, y) && TextToCoordinate(x, point.X) &&
-           TextToCoordinate(y, point.Y);
+    return ImportDialog01::SplitLineXY(line, &separator, x, y) &&
+           Common::FileTextToNumber(x, point.X) && Common::FileTextToNumber(y, point.Y);
 }
 
 }  // namespace
