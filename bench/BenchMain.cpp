@@ -4,14 +4,18 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <cstdlib>
 
 #include "platform/Dialogs.h"
+#include "platform/Settings.h"
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
     Platform::Script::Enable();
+    QTemporaryDir settingsDir;
+    Platform::UseSettingsFile(settingsDir.filePath(QStringLiteral("tablix.conf")));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -18,9 +18,9 @@
 #include <cstring>
 
 #include "common/NumberText.h"
+#include "common/Regional.h"
 #include "common/SharedTypes.h"
 #include "journal/Report01.h"
-#include "platform/Regional.h"
 #include "platform/StaticText.h"
 #include "platform/StringGrid.h"
 #include "platform/TextFiles.h"
@@ -40,7 +40,7 @@ struct TFileControls {
     QTemporaryDir Folder;
 
     TFileControls() {
-        Platform::SetRegionalSettings(
+        Common::SetRegionalSettings(
             {QLatin1Char(','), QStringLiteral("dd.MM.yyyy"), QStringLiteral("HH:mm:ss")});
         MainData::InitWorkspace();
         MainData::BindWorkspace(new QComboBox(&Window), Grid, new Platform::TStringGrid(&Window),
@@ -51,7 +51,7 @@ struct TFileControls {
         Window.resize(800, 600);
         Window.show();
     }
-    ~TFileControls() { Platform::SetRegionalSettings(Platform::SystemRegionalSettings()); }
+    ~TFileControls() { Common::SetRegionalSettings(Common::SystemRegionalSettings()); }
 
     // A .tf1 file of the largest table, with fractional values written under `separator`.
     QString WriteTableFile(const QString& name, QChar separator) {

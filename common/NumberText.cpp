@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/Regional.h"
+#include "common/Regional.h"
 
 namespace Common {
 
@@ -122,7 +122,7 @@ locale_t CNumericLocale() {
 QString NumberToText(double value) {
     if (!std::isfinite(value)) return NonFiniteText(value);
     if (value == 0.0) return QStringLiteral("0");
-    const QChar separator = Platform::DecimalSeparator();
+    const QChar separator = Common::DecimalSeparator();
     const TDecimal d = RoundedDecimal(std::fabs(value), 15);
     const bool negative = value < 0;
     if (d.Exp < -3 || d.Exp > 15) return ScientificText(negative, d, separator);
@@ -147,7 +147,7 @@ QString NumberToText(double value) {
 
 QString NumberToFixedText(double value) {
     if (!std::isfinite(value)) return NonFiniteText(value);
-    const QChar separator = Platform::DecimalSeparator();
+    const QChar separator = Common::DecimalSeparator();
     const double magnitude = std::fabs(value);
     if (magnitude >= 1e14)
         return ScientificText(value < 0, RoundedDecimal(magnitude, 14), separator);
@@ -179,7 +179,7 @@ QString NumberToFixedText(double value) {
 
 QString NumberToExpText(double value) {
     if (!std::isfinite(value)) return NonFiniteText(value);
-    const QChar separator = Platform::DecimalSeparator();
+    const QChar separator = Common::DecimalSeparator();
     TDecimal d = RoundedDecimal(std::fabs(value), 6);
     QString text;
     int exponent = 0;
@@ -264,11 +264,11 @@ QChar OtherSeparator(QChar separator) {
 }  // namespace
 
 bool TextToNumber(const QString& text, double& value) {
-    return ReadNumber(text, Platform::DecimalSeparator(), value);
+    return ReadNumber(text, Common::DecimalSeparator(), value);
 }
 
 bool FileTextToNumber(const QString& text, double& value, QString* regionalText) {
-    const QChar separator = Platform::DecimalSeparator();
+    const QChar separator = Common::DecimalSeparator();
     if (ReadNumber(text, separator, value)) {
         if (regionalText) *regionalText = text;
         return true;

@@ -13,9 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/Regional.h"
 #include "journal/Report01.h"
 #include "platform/Dialogs.h"
-#include "platform/Regional.h"
+#include "platform/Settings.h"
 #include "platform/StaticText.h"
 #include "platform/StringGrid.h"
 #include "platform/TextFiles.h"
@@ -41,8 +42,11 @@ void Start() {
     Platform::IgnoreFileSizeSignal();
     Application = new QApplication(argc, argv);
     Platform::Script::Enable();
+    // Settings the dialog remembers stay in the temporary folder, out of the user's.
+    Platform::UseSettingsFile(QDir::temp().filePath(
+        QStringLiteral("tablix_fuzz_%1.conf").arg(QCoreApplication::applicationPid())));
     // The Russian separator: "," in numbers, and "." is no separator.
-    Platform::SetRegionalSettings(
+    Common::SetRegionalSettings(
         {QLatin1Char(','), QStringLiteral("dd.MM.yyyy"), QStringLiteral("HH:mm:ss")});
 
     MainData::InitWorkspace();

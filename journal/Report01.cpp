@@ -7,8 +7,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "common/Regional.h"
 #include "platform/Dialogs.h"
-#include "platform/Regional.h"
 #include "platform/TextFiles.h"
 
 namespace Report01 {
@@ -122,7 +122,7 @@ void OpenJournal() {
     // What the user typed is gone by the user's own command: nothing of it is left to lose.
     TypedTextUnsaved = false;
     AddRuleLine(RuleText, 100);
-    AppendLine(OpenLineStart + Platform::CurrentDateText() + OpenLineEnd);
+    AppendLine(OpenLineStart + Common::CurrentDateText() + OpenLineEnd);
     AddRuleLine(RuleText, 100);
 }
 
@@ -131,8 +131,7 @@ void AddRuleLine(const QString& text, std::uint8_t count) {
 }
 
 void AddTimedRuleLine(const QString& text, std::uint8_t count) {
-    AppendLine(TimedRuleStart + Platform::CurrentTimeText() + TimedRuleMiddle +
-               text.repeated(count));
+    AppendLine(TimedRuleStart + Common::CurrentTimeText() + TimedRuleMiddle + text.repeated(count));
 }
 
 void AddOperationHead(const QString& title) {

@@ -17,10 +17,10 @@
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 
+#include "common/Regional.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorReport.h"
 #include "platform/ImageControl.h"
-#include "platform/Regional.h"
 #include "platform/TextFiles.h"
 
 namespace GraphXYv02 {
@@ -141,7 +141,7 @@ QString FixedText(double value, int decimals) {
     if (value < 0 && !zero) text += QLatin1Char('-');
     text += QString::fromLatin1(kept.mid(firstDigit, wholeDigits - firstDigit));
     if (decimals > 0) {
-        text += Platform::DecimalSeparator();
+        text += Common::DecimalSeparator();
         text += QString::fromLatin1(kept.right(decimals));
     }
     return text;

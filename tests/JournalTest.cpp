@@ -28,7 +28,7 @@ TEST_F(JournalTest, AFreshJournalIsTheOpeningBlock) {
     const QStringList lines = Lines();
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0], Rule);
-    EXPECT_EQ(lines[1], QStringLiteral("  ЖУРНАЛ ОТКРЫТ  ****  ") + Platform::CurrentDateText() +
+    EXPECT_EQ(lines[1], QStringLiteral("  ЖУРНАЛ ОТКРЫТ  ****  ") + Common::CurrentDateText() +
                             QStringLiteral("  **** "));
     EXPECT_EQ(lines[2], Rule);
     EXPECT_TRUE(panel_.text().isEmpty());
@@ -59,7 +59,7 @@ TEST_F(JournalTest, AnOperationBlockHasItsLayoutAndTheClosingTextReachesThePanel
 }
 
 TEST_F(JournalTest, TheTimedRuleCarriesTheLongTimeForm) {
-    Platform::SetRegionalSettings(
+    Common::SetRegionalSettings(
         {QLatin1Char(','), QStringLiteral("dd.MM.yyyy"), QStringLiteral("HH-mm-ss")});
     Report01::AddTimedRuleLine(QStringLiteral("="), 100);
     const QString line = Lines().last();

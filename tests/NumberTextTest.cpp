@@ -25,7 +25,7 @@ struct TFormCase {
 class NumberFormsTest : public ::testing::TestWithParam<QChar> {
 protected:
     void SetUp() override {
-        Platform::SetRegionalSettings(
+        Common::SetRegionalSettings(
             {GetParam(), QStringLiteral("dd.MM.yyyy"), QStringLiteral("HH:mm:ss")});
     }
     QString Expected(const char* text) const {

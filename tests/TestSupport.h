@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <ostream>
 
+#include "common/Regional.h"
 #include "platform/Dialogs.h"
-#include "platform/Regional.h"
 #include "workspace/MainData.h"
 
 // Readable QString values in failure messages.
@@ -29,12 +29,12 @@ inline QString U(const char* text) {
 }
 
 inline void UseRussianSettings() {
-    Platform::SetRegionalSettings(
+    Common::SetRegionalSettings(
         {QLatin1Char(','), QStringLiteral("dd.MM.yyyy"), QStringLiteral("H:mm:ss")});
 }
 
 inline void UseEnglishSettings() {
-    Platform::SetRegionalSettings(
+    Common::SetRegionalSettings(
         {QLatin1Char('.'), QStringLiteral("M/d/yyyy"), QStringLiteral("h:mm:ss AP")});
 }
 

@@ -1,10 +1,10 @@
-#include "platform/Regional.h"
+#include "common/Regional.h"
 
 #include <QDate>
 #include <QLocale>
 #include <QTime>
 
-namespace Platform {
+namespace Common {
 
 namespace {
 
@@ -52,4 +52,4 @@ QString CurrentTimeText() {
     return QTime::currentTime().toString(Current().LongTimeFormat);
 }
 
-}  // namespace Platform
+}  // namespace Common

@@ -5,7 +5,7 @@
 #include <QChar>
 #include <QString>
 
-namespace Platform {
+namespace Common {
 
 struct TRegionalSettings {
     QChar DecimalSeparator = QLatin1Char('.');
@@ -21,4 +21,4 @@ QChar DecimalSeparator();
 QString CurrentDateText();  // today in the short date form
 QString CurrentTimeText();  // now in the long time form
 
-}  // namespace Platform
+}  // namespace Common
