@@ -203,6 +203,7 @@ void BindAproxControls(QComboBox* methodList, QLineEdit* indexBox, QLabel* termF
     CoeffGrid = coeffGrid;
     RelativeErrorText = relativeErrorText;
     BasisList = basisList;
+    MainData::BindRelativeErrorText(relativeErrorText);
     CurrentTermForm.clear();
     InitKoeffGrid();
 }

@@ -431,6 +431,7 @@ TEST_F(AproxControllerTest, AChangeOfMethodDiscardsTheResult) {
     Run(Evenly(6), RowPowerX, "2");
     ASSERT_EQ(MainData::LastMethodKind, 1);
     const QString relative = RelativeText();
+    ASSERT_FALSE(relative.trimmed().isEmpty());
     const std::vector<double> spectrum = MainData::Spectrum;
     ASSERT_TRUE(ShowGraph01::GraphSpectr->IsScaled());
     ShowGraph01::GraphBasis->SetScaleBounds(0, 1, 0, 1);
@@ -441,6 +442,7 @@ TEST_F(AproxControllerTest, AChangeOfMethodDiscardsTheResult) {
     EXPECT_EQ(MainData::LastMethodKind, 1);
     EXPECT_EQ(KoeffGrid()->RowCount(), 4);
     EXPECT_EQ(BasisList()->topLevelItemCount(), 3);
+    EXPECT_EQ(RelativeText(), relative);
     EXPECT_TRUE(ShowGraph01::GraphSpectr->IsScaled());
     EXPECT_TRUE(ShowGraph01::GraphBasis->IsScaled());
 
@@ -452,13 +454,13 @@ TEST_F(AproxControllerTest, AChangeOfMethodDiscardsTheResult) {
     EXPECT_EQ(KoeffGrid()->RowCount(), 2);
     for (int col = 1; col < 5; ++col) EXPECT_EQ(KoeffGrid()->Cell(col, 1), " ");
     EXPECT_EQ(TermText(), " ");
+    EXPECT_TRUE(RelativeText().isEmpty());
     EXPECT_EQ(BasisList()->topLevelItemCount(), 0);
     EXPECT_TRUE(MainData::BasisSelection.empty());
     EXPECT_FALSE(ShowGraph01::GraphSpectr->IsScaled());
     EXPECT_FALSE(ShowGraph01::GraphBasis->IsScaled());
-    // The function plot, the relative error, the spectrum values and the journal stay.
+    // The function plot, the spectrum values and the journal stay.
     EXPECT_TRUE(ShowGraph01::GraphFunc->IsScaled());
-    EXPECT_EQ(RelativeText(), relative);
     EXPECT_EQ(MainData::Spectrum, spectrum);
     EXPECT_TRUE(NewLines().isEmpty());
     EXPECT_TRUE(Messages().empty());
