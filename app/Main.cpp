@@ -885,13 +885,15 @@ void TFormMain::BtnShowAllPointClick() {
 
 void TFormMain::BtnShowAllBasisClick() {
     Platform::RunCommand([] {
-        ShowGraph01::ShowBasisSeries(0, 200, MainData::LastMethodKind, MainData::LastFuncType);
+        AprroxCentr01::PlotBasisSeries(0, 200, static_cast<std::int16_t>(MainData::LastMethodKind),
+                                       static_cast<std::int16_t>(MainData::LastFuncType));
     });
 }
 
 void TFormMain::BtnShowBasisClick() {
     Platform::RunCommand([] {
-        ShowGraph01::ShowBasisSeries(1, 200, MainData::LastMethodKind, MainData::LastFuncType);
+        AprroxCentr01::PlotBasisSeries(1, 200, static_cast<std::int16_t>(MainData::LastMethodKind),
+                                       static_cast<std::int16_t>(MainData::LastFuncType));
     });
 }
 

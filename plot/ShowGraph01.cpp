@@ -4,11 +4,8 @@
 #include <QPointer>
 #include <QTreeWidget>
 #include <cmath>
-#include <vector>
 
 #include "common/NumberText.h"
-#include "engine/Fourier01.h"
-#include "engine/LeastSquares01.h"
 #include "platform/Dialogs.h"
 #include "platform/StaticText.h"
 #include "platform/TextFiles.h"
@@ -214,31 +211,8 @@ void ShowSpectrum(const double* amplitudes, int count, Common::TColor color) {
 // ---------------------------------------------------------------------------------------------
 // The series from all or from the ticked terms
 
-double CalcSeriesValue(int mode, int methodKind, int funcType, double x) {
-    const bool useSelection = mode == 1;
-    if (methodKind == 1) {
-        return LeastSquares01::CalcPolinomSelected(
-            useSelection, static_cast<std::int16_t>(funcType), MainData::PowerCoeffs, x);
-    }
-    if (methodKind == 2 && funcType == 101)
-        return Fourier01::CalcFourierFuncABSelected(useSelection, x);
-    return 0.0;
-}
-
-void ShowBasisSeries(int mode, int sampleCount, int methodKind, int funcType) {
-    if (MainData::LastMethodKind <= 0 || MainData::LastFuncType <= 0) return;
-    if (MainData::TabFun.empty() || !GraphBasis || sampleCount <= 0) return;
-
-    const double x0 = MainData::TabFun.front().X;
-    const double range = MainData::TabFun.back().X - x0;
-    // The samples run from the first X up to one step before the last.
-    const double step = range / sampleCount;
-    std::vector<Common::TPointXY> samples(static_cast<std::size_t>(sampleCount));
-    for (int i = 0; i < sampleCount; ++i) {
-        const double x = step * i + x0;
-        samples[static_cast<std::size_t>(i)] = {x, CalcSeriesValue(mode, methodKind, funcType, x)};
-    }
-    GraphBasis->PaintCurveXY(samples.data(), sampleCount, MainData::BasisColor);
+void ShowBasisSeries(const Common::TPointXY* samples, int count) {
+    if (count > 2 && GraphBasis) GraphBasis->PaintCurveXY(samples, count, MainData::BasisColor);
 }
 
 void BasisItemChanged(QTreeWidgetItem* item) {

@@ -42,8 +42,8 @@ void ChooseBasisColor();
 void ShowTabFun(const Common::TPointXY* points, int count);
 void ShowAproxCurve(const Common::TPointXY* samples, int count);
 void ShowSpectrum(const double* amplitudes, int count, Common::TColor color);
-// Mode 0: all terms; mode 1: the ticked terms.
-void ShowBasisSeries(int mode, int sampleCount, int methodKind, int funcType);
+// A curve through samples of the series from all or from the ticked terms on the basis plot.
+void ShowBasisSeries(const Common::TPointXY* samples, int count);
 void ShowTabFunOnBasis(const Common::TPointXY* points, int count);
 void BasisItemChanged(QTreeWidgetItem* item);
 
@@ -60,6 +60,5 @@ void SaveGraphAsJPEG(QChar viewLetter, const QString& fileName);
 void PaintPointsXY(TGraphXY* plot, const Common::TPointXY* points, int count, QChar modeLetter,
                    Common::TColor fillColor);
 Common::TColor PickColor();
-double CalcSeriesValue(int mode, int methodKind, int funcType, double x);
 
 }  // namespace ShowGraph01

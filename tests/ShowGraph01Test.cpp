@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "engine/AprroxCentr01.h"
 #include "engine/LeastSquares01.h"
 #include "platform/ImageControl.h"
 #include "platform/StaticText.h"
@@ -502,14 +503,14 @@ TEST_F(ShowGraph01Test, SeriesValueComesFromTheLastMethodOverAllOrTheTickedTerms
     };
     for (const auto& c : cases) {
         const double x = c.kind == 2 ? 1.0 : 2.0;
-        EXPECT_NEAR(ShowGraph01::CalcSeriesValue(c.mode, c.kind, c.type, x), c.expected, 1e-12)
+        EXPECT_NEAR(AprroxCentr01::CalcSeriesValue(c.mode, c.kind, c.type, x), c.expected, 1e-12)
             << c.mode << " " << c.kind << " " << c.type;
     }
 }
 
 TEST_F(ShowGraph01Test, AllTermsSampleTheSeriesUpToOneStepBeforeTheLastX) {
     RunQuadraticApproximation();
-    ShowGraph01::ShowBasisSeries(0, 200, 1, 1);
+    AprroxCentr01::PlotBasisSeries(0, 200, 1, 1);
     const TGraphXY& plot = Basis();
     EXPECT_EQ(plot.XMin, 0);
     EXPECT_NEAR(plot.XMax, 3.98, 1e-12);
@@ -521,23 +522,23 @@ TEST_F(ShowGraph01Test, AllTermsSampleTheSeriesUpToOneStepBeforeTheLastX) {
 
 TEST_F(ShowGraph01Test, SelectedTermsWithoutATickDrawTheFullSeriesAndWithATickAnother) {
     RunQuadraticApproximation();
-    ShowGraph01::ShowBasisSeries(0, 200, 1, 1);
+    AprroxCentr01::PlotBasisSeries(0, 200, 1, 1);
     const QImage all = Basis().Picture().copy();
     ShowGraph01::ClearBasisGraph();
-    ShowGraph01::ShowBasisSeries(1, 200, 1, 1);
+    AprroxCentr01::PlotBasisSeries(1, 200, 1, 1);
     EXPECT_EQ(Basis().Picture(), all);
 
     // Ticking the square term alone gives the curve x^2.
     basisList_.topLevelItem(2)->setCheckState(0, Qt::Checked);
     ShowGraph01::BasisItemChanged(basisList_.topLevelItem(2));
     ShowGraph01::ClearBasisGraph();
-    ShowGraph01::ShowBasisSeries(1, 200, 1, 1);
+    AprroxCentr01::PlotBasisSeries(1, 200, 1, 1);
     EXPECT_NE(Basis().Picture(), all);
     EXPECT_NEAR(Basis().YMin, 0, 1e-9);
     EXPECT_NEAR(Basis().YMax, 3.98 * 3.98, 1e-9);
 
     // Each press adds a curve on the first scale.
-    ShowGraph01::ShowBasisSeries(0, 200, 1, 1);
+    AprroxCentr01::PlotBasisSeries(0, 200, 1, 1);
     EXPECT_NEAR(Basis().YMax, 3.98 * 3.98, 1e-9);
     EXPECT_TRUE(Messages().empty());
 }
@@ -553,7 +554,7 @@ TEST_F(ShowGraph01Test, NoBasisCurveWithoutAResultOrWithoutPoints) {
     for (const auto& take : noResult) {
         const auto table = MainData::TabFun;
         take();
-        ShowGraph01::ShowBasisSeries(0, 200, 1, 1);
+        AprroxCentr01::PlotBasisSeries(0, 200, 1, 1);
         EXPECT_FALSE(Basis().IsScaled());
         MainData::TabFun = table;
         MainData::LastMethodKind = 1;
@@ -629,7 +630,7 @@ TEST_F(ShowGraph01Test, FreeGraphsRemovesThePlotsAndLaterCommandsDoNothing) {
     ShowGraph01::ShowTabFun(table, 3);
     ShowGraph01::ShowAproxCurve(table, 3);
     ShowGraph01::ShowSpectrum(MainData::Spectrum.data(), 3, Red);
-    ShowGraph01::ShowBasisSeries(0, 200, 1, 1);
+    AprroxCentr01::PlotBasisSeries(0, 200, 1, 1);
     ShowGraph01::ClearAllGraphs();
     ShowGraph01::SaveGraphAsJPEG(u'F', TempPath("graph.jpg"));
     Platform::Script::QueueColor(Red);
