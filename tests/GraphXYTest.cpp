@@ -575,25 +575,77 @@ TEST_F(GraphXYTest, CurveStopsAtAPointItCannotMapAndReportsIt) {
     EXPECT_FALSE(AnyIn(0, 0, Width(), Height(), RgbOf(Red)));
 }
 
-TEST_F(GraphXYTest, MarkersAndTextsAtPointsThatCannotBeMappedEndTheCommandWithAFault) {
+TEST_F(GraphXYTest, MarkersSegmentsAndTextsAtPointsThatCannotBeMappedAreLeftOut) {
     plot_.SetScaleBounds(0, 10, 0, 10);
     const QImage before = plot_.Picture().copy();
-    EXPECT_THROW(plot_.PaintPointXY(Common::clBlack, Red, NaN, 1, 2), Platform::EPlatformFault);
-    EXPECT_THROW(plot_.PaintSegmentXY(Red, 1, 1, 1e300, 1), Platform::EPlatformFault);
-    EXPECT_THROW(plot_.SubscriptPointXY(Red, QStringLiteral("a"), 1, -Inf),
-                 Platform::EPlatformFault);
+    plot_.PaintPointXY(Common::clBlack, Red, NaN, 1, 2);
+    plot_.PaintPointXY(Common::clBlack, Red, 1, 1e300, 2);
+    plot_.PaintSegmentXY(Red, 1, 1, 1e300, 1);
+    plot_.PaintSegmentXY(Red, -Inf, 1, 1, 1e9);
+    plot_.SubscriptPointXY(Red, QStringLiteral("a"), 1, -Inf);
     EXPECT_EQ(plot_.Picture(), before);
+    EXPECT_TRUE(plot_.Record().empty());
+    EXPECT_TRUE(Messages().empty());
 
-    Platform::RunCommand([&] { plot_.PaintPointXY(Common::clBlack, Red, 1, NaN, 2); });
-    ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0].Kind, Platform::TMsgKind::Error);
-
-    // A far point that still maps is drawn as far as the picture reaches.
+    // Far points that still map are drawn as far as the picture reaches, in both directions.
     plot_.PaintSegmentXY(Red, 5, 5, 1e6, 5);
     EXPECT_EQ(At(750, plot_.YToPixel(5)), RgbOf(Red));
+    // The diagonal x = y, its ends some 1e9 pixels away: within a pixel of its true course.
+    plot_.PaintSegmentXY(Common::clBlue, -2e7, -2e7, 2e7, 2e7);
+    for (const double v : {0.5, 5.5, 9.5}) {
+        EXPECT_TRUE(AnyIn(plot_.XToPixel(v), plot_.YToPixel(v) - 1, 1, 3, RgbOf(Common::clBlue)))
+            << v;
+    }
+    EXPECT_TRUE(Messages().empty());
 }
 
 // ---- repaints ----
+
+TEST_F(GraphXYTest, TheRecordHoldsEveryDrawingUntilTheNextRepaint) {
+    using TKind = TGraphXY::TDrawn::TKind;
+    plot_.SetScaleBounds(-2, 8, -5, 5);
+    const TPointXY curve[] = {{-2, -5}, {3, 4}, {8, 0}};
+    plot_.PaintCurveXY(curve, 3, Red);
+    plot_.PaintSegmentXY(Common::clBlue, 1, 0, 1, 3);
+    plot_.PaintPointXY(Common::clBlack, Red, 5, -2, 4);
+    plot_.SubscriptPointXY(Common::clBlue, QStringLiteral("12"), 2, 2);
+    plot_.SubscriptPointXYWithin(Common::clBlue, QStringLiteral("34"), 8, 1);
+    std::vector<TKind> kinds;
+    for (const auto& drawn : plot_.Record()) kinds.push_back(drawn.Kind);
+    EXPECT_EQ(kinds, (std::vector<TKind>{TKind::Curve, TKind::Line, TKind::Point, TKind::Point,
+                                         TKind::Text, TKind::TextWithin}));
+    ASSERT_EQ(plot_.RecordPoints().size(), 3u);
+    EXPECT_EQ(plot_.RecordPoints()[1].X, 3);
+    EXPECT_EQ(plot_.RecordPoints()[1].Y, 4);
+
+    // Painted again from the record, the picture is the same.
+    const QImage drawn = plot_.Picture().copy();
+    plot_.PaintFromRecord();
+    EXPECT_EQ(plot_.Picture(), drawn);
+
+    plot_.SetXLabelFormat(QString());
+    EXPECT_TRUE(plot_.Record().empty());
+    EXPECT_TRUE(plot_.RecordPoints().empty());
+    EXPECT_FALSE(AnyIn(0, 0, Width(), Height(), RgbOf(Red)));
+}
+
+TEST_F(GraphXYTest, ATextKeptWithinEndsAtTheRightEdgeWhereTheOtherIsLeftOut) {
+    plot_.SetXLabelFormat(QString());
+    plot_.SetScaleBounds(0, 10, 0, 10);
+    const QString text = QStringLiteral("1000");
+    const int width = plot_.TextWidth(text);
+    const int row = plot_.YToPixel(5) + 2;
+    plot_.SubscriptPointXY(Common::clBlue, text, 10, 5);  // from column 744: crosses the edge
+    EXPECT_FALSE(AnyIn(0, 0, Width(), Height(), RgbOf(Common::clBlue)));
+    plot_.SubscriptPointXYWithin(Common::clBlue, text, 10, 5);
+    EXPECT_TRUE(AnyIn(Width() - width, row, width, plot_.TextHeight(), RgbOf(Common::clBlue)));
+    EXPECT_FALSE(AnyIn(0, 0, Width() - width, Height(), RgbOf(Common::clBlue)));
+    // Where it fits, it stands where the other would.
+    plot_.SubscriptPointXYWithin(Red, text, 2, 5);
+    const int column = plot_.XToPixel(2) + 2;
+    EXPECT_TRUE(AnyIn(column, row, width, plot_.TextHeight(), RgbOf(Red)));
+    EXPECT_FALSE(AnyIn(0, 0, column, Height(), RgbOf(Red)));
+}
 
 TEST_F(GraphXYTest, RepaintsEraseDrawingsButKeepTheScale) {
     const TPointXY points[] = {{-1, -1}, {1, 1}};
