@@ -52,4 +52,17 @@ void BM_PaintSeriesPage(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintSeriesPage)->Unit(benchmark::kMillisecond);
 
+// The same picture painted again from the plot's record of it, as a change of the screen's
+// pixel density has it painted.
+void BM_RepaintSeriesPageFromRecord(benchmark::State& state) {
+    TSeriesPage page;
+    ShowGraph01::ClearFuncGraph();
+    page.Draw();
+    for (auto _ : state) {
+        ShowGraph01::GraphFunc->PaintFromRecord();
+        benchmark::DoNotOptimize(ShowGraph01::GraphFunc->Picture().constBits());
+    }
+}
+BENCHMARK(BM_RepaintSeriesPageFromRecord)->Unit(benchmark::kMillisecond);
+
 }  // namespace

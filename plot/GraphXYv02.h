@@ -147,6 +147,22 @@ public:
     const std::vector<TDrawn>& Record() const { return record_; }
     const std::vector<Common::TPointXY>& RecordPoints() const { return recordPoints_; }
 
+    // Every drawing step runs inside a scope; the outermost one opens the painter on the
+    // picture and, at its end, closes it and has the image control show the result. A caller
+    // that draws many things at once may hold a scope around them all. While the plot paints
+    // onto another device, the scopes leave that device's painter alone. Only on a plot with
+    // controls.
+    class TDrawScope {
+    public:
+        explicit TDrawScope(TGraphXY& plot);
+        ~TDrawScope();
+        TDrawScope(const TDrawScope&) = delete;
+        TDrawScope& operator=(const TDrawScope&) = delete;
+
+    private:
+        TGraphXY& plot_;
+    };
+
     QPointer<Platform::TImageControl> Image;
     QPointer<QFrame> Bevel;
     QPointer<QLabel> TitleLabel;
@@ -170,20 +186,6 @@ public:
     QString YLabelFormat = QStringLiteral("%-0.2f");
 
 private:
-    // Every drawing step runs inside a scope; the outermost one opens the painter on the
-    // picture and, at its end, closes it and has the image control show the result. While the
-    // plot paints onto another device, the scopes leave that device's painter alone.
-    class TDrawScope {
-    public:
-        explicit TDrawScope(TGraphXY& plot);
-        ~TDrawScope();
-        TDrawScope(const TDrawScope&) = delete;
-        TDrawScope& operator=(const TDrawScope&) = delete;
-
-    private:
-        TGraphXY& plot_;
-    };
-
     void ReleaseControls();
     void NewPicture();
     // Pixel coordinates of plot values: rounded as the specified mapping rounds them on the

@@ -141,6 +141,8 @@ void PaintPointsXY(TGraphXY* plot, const Common::TPointXY* points, int count, QC
     // marker would only repeat that the plot has no scale.
     if (!plot->IsScaled()) return;
 
+    // One painting for all the markers and labels.
+    const TGraphXY::TDrawScope painting(*plot);
     const QChar mode = modeLetter.toUpper();
     for (int i = 0; i < count; ++i) {
         const Common::TPointXY& point = points[i];
