@@ -217,7 +217,8 @@ void TGraphXY::InitOnPanel(QWidget* Panel, const QString& Name) {
 
     TitleLabel = new QLabel(Panel);
     TitleLabel->setObjectName(QStringLiteral("Label") + Name);
-    TitleLabel->setText(QString::fromUtf8(PanelLabelText));
+    titleText_ = QString::fromUtf8(PanelLabelText);
+    TitleLabel->setText(titleText_);
     TitleLabel->move(6, 5);
     TitleLabel->adjustSize();
     TitleLabel->show();
@@ -257,16 +258,15 @@ void TGraphXY::NewPicture() {
 void TGraphXY::SetCaption(const QString& Text) {
     if (!HasControls()) return;
     Caption = Text;
-    if (TitleLabel) {
-        TitleLabel->setText(Text);
-        TitleLabel->adjustSize();
-    }
+    titleText_ = Text;
+    LayOutTitleRow();
 }
 
 void TGraphXY::SetHint(const QString& Text, const QString& Details) {
     if (!HasControls() || !panel_) return;
     if (Text.isEmpty()) {
         if (hintLabel_) hintLabel_->hide();
+        LayOutTitleRow();
         return;
     }
     if (!hintLabel_) {
@@ -276,15 +276,28 @@ void TGraphXY::SetHint(const QString& Text, const QString& Details) {
         palette.setColor(QPalette::WindowText, Platform::ToQColor(HintColor));
         hintLabel_->setPalette(palette);
     }
-    // Right of the title, at the panel's right edge; shortened to the room there.
-    const int titleEnd = TitleLabel ? TitleLabel->geometry().right() + 1 : 6;
-    const int room = panel_->width() - 6 - titleEnd - HintGap;
-    const QFontMetrics metrics(hintLabel_->font());
-    hintLabel_->setText(metrics.elidedText(Text, Qt::ElideRight, std::max(room, 0)));
-    hintLabel_->setToolTip(Details.isEmpty() ? Text : Text + QStringLiteral("\n") + Details);
-    hintLabel_->adjustSize();
-    hintLabel_->move(panel_->width() - 6 - hintLabel_->width(), 5);
+    hintLabel_->setText(Text);
+    hintLabel_->setToolTip(Details);
     hintLabel_->show();
+    LayOutTitleRow();
+}
+
+void TGraphXY::LayOutTitleRow() {
+    if (!TitleLabel || !panel_) return;
+    // The hint stands at the right edge; the title before it gives way when both do not fit.
+    const int right = panel_->width() - 6;
+    int titleRoom = right - 6;
+    if (hintLabel_ && !hintLabel_->isHidden()) {
+        hintLabel_->adjustSize();
+        hintLabel_->move(std::max(6, right - hintLabel_->width()), 5);
+        titleRoom -= hintLabel_->width() + HintGap;
+    }
+    const QFontMetrics metrics(TitleLabel->font());
+    const bool fits = metrics.horizontalAdvance(titleText_) <= titleRoom;
+    TitleLabel->setText(
+        fits ? titleText_ : metrics.elidedText(titleText_, Qt::ElideRight, std::max(titleRoom, 0)));
+    TitleLabel->setToolTip(fits ? QString() : titleText_);
+    TitleLabel->adjustSize();
 }
 
 QString TGraphXY::Hint() const {

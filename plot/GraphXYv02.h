@@ -188,6 +188,7 @@ public:
 private:
     void ReleaseControls();
     void NewPicture();
+    void LayOutTitleRow();
     // Pixel coordinates of plot values: rounded as the specified mapping rounds them on the
     // screen, exact on another device. Empty for a value whose pixel cannot be represented.
     std::optional<double> PixelColumn(double X) const;
@@ -209,6 +210,8 @@ private:
     QPointer<QWidget> panel_;
     QPointer<QLabel> hintLabel_;
     QString name_;
+    // The title in full; the label may show it shortened beside a hint.
+    QString titleText_;
     QSize pictureSize_;
     QFont font_;
     // The state of the picture's canvas: colours that drawing steps set, save and restore.

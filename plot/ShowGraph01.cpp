@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QPointer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "common/NumberText.h"
@@ -46,6 +47,79 @@ void ClearPlot(const std::unique_ptr<TGraphXY>& plot) {
 
 void ShowSwatchColor(Platform::TStaticText* swatch, Common::TColor color) {
     if (swatch != nullptr) swatch->SetColor(color);
+}
+
+// What a plot says when it started afresh for a drawing outside its scale.
+const QString AfreshHint = QStringLiteral("Масштаб изменен: прежние графики стерты");
+const QString AfreshDetails = QStringLiteral(
+    "Новый график не помещался в масштаб прежних и построен заново в своем масштабе.");
+
+// A plot whose scale does not hold the window XMin..XMax, YMin..YMax (a window of values that
+// are not all finite included) starts afresh: cleared and unscaled, so that the drawing that
+// follows takes its own scale, and the plot says that its earlier drawings are gone. A plot
+// that is not scaled is left as it is.
+void FitOrStartAfresh(TGraphXY& plot, double xMin, double xMax, double yMin, double yMax) {
+    if (!plot.IsScaled() || plot.FitsPicture(xMin, xMax, yMin, yMax)) return;
+    plot.ClearGraph();
+    plot.SetHint(AfreshHint, AfreshDetails);
+}
+
+void FitOrStartAfresh(TGraphXY& plot, const Common::TPointXY* points, int count) {
+    if (!plot.IsScaled() || points == nullptr || count <= 0) return;
+    double xMin = points[0].X;
+    double xMax = xMin;
+    double yMin = points[0].Y;
+    double yMax = yMin;
+    for (int i = 1; i < count; ++i) {
+        // Comparisons that a value which is not a number fails carry it into the window.
+        if (!(points[i].X >= xMin)) xMin = points[i].X;
+        if (!(points[i].X <= xMax)) xMax = points[i].X;
+        if (!(points[i].Y >= yMin)) yMin = points[i].Y;
+        if (!(points[i].Y <= yMax)) yMax = points[i].Y;
+    }
+    FitOrStartAfresh(plot, xMin, xMax, yMin, yMax);
+}
+
+// Which stems of a spectrum carry their index: every step-th from the first, the step the
+// first of 1, 2, 5, 10, 20, 50, ... that keeps any two labels apart, and the last, which ends
+// inside the picture's right edge and takes the place of the labels it would touch.
+class TIndexLabels {
+public:
+    TIndexLabels(const TGraphXY& plot, int count) : plot_(plot), last_(count - 1) {
+        const int widest = plot.TextWidth(QString::number(last_)) + LabelGap;
+        // Labels step * ScaleX apart, give or take a pixel of rounding, do not touch.
+        const auto enough = [&](long long step) {
+            return step * plot.ScaleX - 1 >= widest || step > last_;
+        };
+        for (long long decade = 1; step_ == 0; decade *= 10) {
+            for (const int factor : {1, 2, 5}) {
+                if (step_ == 0 && enough(decade * factor)) step_ = decade * factor;
+            }
+        }
+        lastLeft_ = std::min(plot.XToPixel(last_) + 2,
+                             plot.PictureSize().width() - plot.TextWidth(QString::number(last_)));
+    }
+    bool Labelled(int i) const {
+        if (i == 0 || i == last_) return true;
+        if (i % step_ != 0) return false;
+        const int end = plot_.XToPixel(i) + 2 + plot_.TextWidth(QString::number(i));
+        return end + LabelGap <= lastLeft_;
+    }
+
+private:
+    static constexpr int LabelGap = 4;
+    const TGraphXY& plot_;
+    int last_;
+    long long step_ = 0;
+    int lastLeft_ = 0;
+};
+
+// A curve through the samples, on a plot that starts afresh when they lie outside its scale.
+void PaintCurveOn(TGraphXY* plot, const Common::TPointXY* samples, int count,
+                  Common::TColor color) {
+    if (plot == nullptr || count <= 2) return;
+    FitOrStartAfresh(*plot, samples, count);
+    plot->PaintCurveXY(samples, count, color);
 }
 
 }  // namespace
@@ -136,6 +210,7 @@ void ChooseBasisColor() {
 void PaintPointsXY(TGraphXY* plot, const Common::TPointXY* points, int count, QChar modeLetter,
                    Common::TColor fillColor) {
     if (plot == nullptr || count <= 2) return;
+    FitOrStartAfresh(*plot, points, count);
     if (!plot->IsScaled()) plot->FindOptimalScale(points, count);
     // Points the plot could not scale to (its own message told why) are not drawn: every
     // marker would only repeat that the plot has no scale.
@@ -176,7 +251,7 @@ void ShowTabFunOnBasis(const Common::TPointXY* points, int count) {
 }
 
 void ShowAproxCurve(const Common::TPointXY* samples, int count) {
-    if (count > 2 && GraphFunc) GraphFunc->PaintCurveXY(samples, count, MainData::AproxColor);
+    PaintCurveOn(GraphFunc.get(), samples, count, MainData::AproxColor);
 }
 
 void ShowSpectrum(const double* amplitudes, int count, Common::TColor color) {
@@ -188,6 +263,8 @@ void ShowSpectrum(const double* amplitudes, int count, Common::TColor color) {
         if (amplitudes[i] < min) min = amplitudes[i];
     }
     if (max <= min) return;  // all amplitudes zero
+    // The stems stand at 0 .. count - 1 and reach from 0 to their amplitudes.
+    FitOrStartAfresh(*GraphSpectr, 0.0, count - 1.0, min, max);
     // Keep a band of a tenth of the other side's height on an empty side of the axis.
     if (max == 0.0) max = std::fabs(min) * 0.1;
     if (min == 0.0) min = -0.1 * std::fabs(max);
@@ -202,10 +279,16 @@ void ShowSpectrum(const double* amplitudes, int count, Common::TColor color) {
 
     const bool labelAmplitudes =
         AmplitudeLabelSelector && AmplitudeLabelSelector->currentIndex() == 1;
+    const TIndexLabels indexLabels(*GraphSpectr, count);
+    const TGraphXY::TDrawScope painting(*GraphSpectr);
     for (int i = 0; i < count; ++i) {
         const double a = amplitudes[i];
         GraphSpectr->PaintSegmentXY(color, i, 0.0, i, a);
-        GraphSpectr->SubscriptPointXY(color, QString::number(i), i, 0.0);
+        if (i == count - 1) {
+            GraphSpectr->SubscriptPointXYWithin(color, QString::number(i), i, 0.0);
+        } else if (indexLabels.Labelled(i)) {
+            GraphSpectr->SubscriptPointXY(color, QString::number(i), i, 0.0);
+        }
         if (labelAmplitudes) GraphSpectr->SubscriptPointXY(color, Common::NumberToText(a), i, a);
     }
 }
@@ -214,7 +297,7 @@ void ShowSpectrum(const double* amplitudes, int count, Common::TColor color) {
 // The series from all or from the ticked terms
 
 void ShowBasisSeries(const Common::TPointXY* samples, int count) {
-    if (count > 2 && GraphBasis) GraphBasis->PaintCurveXY(samples, count, MainData::BasisColor);
+    PaintCurveOn(GraphBasis.get(), samples, count, MainData::BasisColor);
 }
 
 void BasisItemChanged(QTreeWidgetItem* item) {

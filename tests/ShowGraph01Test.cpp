@@ -38,6 +38,10 @@ const TColor DarkGreen = Common::RGBColor(0, 64, 0);
 const TColor Red = Common::RGBColor(255, 0, 0);
 const QRgb PlotGrey = qRgb(200, 200, 200) & 0xFFFFFF;
 
+int Width(const TGraphXY& plot) {
+    return plot.Picture().width();
+}
+
 QRgb PixelAt(const TGraphXY& plot, int column, int row) {
     return plot.Picture().pixel(column, row) & 0xFFFFFF;
 }
@@ -351,12 +355,13 @@ TEST_F(ShowGraph01Test, TwoPointsDrawNothingAndPointsKeepTheWindowOfAnEarlierCur
     // The curve sets the window; the points drawn later are drawn over it in that window.
     const TPointXY samples[] = {{0, 0}, {5, 10}, {10, 0}};
     ShowGraph01::ShowAproxCurve(samples, 3);
-    const TPointXY table[] = {{1, 1}, {2, 2}, {20, 30}};
+    const TPointXY table[] = {{1, 1}, {2, 2}, {10.1, 10.1}};  // the last within the margin
     ShowGraph01::ShowTabFun(table, 3);
     EXPECT_EQ(Func().XMax, 10);
     EXPECT_EQ(Func().YMax, 10);
     EXPECT_EQ(PixelAt(Func(), Func().XToPixel(5), Func().YToPixel(10)), RgbOf(Common::clBlue));
     EXPECT_EQ(PixelAt(Func(), Func().XToPixel(2), Func().YToPixel(2)), RgbOf(Common::clWhite));
+    EXPECT_TRUE(Func().Hint().isEmpty());
     EXPECT_TRUE(Messages().empty());
 }
 
@@ -441,23 +446,132 @@ TEST_F(ShowGraph01Test, SpectrumWithoutTermsOrWithAllZerosDrawsNothing) {
     EXPECT_TRUE(Messages().empty());
 }
 
-TEST_F(ShowGraph01Test, ARefreshDrawsOverTheSamePictureOnTheFirstScale) {
+TEST_F(ShowGraph01Test, ARefreshDrawsOverTheSamePictureAndMoreTermsStartItAfresh) {
     const double first[] = {3, -1, 0.5};
     ShowGraph01::ShowSpectrum(first, 3, Red);
     const QImage once = Spectr().Picture().copy();
     ShowGraph01::ShowSpectrum(first, 3, Red);
     EXPECT_EQ(Spectr().Picture(), once);
+    // Smaller amplitudes fit the window and are drawn over it.
+    const double smaller[] = {-0.5, 1};
+    ShowGraph01::ShowSpectrum(smaller, 2, Common::clBlue);
+    EXPECT_EQ(Spectr().XMax, 3);
+    EXPECT_EQ(PixelAt(Spectr(), Spectr().XToPixel(2), Spectr().YToPixel(0.3)), RgbOf(Red));
+    EXPECT_EQ(PixelAt(Spectr(), Spectr().XToPixel(1), Spectr().YToPixel(0.8)),
+              RgbOf(Common::clBlue));
+    EXPECT_TRUE(Spectr().Hint().isEmpty());
 
-    // More and larger terms keep the old window; the added stems stand right of it.
+    // More and larger terms: the window of the new stems (X -1..5; Y -1..8 with a tenth of the
+    // range above and below), the old stems gone.
     const double more[] = {3, -1, 0.5, 8, 2};
     ShowGraph01::ShowSpectrum(more, 5, Common::clBlue);
-    EXPECT_EQ(Spectr().XMax, 3);
-    EXPECT_NEAR(Spectr().YMax, 3.4, 1e-12);
-    EXPECT_EQ(PixelAt(Spectr(), Spectr().XToPixel(3), Spectr().YToPixel(2)), RgbOf(Common::clBlue));
-    EXPECT_GT(Spectr().XToPixel(4), Spectr().Picture().width());
-    EXPECT_EQ(PixelAt(Spectr(), Spectr().XToPixel(0), Spectr().YToPixel(1.5)),
-              RgbOf(Common::clBlue));
+    EXPECT_EQ(Spectr().XMax, 5);
+    EXPECT_NEAR(Spectr().YMin, -1.9, 1e-12);
+    EXPECT_NEAR(Spectr().YMax, 8.9, 1e-12);
+    // Y 0 at row 408 - 1.9 * 400 / 10.8 = 337.6; stem 3 reaches row 408 - 9.9 * 400 / 10.8.
+    EXPECT_EQ(Spectr().XToPixel(3), 8 + 4 * 734 / 6);
+    EXPECT_EQ(PixelAt(Spectr(), 8 + 4 * 734 / 6, 408 - 367 + 2), RgbOf(Common::clBlue));
+    EXPECT_FALSE(AnyIn(Spectr(), Spectr().Picture().rect(), RgbOf(Red)));
+    EXPECT_EQ(Spectr().Hint(), U("Масштаб изменен: прежние графики стерты"));
     EXPECT_TRUE(Messages().empty());
+
+    ShowGraph01::ClearSpectrGraph();
+    EXPECT_TRUE(Spectr().Hint().isEmpty());
+}
+
+TEST_F(ShowGraph01Test, ADrawingOutsideThePictureStartsItsPlotAfreshAndOneInsideIsDrawnOver) {
+    // Near 0..1, then the table of (x - 50)^5 + 1 on 40..60: far outside.
+    const TPointXY near[] = {{0, 0}, {0.5, 1}, {1, 0.5}};
+    const TPointXY far[] = {{40, -99999}, {50, 1}, {60, 100001}};
+    struct {
+        const char* Name;
+        TGraphXY& Plot;
+        void (*Draw)(const TPointXY*, int);
+    } const cases[] = {
+        {"table points", Func(), ShowGraph01::ShowTabFun},
+        {"series curve", Func(), ShowGraph01::ShowAproxCurve},
+        {"points on the basis plot", Basis(), ShowGraph01::ShowTabFunOnBasis},
+        {"basis curve", Basis(), ShowGraph01::ShowBasisSeries},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ShowGraph01::ClearAllGraphs();
+        c.Draw(near, 3);
+        const std::size_t drawnOnce = c.Plot.Record().size();
+        c.Draw(near, 3);
+        EXPECT_EQ(c.Plot.Record().size(), 2 * drawnOnce);
+        EXPECT_EQ(c.Plot.XMax, 1);
+        EXPECT_TRUE(c.Plot.Hint().isEmpty());
+
+        c.Draw(far, 3);
+        EXPECT_EQ(c.Plot.XMin, 40);
+        EXPECT_EQ(c.Plot.XMax, 60);
+        EXPECT_EQ(c.Plot.YMin, -99999);
+        EXPECT_EQ(c.Plot.YMax, 100001);
+        EXPECT_EQ(c.Plot.Record().size(), drawnOnce);
+        EXPECT_EQ(c.Plot.Hint(), U("Масштаб изменен: прежние графики стерты"));
+        // Beside the title, whole; the title gives way where the two do not fit.
+        const QWidget* panel = c.Plot.TitleLabel->parentWidget();
+        const auto* hint =
+            panel->findChild<QLabel*>(QLatin1String("Hint") + c.Plot.Image->objectName().mid(3));
+        ASSERT_NE(hint, nullptr);
+        EXPECT_FALSE(hint->isHidden());
+        EXPECT_LE(hint->geometry().right(), panel->width() - 6);
+        EXPECT_LT(c.Plot.TitleLabel->geometry().right(), hint->geometry().left());
+        // (50, 1) at the middle of the plot area: column 8 + PlotWidth / 2 (734 and 516 are
+        // even), row 408 - 200.
+        const QRgb drawn =
+            RgbOf(c.Draw == ShowGraph01::ShowAproxCurve
+                      ? MainData::AproxColor
+                      : (c.Draw == ShowGraph01::ShowBasisSeries ? MainData::BasisColor
+                                                                : MainData::TabFunColor));
+        EXPECT_EQ(PixelAt(c.Plot, 8 + c.Plot.PlotWidth / 2, 208), drawn);
+
+        ShowGraph01::ClearAllGraphs();
+        EXPECT_TRUE(hint->isHidden());
+        EXPECT_EQ(c.Plot.TitleLabel->text(), c.Plot.Caption);
+    }
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(ShowGraph01Test, IndexLabelsOfManyStemsAreThinnedAndTheFirstAndLastAlwaysShow) {
+    using TKind = TGraphXY::TDrawn::TKind;
+    for (const int count : {3, 40, 1001, 65535}) {
+        SCOPED_TRACE(count);
+        ShowGraph01::ClearSpectrGraph();
+        const std::vector<double> amplitudes(static_cast<std::size_t>(count), 1.0);
+        ShowGraph01::ShowSpectrum(amplitudes.data(), count, Red);
+        const TGraphXY& plot = Spectr();
+        // The cells of the index labels, left to right.
+        std::vector<int> indices;
+        std::vector<QRect> cells;
+        for (const auto& drawn : plot.Record()) {
+            if (drawn.Kind != TKind::Text && drawn.Kind != TKind::TextWithin) continue;
+            const int width = plot.TextWidth(drawn.Text);
+            int left = plot.XToPixel(drawn.X1) + 2;
+            if (drawn.Kind == TKind::TextWithin) left = std::min(left, Width(plot) - width);
+            indices.push_back(drawn.Text.toInt());
+            cells.emplace_back(left, plot.YToPixel(0) + 2, width, plot.TextHeight());
+        }
+        ASSERT_GE(indices.size(), 2u);
+        EXPECT_EQ(indices.front(), 0);
+        EXPECT_EQ(indices.back(), count - 1);
+        // All of them when they fit: three stems of 734 / 4 pixels apart.
+        if (count == 3) {
+            EXPECT_EQ(indices, (std::vector<int>{0, 1, 2}));
+        }
+        // The others stand at multiples of one step of 1, 2, 5, 10, 20, 50, ...
+        const int step = indices.size() > 2 ? indices[1] : 1;
+        int decade = 1;
+        while (decade * 10 <= step) decade *= 10;
+        EXPECT_TRUE(step == decade || step == 2 * decade || step == 5 * decade) << step;
+        for (std::size_t k = 1; k + 1 < indices.size(); ++k) EXPECT_EQ(indices[k], int(k) * step);
+        for (std::size_t k = 1; k < cells.size(); ++k) {
+            EXPECT_LT(cells[k - 1].right(), cells[k].left()) << indices[k];
+        }
+        EXPECT_LE(cells.back().right(), Width(plot) - 1);
+        EXPECT_TRUE(AnyIn(plot, cells.back(), RgbOf(Red)));
+    }
 }
 
 TEST_F(ShowGraph01Test, AmplitudeLabelsStandAtTheStemTopsOnlyWhenChosen) {
@@ -537,9 +651,10 @@ TEST_F(ShowGraph01Test, SelectedTermsWithoutATickDrawTheFullSeriesAndWithATickAn
     EXPECT_NEAR(Basis().YMin, 0, 1e-9);
     EXPECT_NEAR(Basis().YMax, 3.98 * 3.98, 1e-9);
 
-    // Each press adds a curve on the first scale.
-    AprroxCentr01::PlotBasisSeries(0, 200, 1, 1);
+    // A press with the same ticks adds the same curve on the same scale.
+    AprroxCentr01::PlotBasisSeries(1, 200, 1, 1);
     EXPECT_NEAR(Basis().YMax, 3.98 * 3.98, 1e-9);
+    EXPECT_EQ(Basis().Record().size(), 2u);
     EXPECT_TRUE(Messages().empty());
 }
 
