@@ -19,6 +19,8 @@ constexpr double LargestFixed = 1e15;
 constexpr int MostDigits = 15;
 // A grid value this small against the step is zero that the steps missed by rounding.
 constexpr double ZeroAgainstStep = 1e-9;
+// A label in significant digits shows its value to within this part of the step.
+constexpr double LabelTolerance = 0.05;
 
 // Adds one to a string of decimal digits.
 void IncrementDigits(QByteArray& digits) {
@@ -110,6 +112,13 @@ QString SignificantText(double value, int digits, bool scientific) {
     return text;
 }
 
+// Value rounded to the given number of significant digits.
+double Rounded(double value, int digits) {
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, value);
+    return std::strtod(buffer, nullptr);
+}
+
 bool NeighboursDiffer(const QStringList& texts) {
     for (qsizetype i = 1; i < texts.size(); ++i) {
         if (texts[i] == texts[i - 1]) return false;
@@ -186,8 +195,13 @@ QStringList GridLabelTexts(const QString& Format, const std::vector<double>& Val
 
     for (int digits = 1; digits <= MostDigits; ++digits) {
         texts.clear();
-        for (const double value : values) texts.append(SignificantText(value, digits, false));
-        if (NeighboursDiffer(texts)) return texts;
+        bool close = true;
+        for (const double value : values) {
+            texts.append(SignificantText(value, digits, false));
+            close = close &&
+                    std::fabs(Rounded(value, digits) - value) <= std::fabs(Step) * LabelTolerance;
+        }
+        if (close && NeighboursDiffer(texts)) return texts;
     }
     // Neighbours that 15 digits cannot tell apart: their common magnitude in exponent form.
     texts.clear();

@@ -46,9 +46,10 @@ QString FormatLabelText(const QString& Format, double Value);
 // Step): each value by Format, unless two neighbours would then read alike or a value is beyond
 // what fixed-point text shows well (1e15 and above, or a non-zero magnitude below 1e-4). Then
 // all of them get the fewest significant digits, at most 15, that tell every two neighbours
-// apart, in the form of NumberToText (exponent form for very large and very small magnitudes).
-// A value within a billionth of a step of zero is labelled as zero. An empty format gives no
-// labels.
+// apart and show each value to within a twentieth of the step, in the form of NumberToText
+// (exponent form for very large and very small magnitudes); where 15 digits do not do, the
+// exponent form with 15. A value within a billionth of a step of zero is labelled as zero. An
+// empty format gives no labels.
 QStringList GridLabelTexts(const QString& Format, const std::vector<double>& Values, double Step);
 
 // What a saved plot is: a picture as the screen shows it (JPEG, Windows bitmap), a picture at

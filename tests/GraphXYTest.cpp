@@ -478,6 +478,64 @@ TEST_F(GraphXYTest, LabelFormatGivesFixedPointTextWithTheRegionalSeparator) {
     EXPECT_EQ(FormatLabelText(QStringLiteral("%-0.2f"), -2), QStringLiteral("-2.00"));
 }
 
+TEST_F(GraphXYTest, GridLabelsKeepTwoDecimalsUnlessNeighboursWouldReadAlike) {
+    // Values from, from + step, ... (count of them).
+    const auto steps = [](double from, double step, int count) {
+        std::vector<double> values;
+        for (int i = 0; i < count; ++i) values.push_back(from + step * i);
+        return values;
+    };
+    const struct {
+        const char* Name;
+        std::vector<double> Values;
+        double Step;
+        QStringList Texts;
+    } cases[] = {
+        {"two decimals tell them apart",
+         steps(-1, 0.5, 5),
+         0.5,
+         {"-1,00", "-0,50", "0,00", "0,50", "1,00"}},
+        {"a narrow range", steps(0.01, 0.0001, 4), 0.0001, {"0,01", "0,0101", "0,0102", "0,0103"}},
+        {"small amplitudes around zero",
+         steps(-0.0002, 0.0001, 5),
+         0.0001,
+         {"-0,0002", "-0,0001", "0", "0,0001", "0,0002"}},
+        {"halves of the step", steps(0, 0.005, 4), 0.005, {"0", "0,005", "0,01", "0,015"}},
+        {"very small values", steps(0, 2.5e-7, 3), 2.5e-7, {"0", "2,5E-7", "5E-7"}},
+        {"very large values", {1e20, 1.5e20, 2e20}, 5e19, {"1E20", "1,5E20", "2E20"}},
+        {"beyond 15 digits", {1e16, 1e16 + 2}, 2, {"1E16", "1E16"}},
+        {"a zero the steps missed",
+         {-0.0002, -0.0001, 1.4e-20},
+         0.0001,
+         {"-0,0002", "-0,0001", "0"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GraphXYv02::GridLabelTexts(QStringLiteral("%-0.2f"), c.Values, c.Step), c.Texts)
+            << c.Name;
+    }
+    EXPECT_EQ(GraphXYv02::GridLabelTexts(QString(), {1, 2}, 1), (QStringList{"", ""}));
+    TestSupport::UseEnglishSettings();
+    EXPECT_EQ(GraphXYv02::GridLabelTexts(QStringLiteral("%-0.2f"), steps(0.01, 0.0001, 2), 0.0001),
+              (QStringList{"0.01", "0.0101"}));
+}
+
+TEST_F(GraphXYTest, AxisOfANarrowRangeLabelsEachGridLineDifferently) {
+    // Y 0.01..0.011: with two decimals every label would read 0,01.
+    plot_.SetXLabelFormat(QString());
+    plot_.SetScaleBounds(0, 1, 0.01, 0.011);
+    const int column = plot_.XToPixel(0) + 4 + 2;
+    const int width = plot_.TextWidth(QStringLiteral("0,0000"));
+    QImage previous;
+    for (int step = 1; step <= 10; ++step) {
+        const QRect cell(column, plot_.YToPixel(0.01 + 0.0001 * step) + 2, width,
+                         plot_.TextHeight());
+        ASSERT_TRUE(AnyIn(cell.x(), cell.y(), cell.width(), cell.height(), 0u)) << step;
+        const QImage label = plot_.Picture().copy(cell);
+        EXPECT_NE(label, previous) << step;
+        previous = label;
+    }
+}
+
 TEST_F(GraphXYTest, SubscriptOnAnUnscaledPlotIsReported) {
     plot_.SubscriptPointXY(Common::clBlack, QStringLiteral("1"), 0, 0);
     EXPECT_EQ(MessageTexts(), std::vector<QString>{MsgSubscriptNoScale});
