@@ -2,12 +2,18 @@
 
 #include <QComboBox>
 #include <QPointer>
+#include <QSettings>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <optional>
 
 #include "common/NumberText.h"
+#include "common/Texts.h"
 #include "platform/Dialogs.h"
+#include "platform/ResolutionDialog.h"
+#include "platform/Settings.h"
 #include "platform/StaticText.h"
 #include "platform/TextFiles.h"
 #include "workspace/MainData.h"
@@ -338,46 +344,95 @@ void ClearAllGraphs() {
 
 namespace {
 
-// The file the JPEG picture of Name goes to: its extension replaced by ".jpg"; empty when the
-// name has nothing before its extension, which the plot does not write.
-QString JpegFileOf(const QString& name) {
-    const QString part = Platform::ExtractFileName(name);
-    if (part.isEmpty() || part.startsWith(QLatin1Char('.'))) return QString();
-    const qsizetype dot = part.lastIndexOf(QLatin1Char('.'));
-    return Platform::ExtractFilePath(name) + (dot < 0 ? part : part.left(dot)) +
-           QStringLiteral(".jpg");
+using GraphXYv02::TPictureFormat;
+
+struct TSaveFormat {
+    const char* Extension;  // in lower case, with its dot
+    TPictureFormat Format;
+};
+
+// The save dialog's filter, the JPEG pictures first, and the format of each of its entries.
+const QString SaveFilter = QStringLiteral(
+    "Graphics files (*.jpg)|*.jpg|PNG files (*.png)|*.png|SVG files (*.svg)|*.svg|PDF files "
+    "(*.pdf)|*.pdf|Bitmap files (*.bmp)|*.bmp");
+const TSaveFormat FilterFormats[] = {{".jpg", TPictureFormat::Jpeg},
+                                     {".png", TPictureFormat::Png},
+                                     {".svg", TPictureFormat::Svg},
+                                     {".pdf", TPictureFormat::Pdf},
+                                     {".bmp", TPictureFormat::Bitmap}};
+// The extensions a chosen name may end with, in any case.
+const TSaveFormat NameFormats[] = {
+    {".jpg", TPictureFormat::Jpeg}, {".jpeg", TPictureFormat::Jpeg},
+    {".png", TPictureFormat::Png},  {".svg", TPictureFormat::Svg},
+    {".pdf", TPictureFormat::Pdf},  {".bmp", TPictureFormat::Bitmap}};
+
+// The resolution a PNG picture was last saved at, kept between sessions.
+const QString PngResolutionKey = QStringLiteral("Plots/PngResolution");
+constexpr int DefaultPngResolution = 300;
+
+TGraphXY* PlotOf(QChar viewLetter) {
+    switch (viewLetter.toUpper().unicode()) {
+        case u'F':
+            return GraphFunc.get();
+        case u'S':
+            return GraphSpectr.get();
+        case u'V':
+            return GraphBasis.get();
+        default:
+            return nullptr;
+    }
+}
+
+// The format of a file name by its extension, which is written in lower case.
+std::optional<TSaveFormat> FormatOfName(QString& name) {
+    for (const TSaveFormat& format : NameFormats) {
+        const QString extension = QLatin1String(format.Extension);
+        if (name.endsWith(extension, Qt::CaseInsensitive)) {
+            name = name.left(name.size() - extension.size()) + extension;
+            return format;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
 void SaveGraphDialog(QChar viewLetter, Platform::TFileDialog& saveDialog) {
     saveDialog.Title = QStringLiteral("СОХРАНИТЬ КАК ...");
-    saveDialog.Filter = QStringLiteral("Graphics files (*.jpg)|*.jpg");
+    saveDialog.Filter = SaveFilter;
     if (!Platform::ExecuteFileDialog(saveDialog)) return;
 
-    const QString name =
-        Platform::SaveNameWithExtension(saveDialog.FileName, QStringLiteral(".jpg"));
-    const QString target = JpegFileOf(name);
-    if (!target.isEmpty() && !Platform::MayOverwrite(target)) return;
-    SaveGraphAsJPEG(viewLetter, name);
+    // The format follows the name's extension; a name without one of them gets the chosen
+    // filter's.
+    QString name = Common::TrimText(saveDialog.FileName);
+    std::optional<TSaveFormat> format = FormatOfName(name);
+    if (!format) {
+        const int entry = std::clamp(saveDialog.FilterIndex, 1, int(std::size(FilterFormats)));
+        format = FilterFormats[entry - 1];
+        name += QLatin1String(format->Extension);
+    }
+    // A name of nothing but an extension gives no file.
+    if (Platform::ExtractFileName(name).startsWith(QLatin1Char('.'))) return;
+    if (!Platform::MayOverwrite(name)) return;
+
+    int dpi = GraphXYv02::ScreenDpi;
+    if (format->Format == TPictureFormat::Png) {
+        dpi = Platform::Settings().value(PngResolutionKey, DefaultPngResolution).toInt();
+        const TGraphXY* plot = PlotOf(viewLetter);
+        const QSize size = plot != nullptr ? plot->PictureSize() : QSize();
+        if (!Platform::AskResolution(dpi, size, GraphXYv02::ScreenDpi)) return;
+        Platform::Settings().setValue(PngResolutionKey, dpi);
+    }
+    SaveGraphAs(viewLetter, name, format->Format, dpi);
 }
 
 void SaveGraphAsJPEG(QChar viewLetter, const QString& fileName) {
-    TGraphXY* plot = nullptr;
-    switch (viewLetter.toUpper().unicode()) {
-        case u'F':
-            plot = GraphFunc.get();
-            break;
-        case u'S':
-            plot = GraphSpectr.get();
-            break;
-        case u'V':
-            plot = GraphBasis.get();
-            break;
-        default:
-            return;
-    }
-    if (plot != nullptr) plot->SaveToImageFile(fileName, QLatin1Char('J'));
+    if (TGraphXY* plot = PlotOf(viewLetter)) plot->SaveToImageFile(fileName, QLatin1Char('J'));
+}
+
+void SaveGraphAs(QChar viewLetter, const QString& fileName, GraphXYv02::TPictureFormat format,
+                 int dpi) {
+    if (TGraphXY* plot = PlotOf(viewLetter)) plot->SavePicture(fileName, format, dpi);
 }
 
 }  // namespace ShowGraph01

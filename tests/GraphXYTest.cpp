@@ -1,8 +1,13 @@
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QPixmap>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QWidget>
+#include <QXmlStreamReader>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
@@ -14,6 +19,7 @@
 #include <jpeglib.h>
 
 #include "TestSupport.h"
+#include "WindowFixture.h"
 #include "platform/ErrorReport.h"
 #include "platform/ImageControl.h"
 #include "platform/TextFiles.h"
@@ -787,6 +793,12 @@ TEST_F(GraphXYTest, SaveToImageFileIntoAMissingFolderRaisesAFault) {
             plot_.SaveToImageFile(TempPath(QStringLiteral("missing/graph.jpg")), QLatin1Char(kind)),
             Platform::EPlatformFault);
     }
+    using GraphXYv02::TPictureFormat;
+    for (const TPictureFormat format :
+         {TPictureFormat::Png, TPictureFormat::Svg, TPictureFormat::Pdf, TPictureFormat::Jpeg}) {
+        EXPECT_THROW(plot_.SavePicture(TempPath(QStringLiteral("missing/graph")), format, 300),
+                     Platform::EPlatformFault);
+    }
     EXPECT_TRUE(FilesUnder(TempPath(QString())).isEmpty());
 }
 
@@ -811,6 +823,131 @@ TEST_F(GraphXYTest, BitmapHoldsThePictureUncompressed) {
     EXPECT_EQ(bytes.size(), le32(10) + ((751 * 3 + 3) / 4 * 4) * 417);
     const QImage read = QImage::fromData(bytes, "BMP").convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(read, plot_.Picture().convertToFormat(QImage::Format_RGB32));
+}
+
+// A plot for a report: the diagonal y = x in blue on X 0..10, Y 0..10, drawn through eleven
+// points from (8, 408) to (742, 8), and a red marker at (5, 5) on (375, 208).
+class SavedPlotTest : public GraphXYTest {
+protected:
+    void SetUp() override {
+        GraphXYTest::SetUp();
+        plot_.SetBackColor(Common::RGBColor(200, 200, 200));
+        plot_.SetScaleBounds(0, 10, 0, 10);
+        std::vector<TPointXY> diagonal;
+        for (int x = 0; x <= 10; ++x) diagonal.push_back({double(x), double(x)});
+        plot_.PaintCurveXY(diagonal.data(), 11, Common::clBlue);
+        plot_.PaintPointXY(Common::clBlack, Red, 5, 5, 4);
+    }
+    QString Save(const char* name, GraphXYv02::TPictureFormat format, int dpi = 96) {
+        const QString path = TempPath(QLatin1String(name));
+        plot_.SavePicture(path, format, dpi);
+        return path;
+    }
+    // Whether a pixel within `reach` of (x, y) is mostly blue, or mostly red.
+    static bool Tinted(const QImage& image, double x, double y, int reach, bool blue) {
+        for (int row = int(y) - reach; row <= int(y) + reach; ++row) {
+            for (int column = int(x) - reach; column <= int(x) + reach; ++column) {
+                if (!image.valid(column, row)) continue;
+                const QColor c = image.pixelColor(column, row);
+                const int strong = blue ? c.blue() : c.red();
+                const int weak =
+                    blue ? std::max(c.red(), c.green()) : std::max(c.blue(), c.green());
+                if (strong > 180 && weak < 110) return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(SavedPlotTest, PngAtAChosenResolutionKeepsThePlotsProportionsAndSharpness) {
+    const struct {
+        int Dpi;
+        QSize Size;  // 751 x 417 times dpi / 96, rounded
+    } cases[] = {{96, {751, 417}}, {300, {2347, 1303}}, {600, {4694, 2606}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Dpi);
+        const QImage read(Save("graph.png", GraphXYv02::TPictureFormat::Png, c.Dpi));
+        ASSERT_EQ(read.size(), c.Size);
+        EXPECT_EQ(read.dotsPerMeterX(), qRound(c.Dpi / 0.0254));
+        const double scale = c.Dpi / 96.0;
+        // The curve and the marker where the screen has them, times the scale.
+        for (const double x : {81.4, 375.0 - 36.7, 705.3}) {
+            const double y = 408 - (x - 8) * 400 / 734;
+            EXPECT_TRUE(Tinted(read, x * scale, y * scale, 1 + int(scale), true)) << x;
+        }
+        EXPECT_TRUE(Tinted(read, 375 * scale, 208 * scale, 1, false));
+        // Lines one screen pixel wide: at 300 dpi no longer a single pixel.
+        if (c.Dpi == 300) {
+            const int column = qRound(plot_.XToPixel(1) * scale);  // a vertical grid line
+            int grey = 0;
+            for (int x = column - 5; x <= column + 5; ++x) {
+                if (read.pixelColor(x, 100).red() < 180) ++grey;
+            }
+            EXPECT_GE(grey, 3);
+        }
+    }
+}
+
+TEST_F(SavedPlotTest, SvgIsXmlHoldingTheCurveAsALineOfItsPointsAndTheLabelsAsText) {
+    QFile file(Save("graph.svg", GraphXYv02::TPictureFormat::Svg));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    std::vector<QString> strokes{QString()};  // of the enclosing groups
+    QString curvePoints;
+    QStringList texts;
+    QString root;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (root.isEmpty()) root = xml.name().toString();
+            const QString stroke = xml.attributes().value(QLatin1String("stroke")).toString();
+            strokes.push_back(stroke.isEmpty() ? strokes.back() : stroke);
+            const bool line =
+                xml.name() == QLatin1String("polyline") || xml.name() == QLatin1String("path");
+            if (line && strokes.back() == QLatin1String("#0000ff")) {
+                curvePoints = xml.attributes().value(QLatin1String("points")).toString() +
+                              xml.attributes().value(QLatin1String("d")).toString();
+            }
+            if (xml.name() == QLatin1String("text")) texts.append(xml.readElementText());
+        }
+        if (xml.isEndElement()) strokes.pop_back();
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(root, QLatin1String("svg"));
+    // From (0, 0) at (8, 408) to (10, 10) at (742, 8), unrounded.
+    const QStringList numbers =
+        curvePoints.split(QRegularExpression(QStringLiteral("[^0-9.]+")), Qt::SkipEmptyParts);
+    ASSERT_GE(numbers.size(), 4);
+    EXPECT_EQ(numbers.mid(0, 2), (QStringList{"8", "408"}));
+    EXPECT_EQ(numbers.mid(numbers.size() - 2), (QStringList{"742", "8"}));
+    EXPECT_TRUE(texts.contains(QStringLiteral("5,00")));
+}
+
+// Renders the first page of a PDF file to a PNG picture at 96 dpi with pdftoppm.
+QImage RenderPdf(const QString& pdf, const QString& png) {
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                    QStringLiteral("-singlefile"), pdf, png.chopped(4)});
+    EXPECT_TRUE(pdftoppm.waitForFinished(60000)) << "pdftoppm (poppler-utils) did not run";
+    EXPECT_EQ(pdftoppm.exitCode(), 0);
+    return QImage(png);
+}
+
+TEST_F(SavedPlotTest, PdfIsAPageOfThePlotsSizeShowingTheCurve) {
+    const QString path = Save("graph.pdf", GraphXYv02::TPictureFormat::Pdf);
+    EXPECT_TRUE(TestSupport::ReadBytes(path).startsWith("%PDF-"));
+    const QImage page = RenderPdf(path, TempPath(QStringLiteral("page.png")));
+    ASSERT_FALSE(page.isNull());
+    // 751 x 417 pixels are 563.25 x 312.75 points: at 96 dpi the same pixels again.
+    EXPECT_NEAR(page.width(), 751, 1);
+    EXPECT_NEAR(page.height(), 417, 1);
+    for (const double x : {81.4, 338.3, 705.3}) {
+        EXPECT_TRUE(Tinted(page, x, 408 - (x - 8) * 400 / 734, 2, true)) << x;
+    }
+    EXPECT_TRUE(Tinted(page, 375, 208, 1, false));
+    EXPECT_EQ(page.pixelColor(700, 300).red(), 200);  // the background
+    TestSupport::SavePicture(QPixmap::fromImage(page), "plot_saved_pdf_page");
 }
 
 // The JPEG standard's example quantisation tables in natural order, and the zigzag order in

@@ -3,9 +3,13 @@
 // clearing, and saving a plot as a JPEG file.
 
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
 #include <QTreeWidget>
 #include <QWidget>
 #include <cmath>
@@ -17,6 +21,7 @@
 #include "engine/AprroxCentr01.h"
 #include "engine/LeastSquares01.h"
 #include "platform/ImageControl.h"
+#include "platform/Settings.h"
 #include "platform/StaticText.h"
 #include "platform/TextFiles.h"
 #include "plot/ShowGraph01.h"
@@ -806,8 +811,82 @@ TEST_F(SaveGraphTest, TheDialogAsksForAJpegAndTheNameGetsItsExtension) {
     ASSERT_EQ(shown.size(), std::size(cases));
     EXPECT_TRUE(shown[0].SaveMode);
     EXPECT_EQ(shown[0].Title, U("СОХРАНИТЬ КАК ..."));
-    EXPECT_EQ(shown[0].Filter, "Graphics files (*.jpg)|*.jpg");
+    EXPECT_EQ(shown[0].Filter,
+              "Graphics files (*.jpg)|*.jpg|PNG files (*.png)|*.png|SVG files (*.svg)|*.svg|PDF "
+              "files (*.pdf)|*.pdf|Bitmap files (*.bmp)|*.bmp");
     EXPECT_TRUE(Messages().empty());
+}
+
+// The kind of a file by its first bytes.
+QString KindOf(const QByteArray& bytes) {
+    if (bytes.startsWith("\xFF\xD8")) return QStringLiteral("JPEG");
+    if (bytes.startsWith("\x89PNG")) return QStringLiteral("PNG");
+    if (bytes.startsWith("<?xml") && bytes.contains("<svg")) return QStringLiteral("SVG");
+    if (bytes.startsWith("%PDF")) return QStringLiteral("PDF");
+    if (bytes.startsWith("BM")) return QStringLiteral("BMP");
+    return QString();
+}
+
+TEST_F(SaveGraphTest, TheFormatFollowsTheExtensionOrElseTheChosenFilter) {
+    Platform::Script::SetFormHook([](QDialog& form) { form.accept(); });  // the resolution
+    struct {
+        const char* typed;
+        int filter;  // 1 JPEG, 2 PNG, 3 SVG, 4 PDF, 5 BMP
+        const char* written;
+        const char* kind;
+    } const cases[] = {
+        {"graph", 1, "graph.jpg", "JPEG"},        {"graph", 2, "graph.png", "PNG"},
+        {"graph", 3, "graph.svg", "SVG"},         {"graph", 4, "graph.pdf", "PDF"},
+        {"graph", 5, "graph.bmp", "BMP"},         {"plot.PNG", 1, "plot.png", "PNG"},
+        {"plot.Jpeg", 3, "plot.jpeg", "JPEG"},    {"plot.svg", 4, "plot.svg", "SVG"},
+        {"graph.old", 4, "graph.old.pdf", "PDF"}, {"report.v2.pdf", 2, "report.v2.pdf", "PDF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Platform::Script::QueueFileName(TempPath(QLatin1String(c.typed)), c.filter);
+        ShowGraph01::SaveGraphDialog(u'F', dialog_);
+        EXPECT_EQ(KindOf(TestSupport::ReadBytes(TempPath(QLatin1String(c.written)))),
+                  QLatin1String(c.kind));
+        EXPECT_EQ(dialog_.FilterIndex, c.filter);
+    }
+    // Only the PNG pictures asked for a resolution.
+    EXPECT_EQ(Platform::Script::Forms().size(), 2u);
+    EXPECT_FALSE(Platform::FileExists(TempPath("plot.PNG")));
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(SaveGraphTest, APngAsksForItsResolutionAndRemembersTheLastOne) {
+    Platform::Settings().remove(QStringLiteral("Plots/PngResolution"));
+    std::vector<int> offered;
+    int answer = 0;
+    Platform::Script::SetFormHook([&](QDialog& form) {
+        EXPECT_EQ(form.objectName(), "ResolutionDialog");
+        auto* spin = form.findChild<QSpinBox*>(QStringLiteral("SpinResolution"));
+        ASSERT_NE(spin, nullptr);
+        offered.push_back(spin->value());
+        if (answer == 0) {
+            form.findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
+            return;
+        }
+        spin->setValue(answer);
+        // The size the picture gets: 751 x 417 at 96 dpi.
+        EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("LabelSize"))->text(),
+                  answer == 150 ? U("1173 x 652 точек") : U("2347 x 1303 точек"));
+        form.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    const QString path = TempPath("graph.png");
+    const struct {
+        int answer;
+        QSize size;  // 0 x 0: no file, cancelled
+    } presses[] = {{300, {2347, 1303}}, {150, {1173, 652}}, {0, {0, 0}}, {300, {2347, 1303}}};
+    for (const auto& press : presses) {
+        answer = press.answer;
+        QFile::remove(path);
+        Platform::Script::QueueFileName(path, 2);
+        ShowGraph01::SaveGraphDialog(u'F', dialog_);
+        EXPECT_EQ(QImage(path).size(), press.size) << press.answer;
+    }
+    EXPECT_EQ(offered, (std::vector<int>{300, 300, 150, 150}));
 }
 
 TEST_F(SaveGraphTest, AnExistingFileIsReplacedOnlyAfterYes) {
