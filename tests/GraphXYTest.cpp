@@ -693,6 +693,20 @@ TEST_F(GraphXYTest, TheRecordHoldsEveryDrawingUntilTheNextRepaint) {
     EXPECT_FALSE(AnyIn(0, 0, Width(), Height(), RgbOf(Red)));
 }
 
+TEST_F(GraphXYTest, APictureOfAnotherDensityThanItsScreensIsPaintedAgainBeforeItShows) {
+    plot_.SetScaleBounds(0, 10, 0, 10);
+    plot_.PaintPointXY(Common::clBlack, Red, 5, 5, 3);
+    const QImage drawn = plot_.Picture().copy();
+    // As if the picture had been made for a screen of three pixels per unit.
+    plot_.Image->Picture() = QImage(2253, 1251, QImage::Format_RGB32);
+    plot_.Image->Picture().setDevicePixelRatio(3);
+    panel_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel_));
+    plot_.Image->repaint();
+    EXPECT_EQ(plot_.Picture().devicePixelRatio(), panel_.devicePixelRatioF());
+    EXPECT_EQ(plot_.Picture(), drawn);
+}
+
 TEST_F(GraphXYTest, ATextKeptWithinEndsAtTheRightEdgeWhereTheOtherIsLeftOut) {
     plot_.SetXLabelFormat(QString());
     plot_.SetScaleBounds(0, 10, 0, 10);
