@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
-#include <QPixmap>
 #include <QProcess>
+#include <QTest>
 #include <QRegularExpression>
 #include <QWidget>
 #include <QXmlStreamReader>
@@ -19,7 +19,6 @@
 #include <jpeglib.h>
 
 #include "TestSupport.h"
-#include "WindowFixture.h"
 #include "platform/ErrorReport.h"
 #include "platform/ImageControl.h"
 #include "platform/TextFiles.h"
@@ -961,7 +960,6 @@ TEST_F(SavedPlotTest, PdfIsAPageOfThePlotsSizeShowingTheCurve) {
     }
     EXPECT_TRUE(Tinted(page, 375, 208, 1, false));
     EXPECT_EQ(page.pixelColor(700, 300).red(), 200);  // the background
-    TestSupport::SavePicture(QPixmap::fromImage(page), "plot_saved_pdf_page");
 }
 
 // The JPEG standard's example quantisation tables in natural order, and the zigzag order in
