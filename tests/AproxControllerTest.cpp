@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -703,6 +704,25 @@ TEST_F(AproxControllerTest, TheRefreshCommandsDrawTheLastSeries) {
     refresh->click();
     EXPECT_EQ(ShowGraph01::GraphFunc->XMin, 20);
     EXPECT_TRUE(Messages().empty());
+}
+
+// The basis plot's curve over all terms comes from the same sampling as the run's own curve:
+// the same samples, bit for bit.
+TEST_F(AproxControllerTest, TheBasisPlotDrawsTheSamplesOfTheRunsCurve) {
+    const std::vector<TPointXY> table = {{0.5, 1},  {1.25, 3}, {2, 2.5}, {3.5, 4},
+                                         {4, 1.75}, {5, 2},    {6.5, 3}, {7, 0.5}};
+    for (const int row : {RowPowerX, RowExp, RowFourier}) {
+        SCOPED_TRACE(row);
+        ShowGraph01::ClearAllGraphs();
+        Run(table, row, "3");
+        ASSERT_EQ(NewLines()[NewLines().size() - 2], U(SuccessText));
+        Find<QPushButton>("BtnShowAllBasis")->click();
+        const std::vector<TPointXY>& curve = ShowGraph01::GraphFunc->RecordPoints();
+        const std::vector<TPointXY>& basis = ShowGraph01::GraphBasis->RecordPoints();
+        ASSERT_EQ(curve.size(), 200u);
+        ASSERT_EQ(basis.size(), 200u);
+        EXPECT_EQ(std::memcmp(curve.data(), basis.data(), 200 * sizeof(TPointXY)), 0);
+    }
 }
 
 TEST(AproxIndexTextTest, WhatCountsAsAnInteger) {
