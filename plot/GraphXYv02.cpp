@@ -660,6 +660,15 @@ void TGraphXY::PaintGridAndAxes() {
 
 // ---- the record ----
 
+TGraphXY::TDrawn TGraphXY::DrawnAt(TDrawn::TKind kind, Common::TColor color, double x, double y) {
+    TDrawn drawn;
+    drawn.Kind = kind;
+    drawn.Color = color;
+    drawn.X1 = x;
+    drawn.Y1 = y;
+    return drawn;
+}
+
 void TGraphXY::Keep(TDrawn drawn) {
     record_.push_back(std::move(drawn));
     TDrawScope scope(*this);
@@ -775,11 +784,7 @@ void TGraphXY::PaintSegmentXY(Common::TColor Color, double X1, double Y1, double
     if (!HasControls() || !IsScaled()) return;
     penColor_ = Color;
     if (PixelPoint(X1, Y1) && PixelPoint(X2, Y2)) {
-        TDrawn line;
-        line.Kind = TDrawn::TKind::Line;
-        line.Color = Color;
-        line.X1 = X1;
-        line.Y1 = Y1;
+        TDrawn line = DrawnAt(TDrawn::TKind::Line, Color, X1, Y1);
         line.X2 = X2;
         line.Y2 = Y2;
         Keep(std::move(line));
@@ -795,47 +800,32 @@ void TGraphXY::PaintPointXY(Common::TColor PenColor, Common::TColor BrushColor, 
         return;
     }
     if (!PixelPoint(X, Y)) return;
-    TDrawn point;
-    point.Kind = TDrawn::TKind::Point;
+    TDrawn point = DrawnAt(TDrawn::TKind::Point, PenColor, X, Y);
     point.Radius = Radius;
-    point.Color = PenColor;
     point.Fill = BrushColor;
-    point.X1 = X;
-    point.Y1 = Y;
     Keep(std::move(point));
 }
 
 void TGraphXY::SubscriptPointXY(Common::TColor Color, const QString& Text, double X, double Y) {
-    if (!HasControls()) return;
-    if (!IsScaled()) {
-        Say(MsgSubscriptNoScale);
-        return;
-    }
-    if (Text.isEmpty() || !PixelPoint(X, Y)) return;
-    TDrawn text;
-    text.Kind = TDrawn::TKind::Text;
-    text.Color = Color;
-    text.X1 = X;
-    text.Y1 = Y;
-    text.Text = Text;
-    Keep(std::move(text));
+    KeepText(TDrawn::TKind::Text, Color, Text, X, Y);
 }
 
 void TGraphXY::SubscriptPointXYWithin(Common::TColor Color, const QString& Text, double X,
                                       double Y) {
+    KeepText(TDrawn::TKind::TextWithin, Color, Text, X, Y);
+}
+
+void TGraphXY::KeepText(TDrawn::TKind kind, Common::TColor color, const QString& text, double x,
+                        double y) {
     if (!HasControls()) return;
     if (!IsScaled()) {
         Say(MsgSubscriptNoScale);
         return;
     }
-    if (Text.isEmpty() || !PixelPoint(X, Y)) return;
-    TDrawn text;
-    text.Kind = TDrawn::TKind::TextWithin;
-    text.Color = Color;
-    text.X1 = X;
-    text.Y1 = Y;
-    text.Text = Text;
-    Keep(std::move(text));
+    if (text.isEmpty() || !PixelPoint(x, y)) return;
+    TDrawn drawn = DrawnAt(kind, color, x, y);
+    drawn.Text = text;
+    Keep(std::move(drawn));
 }
 
 }  // namespace GraphXYv02

@@ -203,7 +203,10 @@ private:
     void PaintCurve(const TDrawn& drawn);
     void PaintMarker(Common::TColor penColor, Common::TColor brushColor, const QPointF& at,
                      int radius);
+    static TDrawn DrawnAt(TDrawn::TKind kind, Common::TColor color, double x, double y);
     void Keep(TDrawn drawn);
+    void KeepText(TDrawn::TKind kind, Common::TColor color, const QString& text, double x,
+                  double y);
     void PaintOnto(QPainter& painter, bool exact);
     QImage PictureAt(double pixelRatio, bool exact);
     QPainter& Canvas();
