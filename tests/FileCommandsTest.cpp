@@ -60,13 +60,12 @@ protected:
         return shown.size() == 1 ? shown[0].Text : QString();
     }
 
-    // "Импортировать": the layout chosen in the dialog, OK, and the file chosen (or the choice
-    // cancelled when the path is empty).
+    // "Импортировать": the file chosen (or the choice cancelled when the path is empty), then
+    // the layout chosen in the dialog and OK.
     void Import(const QString& path, int item, const QString& separator = QStringLiteral("&")) {
         Platform::Script::SetFormHook([item, separator](QDialog& dialog) {
             auto& import = static_cast<ImportDialog01::TOKBottomDlg&>(dialog);
-            import.SetItemIndex(item);
-            import.findChild<QLineEdit*>(QStringLiteral("EditSep"))->setText(separator);
+            import.SetLayout({item, separator, 1, 2});
             import.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
         });
         if (path.isEmpty()) {
