@@ -7,6 +7,7 @@
 
 #include "common/NumberText.h"
 #include "common/SharedTypes.h"
+#include "common/Texts.h"
 #include "journal/Report01.h"
 #include "platform/TextFiles.h"
 #include "table/GridEditor01.h"
@@ -29,21 +30,8 @@ const QString& ItemText(int item) {
     return texts[std::clamp(item, 0, ItemCount - 1)];
 }
 
-bool IsVisible(QChar c) {
-    return c.unicode() > 32;
-}
-
 bool IsColumnBlank(QChar c) {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
-}
-
-// The text without the blanks and control characters at both ends.
-QStringView Trimmed(QStringView text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && !IsVisible(text[first])) ++first;
-    while (last > first && !IsVisible(text[last - 1])) --last;
-    return text.mid(first, last - first);
 }
 
 // Where the column that starts the text ends, and where the next one starts; -1 when it runs
@@ -96,7 +84,7 @@ TLineSplit LineSplitOf(const TImportLayout& layout) {
         case BlanksItem:
             return {TLineSplit::Blanks, QChar()};
         case OtherItem: {
-            const QStringView visible = Trimmed(layout.SeparatorText);
+            const QStringView visible = Common::TrimView(layout.SeparatorText);
             if (!visible.isEmpty()) return {TLineSplit::Character, visible[0]};
             // A blank typed as the separator: the columns are separated by blanks.
             if (std::any_of(layout.SeparatorText.begin(), layout.SeparatorText.end(),
@@ -139,13 +127,13 @@ QStringList ReadFirstLines(const QString& path, qsizetype count) {
 }
 
 bool IsPassedOverLine(QStringView line) {
-    const QStringView visible = Trimmed(line);
+    const QStringView visible = Common::TrimView(line);
     return visible.isEmpty() || visible.startsWith(QLatin1Char('#')) ||
            visible.startsWith(QLatin1String("//"));
 }
 
 QString CleanedLine(const QString& line) {
-    const QStringView visible = Trimmed(line);
+    const QStringView visible = Common::TrimView(line);
     return visible.size() == 1 ? visible.toString() : line;
 }
 
@@ -153,12 +141,12 @@ bool SplitLineXY(QStringView line, const TLineSplit& split, int columnX, int col
                  QString& y) {
     x.clear();
     y.clear();
-    QStringView rest = Trimmed(line);
+    QStringView rest = Common::TrimView(line);
     const int last = std::max(columnX, columnY);
     for (int column = 1; column <= last; ++column) {
         qsizetype next = 0;
         const qsizetype end = ColumnEnd(rest, split, next);
-        const QStringView text = Trimmed(end < 0 ? rest : rest.left(end));
+        const QStringView text = Common::TrimView(end < 0 ? rest : rest.left(end));
         if (column == columnX) x = text.toString();
         if (column == columnY) y = text.toString();
         if (end < 0) break;  // the last column of the line
