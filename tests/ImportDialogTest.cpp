@@ -2,6 +2,7 @@
 // sessions, the cleaning of the file's lines, the layouts and columns, and the journal report.
 
 #include <QButtonGroup>
+#include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -517,28 +518,43 @@ TEST_F(ImportDialogTest, TheChoiceIsKeptFromOneUseToTheNextAndBetweenSessions) {
     EXPECT_EQ(Dialog().Layout().ColumnY, 1);
 }
 
+// A file that is missing or too large to read: the preview says why, OK reports it as any
+// import does, and the table stays.
 TEST_F(ImportDialogTest, AFileThatCannotBeReadIsReportedAndTheTableStays) {
-    const QString path = TempPath(QStringLiteral("missing.txt"));
-    const QString reason = QStringLiteral("Не удалось прочитать файл \"") + path +
-                           QStringLiteral("\".\r\nФайл не найден.");
-    DrawOnEveryPlot();
-    Platform::Script::SetFormHook([&](QDialog&) {
-        // The preview says why, and OK reports it as any import does.
-        EXPECT_EQ(Child<QLabel>("LabelPreview")->text(),
-                  QString(reason).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-        EXPECT_TRUE(PreviewRows().isEmpty());
-        Child<QPushButton>("OKBtn")->click();
-    });
-    ImportDialog01::ShowImportDialog(path);
-    Platform::Script::SetFormHook(nullptr);
+    QFile huge(TempPath(QStringLiteral("huge.txt")));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(200LL * 1024 * 1024));  // 200 MB of zero bytes, on disk as a hole
+    huge.close();
+    const struct {
+        QString Path;
+        QString Reason;
+    } cases[] = {
+        {TempPath(QStringLiteral("missing.txt")), QStringLiteral("Файл не найден.")},
+        {huge.fileName(), QStringLiteral("Файл слишком велик (больше 64 МБ).")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path.toStdString());
+        Platform::Script::Reset();
+        const QString message = QStringLiteral("Не удалось прочитать файл \"") + c.Path +
+                                QStringLiteral("\".\r\n") + c.Reason;
+        DrawOnEveryPlot();
+        Platform::Script::SetFormHook([&](QDialog&) {
+            EXPECT_EQ(Child<QLabel>("LabelPreview")->text(),
+                      QString(message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            EXPECT_TRUE(PreviewRows().isEmpty());
+            Child<QPushButton>("OKBtn")->click();
+        });
+        ImportDialog01::ShowImportDialog(c.Path);
+        Platform::Script::SetFormHook(nullptr);
 
-    ExpectTableAsBefore();
-    EXPECT_TRUE(AnyPlotDrawn());
-    EXPECT_EQ(OperationLines(), QStringList{QStringLiteral("ИМПОРТ ФАЙЛА: ") + path});
-    ASSERT_EQ(Platform::Script::Messages().size(), 1u);
-    EXPECT_EQ(Platform::Script::Messages()[0].Kind, Platform::TMsgKind::Error);
-    EXPECT_EQ(Platform::Script::Messages()[0].Text, reason);
-    EXPECT_EQ(Dialog().result(), QDialog::Accepted);
+        ExpectTableAsBefore();
+        EXPECT_TRUE(AnyPlotDrawn());
+        EXPECT_EQ(OperationLines(), QStringList{QStringLiteral("ИМПОРТ ФАЙЛА: ") + c.Path});
+        ASSERT_EQ(Platform::Script::Messages().size(), 1u);
+        EXPECT_EQ(Platform::Script::Messages()[0].Kind, Platform::TMsgKind::Error);
+        EXPECT_EQ(Platform::Script::Messages()[0].Text, message);
+        EXPECT_EQ(Dialog().result(), QDialog::Accepted);
+    }
 }
 
 TEST_F(ImportDialogTest, AFileBeyondThePointLimitIsRefusedAndTheTableStays) {
