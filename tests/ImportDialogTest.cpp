@@ -3,6 +3,7 @@
 
 #include <QButtonGroup>
 #include <QFile>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -147,11 +148,14 @@ TEST_F(ImportDialogTest, TheDialogShowsItsTextsAndStartsWithTabsAndColumnsOneAnd
     EXPECT_EQ(Child<QGroupBox>("RadioGroup1")->title(), U("Выбор разелителя между X и Y"));
 
     // The items top down, "Пробелы" after "Знак табуляции"; each keeps its id.
-    QList<QRadioButton*> buttons = Child<QGroupBox>("RadioGroup1")->findChildren<QRadioButton*>();
-    std::sort(buttons.begin(), buttons.end(),
-              [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+    auto* items = qobject_cast<QGridLayout*>(Child<QGroupBox>("RadioGroup1")->layout());
+    ASSERT_NE(items, nullptr);
     QStringList shown;
-    for (QRadioButton* button : buttons) shown.append(button->objectName() + ' ' + button->text());
+    for (int row = 0; row < items->rowCount(); ++row) {
+        const auto* button = qobject_cast<QRadioButton*>(items->itemAtPosition(row, 0)->widget());
+        ASSERT_NE(button, nullptr) << row;
+        shown.append(button->objectName() + ' ' + button->text());
+    }
     EXPECT_EQ(shown, (QStringList{U("RadioItem0 Знак абзаца"), U("RadioItem1 Знак табуляции"),
                                   U("RadioItem4 Пробелы"), U("RadioItem2 Точка с запятой"),
                                   U("RadioItem3 Другой знак")}));
