@@ -110,6 +110,9 @@ TOKBottomDlg::TOKBottomDlg(QWidget* parent) : QDialog(parent) {
     LabelFile = new QLabel(this);
     LabelFile->setObjectName(QStringLiteral("LabelFile"));
     LabelFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long path is cut at the dialog's edge rather than widening it (here and in the reason
+    // why a file cannot be read); the tip shows it whole.
+    LabelFile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     // The choice: the layouts on the left, the columns on the right.
     Bevel1 = new QFrame(this);
@@ -158,6 +161,7 @@ TOKBottomDlg::TOKBottomDlg(QWidget* parent) : QDialog(parent) {
     LabelPreview = new QLabel(this);
     LabelPreview->setObjectName(QStringLiteral("LabelPreview"));
     LabelPreview->setWordWrap(true);
+    LabelPreview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     SGPreview = new QTableWidget(0, PreviewColumns, this);
     SGPreview->setObjectName(QStringLiteral("SGPreview"));
     SGPreview->setHorizontalHeaderLabels({QStringLiteral("№"), QStringLiteral("Строка файла"),
@@ -260,6 +264,7 @@ void TOKBottomDlg::SetImportFile(const QString& path) {
     previewLines_.clear();
     previewFault_.clear();
     LabelFile->setText(QStringLiteral("Файл: ") + path);
+    LabelFile->setToolTip(path);
     LabelFile->setVisible(!path.isEmpty());
     if (!path.isEmpty()) {
         // A file that cannot be read says why here; OK then reports it as any import does.

@@ -164,6 +164,13 @@ TEST_F(ImportDialogTest, TheDialogShowsItsTextsAndStartsWithTabsAndColumnsOneAnd
     EXPECT_EQ(Child<QSpinBox>("SpinColumnX")->value(), 1);
     EXPECT_EQ(Child<QSpinBox>("SpinColumnY")->value(), 2);
 
+    // A file of a long name, here one that cannot be read, does not widen the dialog.
+    dialog.SetImportFile(TempPath(QStringLiteral("a.txt")));
+    const int width = dialog.minimumSizeHint().width();
+    dialog.SetImportFile(TempPath(QString(400, QLatin1Char('a')) + QStringLiteral(".txt")));
+    EXPECT_EQ(dialog.minimumSizeHint().width(), width);
+    dialog.SetImportFile(QString());
+
     auto* ok = Child<QPushButton>("OKBtn");
     EXPECT_EQ(ok->text(), QStringLiteral("OK"));
     EXPECT_TRUE(ok->isDefault());
