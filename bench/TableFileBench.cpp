@@ -1,13 +1,15 @@
 // Loading and importing tables at the point limit: a clean .tf1 file, one written under the
-// other decimal separator (every value read a second time with that separator), and a
-// tab-separated text file. Also a small table whose description line is 50 MB long, against
-// the same table with a short description: time and the memory the load takes at its peak.
+// other decimal separator (every value read a second time with that separator), a
+// tab-separated text file and one of blank-separated columns. Also a small table whose
+// description line is 50 MB long, against the same table with a short description: time and
+// the memory the load takes at its peak. And a paste of 100 MB, refused.
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,6 +23,7 @@
 #include "common/Regional.h"
 #include "common/SharedTypes.h"
 #include "journal/Report01.h"
+#include "platform/Clipboard.h"
 #include "platform/StaticText.h"
 #include "platform/StringGrid.h"
 #include "platform/TextFiles.h"
@@ -188,5 +191,67 @@ void BM_ImportTabFunText(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * Common::MaxTabFunPoints);
 }
 BENCHMARK(BM_ImportTabFunText)->Unit(benchmark::kMillisecond);
+
+// The import of the largest table from blank-separated columns as NIST StRD data files, gnuplot
+// and numpy.savetxt write them: lines of text first, then "y x" right-aligned in columns of
+// blanks, read with X from column 2 and Y from column 1. The time runs from the file to the grid.
+void BM_ImportTabFunText_Blanks(benchmark::State& state) {
+    TFileControls controls;
+    ImportDialog01::CreateImportDialog(&controls.Window);
+    ImportDialog01::OKBottomDlg->SetLayout({ImportDialog01::BlanksItem, QString(), 2, 1});
+    QStringList lines{QStringLiteral("Probe data"), QStringLiteral("Data:       y          x")};
+    for (int n = 0; lines.size() < Common::MaxTabFunPoints + 2; ++n) {
+        lines.append(QStringLiteral("%1 %2")
+                         .arg(QString::number(-n * 2.71828, 'g', 15), 24)
+                         .arg(QString::number(n * 0.137, 'g', 15), 24));
+    }
+    const QString path = controls.Folder.filePath(QStringLiteral("blanks.txt"));
+    Platform::WriteTextLines(path, lines);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Report01::OpenJournal();
+        GridEditor01::NewTabFun(QString());
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        ImportDialog01::ImportChosenFile(path);
+        QCoreApplication::processEvents();
+    }
+    if (MainData::TabFun.size() != static_cast<std::size_t>(Common::MaxTabFunPoints))
+        state.SkipWithError("the file did not give the largest table");
+    state.SetItemsProcessed(state.iterations() * Common::MaxTabFunPoints);
+    state.counters["FileMB"] = static_cast<double>(QFileInfo(path).size()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_ImportTabFunText_Blanks)->Unit(benchmark::kMillisecond);
+
+// A clipboard of 100 MB of valid lines pasted into a small table: far more points than a table
+// holds, so the paste is refused. The time and how far the paste raises the memory at its peak
+// (the clipboard's own text stands before it starts).
+void BM_PasteTabFunPoints_100MB(benchmark::State& state) {
+    TFileControls controls;
+    const QString line = QStringLiteral("12345,678\t-0,000123456\r\n");
+    QString text;
+    text.reserve(100 * 1000 * 1000 + line.size());
+    while (text.size() < 100 * 1000 * 1000) text += line;
+    Platform::SetClipboardText(text);
+    text.clear();
+    text.squeeze();
+    double peak = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Report01::OpenJournal();
+        GridEditor01::NewTabFun(QString());
+        QCoreApplication::processEvents();
+        const double before = ResidentMB("VmRSS:");
+        ResetPeakResident();
+        state.ResumeTiming();
+        GridEditor01::PasteTabFunPoints(0);
+        state.PauseTiming();
+        peak = std::max(peak, ResidentMB("VmHWM:") - before);
+        state.ResumeTiming();
+    }
+    if (MainData::TabFun.size() != 3) state.SkipWithError("the paste was not refused");
+    state.counters["PeakGrowth_MB"] = peak;
+}
+BENCHMARK(BM_PasteTabFunPoints_100MB)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

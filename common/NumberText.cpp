@@ -1,11 +1,14 @@
 #include "common/NumberText.h"
 
 #include <locale.h>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
+#include <string_view>
 
 #include "common/Regional.h"
 
@@ -201,6 +204,49 @@ QString NumberToExpText(double value) {
 
 namespace {
 
+// The largest double written in the 15-digit number form is 1,79769313486232E308, which lies
+// above the largest double itself: as 0.179769313486232 x 10^309.
+constexpr std::string_view WrittenLargestDigits = "179769313486232";
+constexpr long long WrittenLargestExponent = 309;
+
+// Whether the magnitude of a number in the C form ([sign] digits [. digits] [e [sign] digits])
+// is at most the largest double as the number form writes it. Compared digit by digit, so that
+// no rounding lets a larger text pass.
+bool NotAboveWrittenLargest(const std::string& number) {
+    std::size_t i = 0;
+    if (i < number.size() && (number[i] == '+' || number[i] == '-')) ++i;
+    std::string digits;
+    long long pointAt = -1;
+    for (; i < number.size() && number[i] != 'e'; ++i) {
+        if (number[i] == '.') {
+            pointAt = static_cast<long long>(digits.size());
+        } else {
+            digits.push_back(number[i]);
+        }
+    }
+    if (pointAt < 0) pointAt = static_cast<long long>(digits.size());
+    long long exponent = 0;
+    if (i < number.size()) {
+        ++i;  // 'e'
+        const bool negative = i < number.size() && number[i] == '-';
+        if (i < number.size() && (number[i] == '+' || number[i] == '-')) ++i;
+        // Far beyond any double either way: the exact size no longer matters.
+        constexpr long long Saturated = 1'000'000'000'000LL;
+        for (; i < number.size(); ++i) {
+            exponent = std::min(Saturated, exponent * 10 + (number[i] - '0'));
+        }
+        if (negative) exponent = -exponent;
+    }
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) return true;  // zero
+    const std::size_t last = digits.find_last_not_of('0');
+    // The value is 0.<significant> x 10^scale.
+    const long long scale = pointAt - static_cast<long long>(first) + exponent;
+    if (scale != WrittenLargestExponent) return scale < WrittenLargestExponent;
+    // Neither string ends in a zero, so a shorter one that begins the other is the smaller.
+    return std::string_view(digits).substr(first, last - first + 1) <= WrittenLargestDigits;
+}
+
 // The number grammar with the given decimal separator.
 bool ReadNumber(const QString& text, QChar separator, double& value) {
     const qsizetype length = text.size();
@@ -251,7 +297,13 @@ bool ReadNumber(const QString& text, QChar separator, double& value) {
     char* end = nullptr;
     const double parsed = strtod_l(number.c_str(), &end, CNumericLocale());
     if (end != number.c_str() + number.size()) return false;
-    if (std::isinf(parsed)) return false;  // beyond the range of a 64-bit float
+    if (std::isinf(parsed)) {
+        // Beyond the range of a 64-bit float, unless it is the largest double as the number
+        // form writes it, rounded up to 15 digits: that reads back as the largest double.
+        if (!NotAboveWrittenLargest(number)) return false;
+        value = std::copysign(std::numeric_limits<double>::max(), parsed);
+        return true;
+    }
     value = parsed;
     return true;
 }

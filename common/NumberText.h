@@ -12,7 +12,10 @@ QString NumberToText(double value);
 
 // Reads a number written as blanks, sign, mantissa with at most one separator, exponent, blanks.
 // Returns false and leaves `value` alone when the text is not such a number or does not fit
-// a 64-bit float. Values too small for a double round to the nearest one (possibly 0).
+// a 64-bit float. Values too small for a double round to the nearest one (possibly 0). The
+// largest double written by NumberToText, 1,79769313486232E308, lies above that double: a text
+// up to this value reads as the largest double, with its sign, so that every value written
+// reads back.
 bool TextToNumber(const QString& text, double& value);
 
 // Reads a number from a file (a table file or a text import), which may have been written under

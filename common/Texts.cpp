@@ -3,6 +3,10 @@
 namespace Common {
 
 QString TrimText(const QString& text) {
+    return TrimView(text).toString();
+}
+
+QStringView TrimView(QStringView text) {
     qsizetype first = 0;
     qsizetype last = text.size();
     while (first < last && text[first].unicode() <= 32) ++first;

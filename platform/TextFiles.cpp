@@ -82,15 +82,18 @@ private:
 // also when a CR LF falls across two pieces; a break at the very end adds no empty line.
 class TLineCollector {
 public:
-    explicit TLineCollector(const QString& path, qsizetype maxLineLength)
-        : path_(path), maxLineLength_(maxLineLength) {}
+    TLineCollector(const QString& path, qsizetype maxLineLength, qsizetype maxLines)
+        : path_(path), maxLineLength_(maxLineLength), maxLines_(maxLines) {}
+
+    // Whether as many lines as were asked for stand collected.
+    bool Full() const { return maxLines_ >= 0 && result_.Lines.size() >= maxLines_; }
 
     void Add(const QString& text) {
         const qsizetype length = text.size();
         qsizetype start = 0;
         if (afterCr_ && length > 0 && text[0] == QLatin1Char('\n')) start = 1;
         afterCr_ = false;
-        for (qsizetype i = start; i < length; ++i) {
+        for (qsizetype i = start; i < length && !Full(); ++i) {
             const QChar c = text[i];
             if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
             AddPart(text, start, i - start);
@@ -104,11 +107,11 @@ public:
             }
             start = i + 1;
         }
-        AddPart(text, start, length - start);
+        if (!Full()) AddPart(text, start, length - start);
     }
 
     TTextLines Finish() {
-        if (lineLength_ > 0) EndLine();
+        if (lineLength_ > 0 && !Full()) EndLine();
         return std::move(result_);
     }
 
@@ -134,6 +137,7 @@ private:
 
     const QString& path_;
     qsizetype maxLineLength_;
+    qsizetype maxLines_;
     TTextLines result_;
     QString line_;
     qsizetype lineLength_ = 0;
@@ -220,23 +224,21 @@ QByteArray EncodeWindows1251(const QString& text) {
     return bytes;
 }
 
-QStringList SplitLines(const QString& text) {
-    QStringList lines;
+void ForEachLine(QStringView text, const std::function<bool(QStringView)>& visit) {
     const qsizetype length = text.size();
     qsizetype start = 0;
     for (qsizetype i = 0; i < length; ++i) {
         const QChar c = text[i];
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            lines.append(text.mid(start, i - start));
+            if (!visit(text.mid(start, i - start))) return;
             if (c == QLatin1Char('\r') && i + 1 < length && text[i + 1] == QLatin1Char('\n')) ++i;
             start = i + 1;
         }
     }
-    if (start < length) lines.append(text.mid(start));
-    return lines;
+    if (start < length) visit(text.mid(start));
 }
 
-TTextLines ReadTextLines(const QString& path, qsizetype maxLineLength) {
+TTextLines ReadTextLines(const QString& path, qsizetype maxLineLength, qsizetype maxLines) {
     TDescriptor file(::open(SystemPath(path).constData(), O_RDONLY | O_CLOEXEC));
     if (file.Get() < 0) RaiseReadFault(path, FileErrorReason(errno, path));
     struct stat status {};
@@ -245,10 +247,10 @@ TTextLines ReadTextLines(const QString& path, qsizetype maxLineLength) {
     if (status.st_size > MaxTextFileSize) RaiseReadFault(path, TooLargeText());
 
     QStringDecoder decoder(CodePage);
-    TLineCollector lines(path, maxLineLength);
+    TLineCollector lines(path, maxLineLength, maxLines);
     QByteArray chunk(ReadChunkSize, Qt::Uninitialized);
     qint64 total = 0;
-    for (;;) {
+    while (!lines.Full()) {
         const ssize_t count =
             ::read(file.Get(), chunk.data(), static_cast<std::size_t>(chunk.size()));
         if (count < 0) {

@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <functional>
 #include <map>
 
 namespace Platform {
@@ -18,8 +20,9 @@ QString DecodeWindows1251(const QByteArray& bytes);
 // Characters that Windows-1251 cannot hold become "?".
 QByteArray EncodeWindows1251(const QString& text);
 
-// Splits at CR LF, a lone LF or a lone CR; a break at the very end adds no empty line.
-QStringList SplitLines(const QString& text);
+// Hands the lines of the text to visit one by one, without a list of them, until visit returns
+// false. Lines end at CR LF, a lone LF or a lone CR; a break at the very end adds no empty line.
+void ForEachLine(QStringView text, const std::function<bool(QStringView)>& visit);
 
 // The lines of a file read with a limit on the length of a line.
 struct TTextLines {
@@ -33,8 +36,9 @@ struct TTextLines {
 // message names the path and the system's reason.
 QStringList ReadTextLines(const QString& path);
 // The same, keeping at most maxLineLength characters of every line: a line of megabytes then
-// costs no more memory than the limit.
-TTextLines ReadTextLines(const QString& path, qsizetype maxLineLength);
+// costs no more memory than the limit. With maxLines (not negative), the reading stops after
+// that many lines.
+TTextLines ReadTextLines(const QString& path, qsizetype maxLineLength, qsizetype maxLines = -1);
 
 // Writes the lines, each followed by CR LF, in Windows-1251. The new text goes to a temporary
 // file that replaces the old one only once it is complete; on failure the old file stays as it

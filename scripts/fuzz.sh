@@ -41,9 +41,14 @@ large_seeds() {
         printf 'PROGRAMM=TABLIX02\r\nPROJECT=x\r\nX0=%s\r\nY0=2\r\nX1=3\r\nY1=4\r\nX2=5\r\nY2=6\r\n' \
             "$long" | tr 'd' '9' >"$dir/long-value.tf1"
     else
-        # The first byte picks the layout (1: tab), the second is the other separator.
-        printf '\001&1\t%s\r\n2\t3\r\n4\t5\r\n' "$long" >"$dir/long-value.txt"
-        printf '\000&%s\r\n1\r\n2\r\n3\r\n4\r\n5\r\n' "$long" >"$dir/long-paragraph.txt"
+        # The first byte picks the layout (0: paragraphs, 1: tab, 4: blanks), the second is the
+        # other separator, the third the columns (0x01: X 1 and Y 2; 0x10: X 2 and Y 1).
+        printf '\001&\0011\t%s\r\n2\t3\r\n4\t5\r\n' "$long" >"$dir/long-value.txt"
+        printf '\000&\001%s\r\n1\r\n2\r\n3\r\n4\r\n5\r\n' "$long" >"$dir/long-paragraph.txt"
+        # Columns apart by a run of 2 MiB of blanks, and more lines than a table holds points.
+        printf '\004&\020 1%s2 9\r\n3 4\r\n5 6\r\n' "$(echo "$long" | tr d ' ')" \
+            >"$dir/long-blanks.txt"
+        { printf '\004&\001'; yes '  1.5   -2' | head -n 70000; } >"$dir/many-lines.txt"
     fi
     echo "$dir"
 }

@@ -1,7 +1,7 @@
 // The point table's clipboard: copying points out as lines of text, pasting lines in as points.
 
 #include <QString>
-#include <QStringList>
+#include <QStringView>
 #include <vector>
 
 #include "common/NumberText.h"
@@ -31,12 +31,14 @@ int PointCount() {
 }
 
 // The point of one line X separator Y; false when the line does not hold two numbers.
-bool ReadPastedPoint(const QString& line, Common::TPointXY& point) {
+bool ReadPastedPoint(QStringView line, Common::TPointXY& point) {
     // A spreadsheet separates its columns by tabs; a line without one may use a semicolon.
-    const QChar separator = line.contains(QLatin1Char('\t')) ? QLatin1Char('\t') : QLatin1Char(';');
+    const ImportDialog01::TLineSplit split{
+        ImportDialog01::TLineSplit::Character,
+        line.contains(QLatin1Char('\t')) ? QLatin1Char('\t') : QLatin1Char(';')};
     QString x;
     QString y;
-    return ImportDialog01::SplitLineXY(line, &separator, x, y) &&
+    return ImportDialog01::SplitLineXY(line, split, 1, 2, x, y) &&
            Common::FileTextToNumber(x, point.X) && Common::FileTextToNumber(y, point.Y);
 }
 
@@ -62,27 +64,35 @@ void CopyTabFunPoints() {
 }
 
 void PasteTabFunPoints(int index) {
-    const QStringList lines =
-        ImportDialog01::CleanLines(Platform::SplitLines(Platform::ClipboardText()));
-    if (lines.isEmpty()) return;  // nothing to paste
-
+    const QString text = Platform::ClipboardText();
     // Taking the focus closes an open cell editor, so its text is in the table first.
-    if (Grid) Grid->setFocus();
+    if (Grid && !text.isEmpty()) Grid->setFocus();
 
+    // The clipboard may hold far more lines than a table holds points: the lines are read one
+    // by one, and the reading stops at the first point beyond what the table can take.
+    const int count = PointCount();
+    const auto room = static_cast<std::size_t>(Common::MaxTabFunPoints - count);
     std::vector<Common::TPointXY> pasted;
     int skipped = 0;
-    for (const QString& line : lines) {
+    bool anyLine = false;
+    bool tooMany = false;
+    Platform::ForEachLine(text, [&](QStringView line) {
+        if (ImportDialog01::IsPassedOverLine(line)) return true;
+        anyLine = true;
         Common::TPointXY point;
-        if (ReadPastedPoint(line, point)) {
-            pasted.push_back(point);
-        } else {
+        if (!ReadPastedPoint(line, point)) {
             ++skipped;
+        } else if (pasted.size() == room) {
+            tooMany = true;
+        } else {
+            pasted.push_back(point);
         }
-    }
+        return !tooMany;
+    });
+    if (!anyLine) return;  // nothing to paste
 
     Report01::AddOperationHead(PasteHead);
-    const int count = PointCount();
-    if (static_cast<qsizetype>(pasted.size()) > Common::MaxTabFunPoints - count) {
+    if (tooMany) {
         // Point numbers are 16-bit: the table keeps what it holds, and nothing is pasted.
         Report01::AddMessageLine(
             QStringLiteral("СОБЫТИЕ: Число точек таблицы со вставленными точками больше "

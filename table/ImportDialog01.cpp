@@ -1,27 +1,32 @@
 #include "table/ImportDialog01.h"
 
+#include <QBrush>
 #include <QButtonGroup>
-#include <QFont>
-#include <QFontMetrics>
+#include <QColor>
+#include <QFormLayout>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QStringList>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
 #include <array>
+#include <vector>
 
-#include "common/SharedTypes.h"
-#include "common/Texts.h"
-#include "journal/Report01.h"
+#include "common/NumberText.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorReport.h"
-#include "platform/TextFiles.h"
+#include "platform/Settings.h"
 #include "plot/ShowGraph01.h"
 #include "table/GridEditor01.h"
-#include "workspace/MainData.h"
 
 namespace ImportDialog01 {
 
@@ -35,82 +40,55 @@ namespace {
 // The main window's open-file dialog, shared with the .tf1 load.
 Platform::TFileDialog* OpenDialog = nullptr;
 
-// The dialog's choice when it starts.
-constexpr int StartItem = TabItem;
-const QString StartSeparatorText = QStringLiteral("&");
-
 const QString ImportFilter = QStringLiteral("Import Table Definition Function files (*.txt)|*.txt");
 
-// The choice as the dialog shows it; a program without the dialog uses the dialog's start.
-int ChosenItem() {
-    return OKBottomDlg ? OKBottomDlg->ItemIndex() : StartItem;
-}
+// The preview shows the first lines of the file; a line of megabytes shows by its beginning.
+constexpr int PreviewLineCount = 20;
 
-QString ChosenSeparatorText() {
-    return OKBottomDlg ? OKBottomDlg->SeparatorText() : StartSeparatorText;
-}
+enum TPreviewColumn { LineColumn, TextColumn, PointColumn, XColumn, YColumn, PreviewColumns };
 
-// The separator between X and Y on a line; false when the choice gives none (the paragraph
-// layout, or "Другой знак" with a blank EditSep).
-bool LineSeparator(QChar& separator) {
-    switch (ChosenItem()) {
-        case TabItem:
-            separator = QLatin1Char('\t');
-            return true;
-        case SemicolonItem:
-            separator = QLatin1Char(';');
-            return true;
-        case OtherItem: {
-            const QString text = Common::TrimText(ChosenSeparatorText());
-            if (text.isEmpty()) return false;
-            separator = text[0];
-            return true;
+const QColor SkippedBackground(255, 214, 214);
+const QColor SkippedText(160, 0, 0);
+const QColor PassedOverText(128, 128, 128);
+
+// The keys of the choice among the settings.
+const QString ItemKey = QStringLiteral("ImportDialog/Layout");
+const QString SeparatorKey = QStringLiteral("ImportDialog/Separator");
+const QString ColumnXKey = QStringLiteral("ImportDialog/ColumnX");
+const QString ColumnYKey = QStringLiteral("ImportDialog/ColumnY");
+
+// A line of the file as the preview shows it: tabs as arrows, other control characters as their
+// pictures, a long line by its beginning.
+QString ShownLine(const QString& line) {
+    QString shown = GridEditor01::QuotedText(line);
+    for (QChar& c : shown) {
+        if (c == QLatin1Char('\t')) {
+            c = QChar(0x2192);
+        } else if (c.unicode() < 32) {
+            c = QChar(0x2400 + c.unicode());
         }
-        default:
-            return false;
     }
+    return shown;
 }
 
-// A desktop's title bar shows the title in a bold font of about 10 points beside the window's
-// icon and buttons (some 80 pixels). A dialog too narrow for its title is widened, its contents
-// kept in the middle.
-void WidenForTitle(QDialog& dialog) {
-    QFont titleFont = dialog.font();
-    titleFont.setBold(true);
-    titleFont.setPointSize(10);
-    const int needed = QFontMetrics(titleFont).horizontalAdvance(dialog.windowTitle()) + 80;
-    const int extra = needed - dialog.width();
-    if (extra <= 0) return;
-    for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        child->move(child->x() + extra / 2, child->y());
-    }
-    dialog.setFixedSize(dialog.width() + extra, dialog.height());
+QTableWidgetItem* PreviewCell(const QString& text) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled);
+    return item;
 }
 
-// The bytes EF BB BF of a UTF-8 byte-order mark, as the file's code page reads them.
-const QString& Utf8ByteOrderMark() {
-    static const QString mark = Platform::DecodeWindows1251(QByteArray("\xEF\xBB\xBF"));
-    return mark;
+// The preview's row of a line that gives no point: tinted, "пропущена", and the texts taken.
+void MarkSkipped(QTableWidget& table, int row, const QString& xText, const QString& yText) {
+    table.item(row, PointColumn)->setText(QStringLiteral("пропущена"));
+    table.item(row, XColumn)->setText(ShownLine(xText));
+    table.item(row, YColumn)->setText(ShownLine(yText));
+    for (int col = 0; col < PreviewColumns; ++col) {
+        table.item(row, col)->setBackground(SkippedBackground);
+        if (col >= PointColumn) table.item(row, col)->setForeground(SkippedText);
+    }
 }
 
 }  // namespace
-
-// Drops blank lines and comments (lines beginning with //, after blanks and control characters)
-// and shortens a line whose only visible character is one to that character. Other lines stay
-// as they are, untrimmed.
-QStringList CleanLines(const QStringList& lines) {
-    QStringList kept;
-    for (const QString& line : lines) {
-        const QString visible = Common::TrimText(line);
-        if (visible.isEmpty()) continue;
-        if (visible.size() == 1) {
-            kept.append(visible);
-        } else if (!visible.startsWith(QLatin1String("//"))) {
-            kept.append(line);
-        }
-    }
-    return kept;
-}
 
 // ---------------------------------------------------------------------------------------------
 // The dialog
@@ -119,7 +97,6 @@ TOKBottomDlg::TOKBottomDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("OKBottomDlg"));
     setWindowTitle(QStringLiteral("Импорт из текстового файла"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setFixedSize(250, 238);
     setModal(true);
 
     Label1 = new QLabel(
@@ -129,50 +106,108 @@ TOKBottomDlg::TOKBottomDlg(QWidget* parent) : QDialog(parent) {
         this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label1->setGeometry(8, 5, 233, 57);
 
+    LabelFile = new QLabel(this);
+    LabelFile->setObjectName(QStringLiteral("LabelFile"));
+    LabelFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long path is cut at the dialog's edge rather than widening it (here and in the reason
+    // why a file cannot be read); the tip shows it whole.
+    LabelFile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
+    // The choice: the layouts on the left, the columns on the right.
     Bevel1 = new QFrame(this);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
     Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Bevel1->setGeometry(8, 64, 233, 129);
 
-    RadioGroup1 = new QGroupBox(QStringLiteral("Выбор разелителя между X и Y"), this);
+    RadioGroup1 = new QGroupBox(QStringLiteral("Выбор разелителя между X и Y"), Bevel1);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1->setGeometry(16, 72, 217, 113);
     RadioItems = new QButtonGroup(this);
-    const std::array<QString, 4> items = {
-        QStringLiteral("Знак абзаца"), QStringLiteral("Знак табуляции"),
-        QStringLiteral("Точка с запятой"), QStringLiteral("Другой знак")};
-    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-        auto* button = new QRadioButton(items[static_cast<std::size_t>(i)], RadioGroup1);
-        button->setObjectName(QStringLiteral("RadioItem%1").arg(i));
-        // Evenly down the group, as wide as the group holds; the last one ends before EditSep
-        // (at 104 in the group's own coordinates).
-        const bool last = i + 1 == static_cast<int>(items.size());
-        button->setGeometry(8, 16 + i * 23, last ? 96 : 201, 22);
-        RadioItems->addButton(button, i);
+    auto* items = new QGridLayout(RadioGroup1);
+    // In the order shown; the ids are those of TSeparatorItem.
+    const std::array<std::pair<int, QString>, ItemCount> shownItems = {{
+        {ParagraphItem, QStringLiteral("Знак абзаца")},
+        {TabItem, QStringLiteral("Знак табуляции")},
+        {BlanksItem, QStringLiteral("Пробелы")},
+        {SemicolonItem, QStringLiteral("Точка с запятой")},
+        {OtherItem, QStringLiteral("Другой знак")},
+    }};
+    for (int row = 0; row < ItemCount; ++row) {
+        const auto& [id, text] = shownItems[static_cast<std::size_t>(row)];
+        auto* button = new QRadioButton(text, RadioGroup1);
+        button->setObjectName(QStringLiteral("RadioItem%1").arg(id));
+        RadioItems->addButton(button, id);
+        items->addWidget(button, row, 0);
     }
-
-    EditSep = new QLineEdit(StartSeparatorText, this);
+    EditSep = new QLineEdit(QStringLiteral("&"), RadioGroup1);
     EditSep->setObjectName(QStringLiteral("EditSep"));
-    EditSep->setGeometry(120, 156, 20, 20);
-    EditSep->raise();
+    EditSep->setFixedWidth(EditSep->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 3);
+    items->addWidget(EditSep, ItemCount - 1, 1, Qt::AlignLeft);
+    items->setColumnStretch(2, 1);
+
+    auto* columns = new QFormLayout();
+    SpinColumnX = new QSpinBox(Bevel1);
+    SpinColumnX->setObjectName(QStringLiteral("SpinColumnX"));
+    SpinColumnY = new QSpinBox(Bevel1);
+    SpinColumnY->setObjectName(QStringLiteral("SpinColumnY"));
+    for (QSpinBox* box : {SpinColumnX, SpinColumnY}) box->setRange(1, MaxColumn);
+    columns->addRow(QStringLiteral("Столбец X"), SpinColumnX);
+    columns->addRow(QStringLiteral("Столбец Y"), SpinColumnY);
+
+    auto* choice = new QHBoxLayout(Bevel1);
+    choice->addWidget(RadioGroup1, 1);
+    choice->addLayout(columns);
+    choice->setAlignment(columns, Qt::AlignTop);
+
+    LabelPreview = new QLabel(this);
+    LabelPreview->setObjectName(QStringLiteral("LabelPreview"));
+    LabelPreview->setWordWrap(true);
+    LabelPreview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    SGPreview = new QTableWidget(0, PreviewColumns, this);
+    SGPreview->setObjectName(QStringLiteral("SGPreview"));
+    SGPreview->setHorizontalHeaderLabels({QStringLiteral("№"), QStringLiteral("Строка файла"),
+                                          QStringLiteral("Точка"), QStringLiteral(" X "),
+                                          QStringLiteral(" Y ")});
+    SGPreview->verticalHeader()->hide();
+    SGPreview->verticalHeader()->setDefaultSectionSize(SGPreview->fontMetrics().height() + 4);
+    SGPreview->setSelectionMode(QAbstractItemView::NoSelection);
+    SGPreview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SGPreview->setWordWrap(false);
+    QHeaderView* header = SGPreview->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(TextColumn, QHeaderView::Stretch);
 
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setGeometry(23, 204, 75, 25);
     OKBtn->setDefault(true);
     OKBtn->setAutoDefault(true);
-
     CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setGeometry(151, 204, 75, 25);
     CancelBtn->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
 
-    SetItemIndex(StartItem);
-    WidenForTitle(*this);
+    auto* form = new QVBoxLayout(this);
+    form->addWidget(Label1);
+    form->addWidget(LabelFile);
+    form->addWidget(Bevel1);
+    form->addWidget(LabelPreview);
+    form->addWidget(SGPreview, 1);
+    form->addLayout(buttons);
+    setMinimumSize(560, 520);
+    resize(680, 600);
 
+    LoadChoice();
+    SetImportFile(QString());
+
+    connect(RadioItems, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked) ShowPreview();
+    });
+    connect(EditSep, &QLineEdit::textChanged, this, [this] { ShowPreview(); });
+    for (QSpinBox* box : {SpinColumnX, SpinColumnY}) {
+        connect(box, &QSpinBox::valueChanged, this, [this] { ShowPreview(); });
+    }
     connect(OKBtn, &QPushButton::clicked, this,
             [this] { Platform::RunCommand([this] { OKBtnClick(); }); });
     connect(CancelBtn, &QPushButton::clicked, this,
@@ -191,11 +226,125 @@ QString TOKBottomDlg::SeparatorText() const {
     return EditSep->text();
 }
 
+TImportLayout TOKBottomDlg::Layout() const {
+    return {ItemIndex(), SeparatorText(), SpinColumnX->value(), SpinColumnY->value()};
+}
+
+void TOKBottomDlg::SetLayout(const TImportLayout& layout) {
+    SetItemIndex(layout.Item);
+    EditSep->setText(layout.SeparatorText);
+    SpinColumnX->setValue(layout.ColumnX);
+    SpinColumnY->setValue(layout.ColumnY);
+}
+
+void TOKBottomDlg::LoadChoice() {
+    const QSettings& settings = Platform::Settings();
+    const TImportLayout start;
+    TImportLayout layout;
+    layout.Item = settings.value(ItemKey, start.Item).toInt();
+    if (layout.Item < 0 || layout.Item >= ItemCount) layout.Item = start.Item;
+    layout.SeparatorText = settings.value(SeparatorKey, start.SeparatorText).toString();
+    // The spin boxes keep a column within their range.
+    layout.ColumnX = settings.value(ColumnXKey, start.ColumnX).toInt();
+    layout.ColumnY = settings.value(ColumnYKey, start.ColumnY).toInt();
+    SetLayout(layout);
+}
+
+void TOKBottomDlg::SaveChoice() const {
+    QSettings& settings = Platform::Settings();
+    const TImportLayout layout = Layout();
+    settings.setValue(ItemKey, layout.Item);
+    settings.setValue(SeparatorKey, layout.SeparatorText);
+    settings.setValue(ColumnXKey, layout.ColumnX);
+    settings.setValue(ColumnYKey, layout.ColumnY);
+}
+
+void TOKBottomDlg::SetImportFile(const QString& path) {
+    importFile_ = path;
+    previewLines_.clear();
+    previewFault_.clear();
+    LabelFile->setText(QStringLiteral("Файл: ") + path);
+    LabelFile->setToolTip(path);
+    LabelFile->setVisible(!path.isEmpty());
+    if (!path.isEmpty()) {
+        // A file that cannot be read says why here; OK then reports it as any import does.
+        try {
+            previewLines_ = ReadFirstLines(path, PreviewLineCount);
+        } catch (const Platform::EPlatformFault& fault) {
+            previewFault_ = fault.Message();
+        }
+    }
+    ShowPreview();
+}
+
+QString TOKBottomDlg::ImportFile() const {
+    return importFile_;
+}
+
+void TOKBottomDlg::ShowPreview() {
+    const TImportLayout layout = Layout();
+    const bool columns = layout.Item != ParagraphItem;
+    SpinColumnX->setEnabled(columns);
+    SpinColumnY->setEnabled(columns);
+    LabelPreview->setVisible(!importFile_.isEmpty());
+    SGPreview->setVisible(!importFile_.isEmpty());
+    if (!previewFault_.isEmpty()) {
+        LabelPreview->setText(QString(previewFault_).replace(QLatin1String("\r\n"), "\n"));
+    } else {
+        LabelPreview->setText(
+            QStringLiteral("Первые %1 строк файла и точки, которые из них получатся:")
+                .arg(PreviewLineCount));
+    }
+
+    // Every line first as one the reading passes over; then the points mark theirs.
+    const int count = static_cast<int>(previewLines_.size());
+    SGPreview->setRowCount(count);
+    std::vector<bool> reached(static_cast<std::size_t>(count), false);
+    for (int row = 0; row < count; ++row) {
+        SGPreview->setItem(row, LineColumn, PreviewCell(QString::number(row)));
+        SGPreview->setItem(row, TextColumn, PreviewCell(ShownLine(previewLines_[row])));
+        for (int col = PointColumn; col < PreviewColumns; ++col) {
+            SGPreview->setItem(row, col, PreviewCell(QString()));
+        }
+        if (IsPassedOverLine(previewLines_[row])) {
+            SGPreview->item(row, TextColumn)->setForeground(PassedOverText);
+        }
+    }
+    int points = 0;
+    ReadFilePoints(previewLines_, layout, [&](const TFilePoint& point) {
+        const int xRow = static_cast<int>(point.XLine);
+        const int yRow = static_cast<int>(point.YLine);
+        reached[static_cast<std::size_t>(xRow)] = reached[static_cast<std::size_t>(yRow)] = true;
+        if (!point.Read()) {
+            MarkSkipped(*SGPreview, xRow, point.XText, xRow == yRow ? point.YText : QString());
+            if (yRow != xRow) MarkSkipped(*SGPreview, yRow, QString(), point.YText);
+            return true;
+        }
+        for (const int row : {xRow, yRow}) {
+            SGPreview->item(row, PointColumn)->setText(QString::number(points));
+        }
+        SGPreview->item(xRow, XColumn)->setText(Common::NumberToText(point.Point.X));
+        SGPreview->item(yRow, YColumn)->setText(Common::NumberToText(point.Point.Y));
+        ++points;
+        return true;
+    });
+    // In the paragraph layout a last line without its partner gives nothing.
+    for (int row = 0; row < count; ++row) {
+        if (!reached[static_cast<std::size_t>(row)] && !IsPassedOverLine(previewLines_[row])) {
+            SGPreview->item(row, PointColumn)->setText(QStringLiteral("без пары"));
+        }
+    }
+}
+
 void TOKBottomDlg::OKBtnClick() {
     // A file that cannot be read is reported here, so that the dialog still closes as after any
     // OK; the table then stays as it was.
-    Platform::RunCommand([] {
-        if (OpenDialog) ImportTabFunFile(*OpenDialog);
+    Platform::RunCommand([this] {
+        if (!importFile_.isEmpty()) {
+            ImportChosenFile(importFile_);
+        } else if (OpenDialog) {
+            ImportTabFunFile(*OpenDialog);
+        }
     });
     accept();
 }
@@ -218,8 +367,23 @@ void CreateImportDialog(QWidget* owner) {
     OKBottomDlg = new TOKBottomDlg(owner);
 }
 
-void ShowImportDialog() {
-    if (OKBottomDlg) Platform::ExecuteModalForm(*OKBottomDlg);
+void ShowImportDialog(const QString& fileName) {
+    if (!OKBottomDlg) return;
+    QString path = fileName;
+    if (path.isEmpty() && OpenDialog) {
+        path = SelectImportFile(*OpenDialog);
+        if (path.isEmpty()) return;
+    }
+    OKBottomDlg->SetImportFile(path);
+    Platform::ExecuteModalForm(*OKBottomDlg);
+    // The choice stays for the next import, also in a later session; the file does not.
+    if (!OKBottomDlg) return;
+    OKBottomDlg->SaveChoice();
+    OKBottomDlg->SetImportFile(QString());
+}
+
+TImportLayout ChosenLayout() {
+    return OKBottomDlg ? OKBottomDlg->Layout() : TImportLayout();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -231,11 +395,7 @@ void BindImportDialog(Platform::TFileDialog* openDialog) {
 
 void ImportTabFunFile(Platform::TFileDialog& openDialog) {
     const QString path = SelectImportFile(openDialog);
-    if (path.isEmpty()) return;
-    ImportTabFunText(path);
-    GridEditor01::TabFunToGrid();
-    // The new points have their own scale: drawn over the old table's, they could lie outside.
-    ShowGraph01::ClearAllGraphs();
+    if (!path.isEmpty()) ImportChosenFile(path);
 }
 
 QString SelectImportFile(Platform::TFileDialog& openDialog) {
@@ -244,85 +404,11 @@ QString SelectImportFile(Platform::TFileDialog& openDialog) {
     return openDialog.FileName;
 }
 
-void ImportTabFunText(const QString& path) {
-    Report01::AddOperationHead(QStringLiteral("ИМПОРТ ФАЙЛА: ") + path);
-    bool failed = true;
-    int skipped = 0;
-
-    QStringList read = Platform::ReadTextLines(path);
-    // A file saved as UTF-8 may begin with a byte-order mark; it is no part of the first line.
-    if (!read.isEmpty() && read[0].startsWith(Utf8ByteOrderMark())) {
-        read[0].remove(0, Utf8ByteOrderMark().size());
-    }
-    const QStringList lines = CleanLines(read);
-    // The file is open and read: only now the table gives way to the imported one.
-    GridEditor01::NewTabFun(ImportedTableDescription);
-    const bool paragraphs = ChosenItem() == ParagraphItem;
-    const qsizetype points = paragraphs ? lines.size() / 2 : lines.size();
-
-    if (points > Common::MaxTabFunPoints) {
-        // Point numbers are 16-bit: a larger table cannot be held, so nothing is taken.
-        Report01::AddMessageLine(
-            QStringLiteral("СОБЫТИЕ: Число точек в файле больше максимального числа ") +
-            QString::number(Common::MaxTabFunPoints) +
-            QStringLiteral(". ДЕЙСТВИЕ: Импорт файла ОТМЕНЕН."));
-    } else if (points >= 3) {
-        MainData::TabFun.resize(static_cast<std::size_t>(points));
-        GridEditor01::ZeroTabFun();
-        for (int j = 0; j < static_cast<int>(points); ++j) {
-            if (paragraphs) {
-                if (!GridEditor01::TextToPointX(j, lines[2 * j])) ++skipped;
-                if (!GridEditor01::TextToPointY(j, lines[2 * j + 1])) ++skipped;
-            } else if (!ParseLineXY(j, lines[j])) {
-                ++skipped;
-            }
-        }
-        if (skipped == 0) failed = false;
-    }
-
-    // The sort flag and its indicator follow the imported points, as after a table file load.
-    GridEditor01::CheckSortTabFun();
-    if (!failed) {
-        Report01::AddOperationEnd(QStringLiteral("УСПЕШНОЕ ЗАВЕРШЕНИЕ ИМПОРТА ФАЙЛА"));
-        return;
-    }
-    Report01::AddMessageLine(
-        QStringLiteral("В процессе импорта нераспознаны и пропущены строки файла в количестве "
-                       "равном = ") +
-        QString::number(skipped));
-    Report01::AddOperationEnd(QStringLiteral("ОПЕРАЦИЯ ИМПОРТА ФАЙЛА ЗАВЕРШИЛАСЬ С ОШИБКАМИ"));
-}
-
-bool ParseLineXY(int index, const QString& text) {
-    QChar separator;
-    QString x;
-    QString y;
-    if (!SplitLineXY(text, LineSeparator(separator) ? &separator : nullptr, x, y)) return false;
-    const bool readX = GridEditor01::TextToPointX(index, x);
-    const bool readY = GridEditor01::TextToPointY(index, y);
-    return readX && readY;
-}
-
-bool SplitLineXY(const QString& text, const QChar* separator, QString& x, QString& y) {
-    const bool separated = separator != nullptr;
-    // X is the text before the first separator, Y the text up to the next one or to the end;
-    // anything after a second separator is ignored.
-    QString rest = Common::TrimText(text);
-    std::array<QString, 2> parts;
-    for (QString& part : parts) {
-        if (rest.isEmpty()) break;
-        const qsizetype at = separated ? rest.indexOf(*separator) : -1;
-        if (at < 0) {
-            part = rest;
-            rest.clear();
-        } else {
-            part = rest.left(at);
-            rest = rest.mid(at + 1);
-        }
-    }
-    x = Common::TrimText(parts[0]);
-    y = Common::TrimText(parts[1]);
-    return !x.isEmpty() && !y.isEmpty();
+void ImportChosenFile(const QString& path) {
+    if (!ImportTabFunText(path)) return;
+    GridEditor01::TabFunToGrid();
+    // The new points have their own scale: drawn over the old table's, they could lie outside.
+    ShowGraph01::ClearAllGraphs();
 }
 
 }  // namespace ImportDialog01

@@ -9,7 +9,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <numbers>
 
@@ -19,6 +22,7 @@
 #include "app/Main.h"
 #include "common/NumberText.h"
 #include "journal/Report01.h"
+#include "platform/Clipboard.h"
 #include "platform/StaticText.h"
 #include "platform/StringGrid.h"
 #include "platform/TextFiles.h"
@@ -56,13 +60,12 @@ protected:
         return shown.size() == 1 ? shown[0].Text : QString();
     }
 
-    // "Импортировать": the layout chosen in the dialog, OK, and the file chosen (or the choice
-    // cancelled when the path is empty).
+    // "Импортировать": the file chosen (or the choice cancelled when the path is empty), then
+    // the layout chosen in the dialog and OK.
     void Import(const QString& path, int item, const QString& separator = QStringLiteral("&")) {
         Platform::Script::SetFormHook([item, separator](QDialog& dialog) {
             auto& import = static_cast<ImportDialog01::TOKBottomDlg&>(dialog);
-            import.SetItemIndex(item);
-            import.findChild<QLineEdit*>(QStringLiteral("EditSep"))->setText(separator);
+            import.SetLayout({item, separator, 1, 2});
             import.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
         });
         if (path.isEmpty()) {
@@ -337,6 +340,55 @@ TEST_F(FileCommandsTest, FilesWithTheOtherDecimalSeparatorLoadAndImportWhole) {
     EXPECT_EQ(LastClosing(), ImportDone);
     EXPECT_EQ(Cells(PointGrid(), 1), (QStringList{"0,5", "1", "1,5"}));
     EXPECT_EQ(Cells(PointGrid(), 2), (QStringList{"1,5", "2,25", "3"}));
+}
+
+// The largest double is written with 15 digits as 1,79769313486232E308, which lies above it; so
+// are its nearest neighbours below. Saved, loaded, copied and pasted, such values come back as
+// the largest double, with its sign; a value written below it comes back as written.
+TEST_F(FileCommandsTest, TheLargestDoublesSurviveSaveLoadCopyAndPaste) {
+    const double largest = std::numeric_limits<double>::max();
+    const double below = std::nextafter(largest, 0.0);
+    const double fourBelow = 1.797693134862315e308;  // the largest double less four steps
+    MainData::TabFun = {{largest, -largest}, {below, -fourBelow}, {-below, 1.79769313486231e308}};
+    const QString path = TempPath(QStringLiteral("largest.tf1"));
+    SaveAs(path);
+    EXPECT_EQ(TestSupport::Decode1251(TestSupport::ReadBytes(path)),
+              QStringLiteral("PROGRAMM=TABLIX02\r\nPROJECT=НОВЫЙ ПУСТОЙ НАБОР ТОЧЕК ТАБЛИЧНОЙ "
+                             "ФУНКЦИИ\r\n"
+                             "X0=1,79769313486232E308\r\nY0=-1,79769313486232E308\r\n"
+                             "X1=1,79769313486232E308\r\nY1=-1,79769313486231E308\r\n"
+                             "X2=-1,79769313486232E308\r\nY2=1,79769313486231E308\r\n"));
+
+    const auto bits = [](const std::vector<Common::TPointXY>& points) {
+        std::vector<std::uint64_t> result;
+        for (const Common::TPointXY& p : points) {
+            result.push_back(std::bit_cast<std::uint64_t>(p.X));
+            result.push_back(std::bit_cast<std::uint64_t>(p.Y));
+        }
+        return result;
+    };
+    const std::vector<Common::TPointXY> readBack = {
+        {largest, -largest}, {largest, -1.79769313486231e308}, {-largest, 1.79769313486231e308}};
+    Trigger("N2");
+    Open(path);
+    EXPECT_EQ(LastClosing(), LoadDone);
+    EXPECT_EQ(bits(MainData::TabFun), bits(readBack));
+    EXPECT_EQ(Cells(PointGrid(), 1), (QStringList{"1,79769313486232E308", "1,79769313486232E308",
+                                                  "-1,79769313486232E308"}));
+
+    // Copied, and pasted after the last point of a new table.
+    Trigger("N36");
+    EXPECT_EQ(Platform::ClipboardText(),
+              QStringLiteral("1,79769313486232E308\t-1,79769313486232E308\n"
+                             "1,79769313486232E308\t-1,79769313486231E308\n"
+                             "-1,79769313486232E308\t1,79769313486231E308\n"));
+    Trigger("N2");
+    PointGrid()->SetCurrentCell(1, 3);
+    Trigger("N37");
+    ASSERT_EQ(MainData::TabFun.size(), 6u);
+    EXPECT_EQ(bits({MainData::TabFun.begin() + 3, MainData::TabFun.end()}), bits(readBack));
+    EXPECT_EQ(LastClosing(), QStringLiteral("УСПЕШНОЕ ЗАВЕРШЕНИЕ ВСТАВКИ ТОЧЕК"));
+    EXPECT_TRUE(Platform::Script::Messages().empty());
 }
 
 // OK in the import dialog, then the file choice cancelled or a file that cannot be read: the

@@ -151,6 +151,23 @@ TEST_P(NumberFormsTest, TextToNumberAcceptsOnlyTheNumberForm) {
         {"1e-320", true, 1e-320},
         {"0e999999", true, 0.0},
         {"1,7976931348623157e308", true, 1.7976931348623157e308},
+        // The largest double as the 15-digit form writes it lies above that double: up to that
+        // text, a value reads as the largest double; one digit further it is out of range.
+        {"1,79769313486232E308", true, std::numeric_limits<double>::max()},
+        {"-1,79769313486232E308", true, -std::numeric_limits<double>::max()},
+        {" +0,0179769313486232000e310 ", true, std::numeric_limits<double>::max()},
+        {"17976931348623200000000000000000000000000000000000000000000000000000000000000000000"
+         "00000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "00000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "000000000000000000000000000000000000000000000000000000000000",
+         true, std::numeric_limits<double>::max()},
+        {"1,7976931348623199999E308", true, std::numeric_limits<double>::max()},
+        {"1,79769313486231E308", true, 1.79769313486231e308},
+        {"1,79769313486232000000001E308", false, 0},
+        {"-1,79769313486233E308", false, 0},
+        {"1,8e308", false, 0},
+        {"0,1e310", false, 0},
+        {"1E309", false, 0},
     };
     for (const TReadCase& c : cases) {
         double value = untouched;
@@ -195,6 +212,9 @@ TEST_P(NumberFormsTest, FileTextToNumberAlsoReadsTheOtherSeparatorAlone) {
         {"1O5O3", false, 0, ""},
         {"1O5R", false, 0, ""},
         {"1O0e400", false, 0, ""},
+        {"-1O79769313486232E308", true, -std::numeric_limits<double>::max(),
+         "-1R79769313486232E308"},
+        {"1O79769313486233E308", false, 0, ""},
         {"x1O5", false, 0, ""},
         {"", false, 0, ""},
     };

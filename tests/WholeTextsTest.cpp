@@ -27,6 +27,7 @@
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <cmath>
 #include <cstdlib>
@@ -235,10 +236,59 @@ TEST_F(WholeTextsTest, EveryCaptionOfTheWindowAndItsDialogsShowsWhole) {
             << dialog.windowTitle().toStdString();
         dialog.reject();
     });
+    // The import dialog shows once a file is chosen, with the file's lines in its preview.
+    const QString points = TempPath(QStringLiteral("points.txt"));
+    TestSupport::WriteBytes(points, "# x y\r\n1 2\r\nabc 3\r\n");
+    Platform::Script::QueueFileName(points);
     Find<QAction>("N35")->trigger();
     Find<QAction>("N30")->trigger();
     Platform::Script::SetFormHook(nullptr);
     ASSERT_EQ(Platform::Script::Forms().size(), 2u);
+}
+
+// The import dialog with the preview of a file laid out in blank-separated columns "y x" after
+// lines of text: every caption shows whole, and so do the point texts of the preview.
+TEST_F(WholeTextsTest, TheImportDialogWithItsPreview) {
+    const QString path = TempPath(QStringLiteral("probe.txt"));
+    TestSupport::WriteBytes(path,
+                            "Probe data, lab 3\r\n"
+                            "# 2024-03-14, channel B\r\n"
+                            "\r\n"
+                            "Data:       y          x\r\n"
+                            "          0.1        0.2\r\n"
+                            "        338.8      337.4\r\n"
+                            "       -118.1     118.25\r\n"
+                            "      1.5E+01    -2.5e-3\r\n"
+                            "          9.2       10.1\r\n"
+                            "      -0.0625  123456.75\r\n"
+                            "    bad value       12.5\r\n"
+                            "       44.125       -7.5\r\n");
+    bool shown = false;
+    Platform::Script::SetFormHook([&](QDialog& dialog) {
+        shown = true;
+        static_cast<ImportDialog01::TOKBottomDlg&>(dialog).SetLayout(
+            {ImportDialog01::BlanksItem, QStringLiteral("&"), 2, 1});
+        dialog.show();
+        QApplication::processEvents();
+        ExpectEveryCaptionWhole(&dialog);
+        auto* preview = dialog.findChild<QTableWidget*>(QStringLiteral("SGPreview"));
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->item(9, 3)->text(), U("123456,75"));
+        for (int row = 0; row < preview->rowCount(); ++row) {
+            for (int col = 2; col < preview->columnCount(); ++col) {
+                const QString text = preview->item(row, col)->text();
+                EXPECT_LE(preview->fontMetrics().horizontalAdvance(text) + 6,
+                          preview->columnWidth(col))
+                    << text.toStdString();
+            }
+        }
+        Shoot(dialog.grab(), "import_dialog");
+        dialog.reject();
+    });
+    Platform::Script::QueueFileName(path);
+    Find<QAction>("N35")->trigger();
+    Platform::Script::SetFormHook(nullptr);
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(WholeTextsTest, ThePointGridsPopupMenu) {
