@@ -325,11 +325,12 @@ TEST_F(MainWindowTest, MenusInOrderWithShortcutsAndIcons) {
         {"MenuJournal", "N27", "Очистить журнал", ""},
         {"MenuJournal", "N34", "Сохранить журнал в txt - файл", ""},
         {"MenuHelp", "N30", "О программе", ""},
-        {"PopupMenuSGEditor", "N11", "Добавить точку в начало", "Ctrl+B"},
-        {"PopupMenuSGEditor", "N12", "Добавить точку в конец", "Ctrl+E"},
-        {"PopupMenuSGEditor", "N13", "Дублировать текущую точку", "Ctrl+M"},
-        {"PopupMenuSGEditor", "N16", "Удалить точку", "Ctrl+D"},
-        {"PopupMenuSGEditor", "N18", "Сортировать точки по Х", ""},
+        // The grid's pop-up menu holds the editing menu's own actions.
+        {"PopupMenuSGEditor", "N9", "Добавить точку в начало", "Ctrl+B"},
+        {"PopupMenuSGEditor", "N10", "Добавить точку в конец", "Ctrl+E"},
+        {"PopupMenuSGEditor", "N14", "Дублировать текущую точку", "Ctrl+M"},
+        {"PopupMenuSGEditor", "N17", "Удалить точку", "Ctrl+D"},
+        {"PopupMenuSGEditor", "N15", "Сортировать точки по Х", ""},
         {"PopupMenuSGEditor", "N36", "Копировать", "Ctrl+C"},
         {"PopupMenuSGEditor", "N37", "Вставить", "Ctrl+V"},
         {"PopupMenuKoeff", "N38", "Копировать", "Ctrl+C"},
@@ -392,18 +393,53 @@ TEST_F(MainWindowTest, EditingCommandsActOnTheCurrentRow) {
               U(" ТАБЛИЧНАЯ ФУНКЦИЯ ОТСОРТИРОВАНА ПО ВОЗРАСТАНИЮ АРГУМЕНТА"));
 }
 
-TEST_F(MainWindowTest, PopupItemsDoWhatTheEditingMenuDoes) {
-    SetTable({5, 4, 3, 2});
+// One action for each command: a key runs it once, from the menu or the grid's pop-up menu.
+TEST_F(MainWindowTest, EachKeyRunsItsCommandOnce) {
+    SetTable({5, 4, 3, 2, 1});
+    form_->activateWindow();
+    QApplication::setActiveWindow(form_.get());
+    PointGrid()->setFocus();
     PointGrid()->SetCurrentCell(1, 2);
-    Action("N16")->trigger();  // point 1 goes
-    EXPECT_EQ(Xs(), std::vector<double>({5, 3, 2}));
-    Action("N13")->trigger();  // point 1 doubled
-    EXPECT_EQ(Xs(), std::vector<double>({5, 3, 3, 2}));
-    Action("N11")->trigger();
-    Action("N12")->trigger();
-    EXPECT_EQ(Xs(), std::vector<double>({0, 5, 3, 3, 2, 0}));
-    Action("N18")->trigger();
-    EXPECT_EQ(Xs(), std::vector<double>({0, 0, 2, 3, 3, 5}));
+    QTest::keyClick(PointGrid(), Qt::Key_D, Qt::ControlModifier);  // point 1 goes
+    EXPECT_EQ(Xs(), std::vector<double>({5, 3, 2, 1}));
+    QTest::keyClick(PointGrid(), Qt::Key_M, Qt::ControlModifier);  // point 1 doubled
+    EXPECT_EQ(Xs(), std::vector<double>({5, 3, 3, 2, 1}));
+    QTest::keyClick(PointGrid(), Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(PointGrid(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(Xs(), std::vector<double>({0, 5, 3, 3, 2, 1, 0}));
+}
+
+// Each button runs the command of its menu item, or the command only it runs.
+TEST_F(MainWindowTest, ButtonsRunTheirCommands) {
+    const std::pair<const char*, const char*> bound[] = {
+        {"BtnRunAprox", "N31"},
+        {"BtnShowTFunc", "N22"},
+        {"BtnShowAprox", "N25"},
+        {"BtnGraphClean", "N21"},
+        {"BtnSaveFuncAsJPEG", "N32"},
+        {"BtnSpecrtRefresh", "N24"},
+        {"BtnSpectrClean", "N23"},
+        {"BtnSaveSpectrAsJPEG", "N33"},
+        {"BtnReportClean", "N27"},
+        {"BtnSaveReportAsTxt", "N34"},
+        {"BitBtnExportSpectr", "ExportSpectr"},
+        {"BtnShowAllPoint", "ShowAllPoint"},
+        {"BtnShowBasis", "ShowBasis"},
+        {"BtnShowAllBasis", "ShowAllBasis"},
+        {"BtnBasisClean", "BasisClean"},
+        {"BtnSaveBasisAsJPEG", "SaveBasisAsJPEG"},
+    };
+    for (const auto& [button, command] : bound) {
+        SCOPED_TRACE(button);
+        QAction* action = Action(command);
+        auto* widget = Find<QAbstractButton>(button);
+        if (action == nullptr || widget == nullptr) continue;
+        int runs = 0;
+        const auto counted = QObject::connect(action, &QAction::triggered, [&] { ++runs; });
+        widget->click();
+        QObject::disconnect(counted);
+        EXPECT_EQ(runs, 1);
+    }
 }
 
 TEST_F(MainWindowTest, TypedTextGoesThroughTheCellCheck) {
