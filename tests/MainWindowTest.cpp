@@ -105,8 +105,8 @@ protected:
 
 TEST_F(MainWindowTest, StateRightAfterStart) {
     EXPECT_EQ(form_->size(), QSize(800, 600));
-    EXPECT_TRUE(form_->windowTitle().endsWith(U("Табличная функция: NoName")));
-    EXPECT_TRUE(form_->windowTitle().startsWith(U("Табликс")));
+    EXPECT_TRUE(TestSupport::ShownTitle(form_.get()).endsWith(U("Табличная функция: NoName")));
+    EXPECT_TRUE(TestSupport::ShownTitle(form_.get()).startsWith(U("Табликс")));
 
     auto* methods = Find<QComboBox>("CBoxAproxSelect");
     ASSERT_EQ(methods->count(), 5);
@@ -175,7 +175,7 @@ TEST_F(MainWindowTest, ASecondWindowStartsFromTheDefaults) {
     EXPECT_TRUE(MainData::Spectrum.empty());
     EXPECT_EQ(MainData::SelectedMethod, 0);
     EXPECT_EQ(Report01::JournalLines().size(), 3);
-    EXPECT_TRUE(form_->windowTitle().endsWith("NoName"));
+    EXPECT_TRUE(TestSupport::ShownTitle(form_.get()).endsWith("NoName"));
 }
 
 TEST_F(MainWindowTest, PagesCarryTheirCaptionsAndWidgets) {
@@ -699,6 +699,7 @@ TEST_F(MainWindowTest, EveryChangeOfTheTableAndOnlyThatIsUnsavedWork) {
         SCOPED_TRACE(c.Name);
         Action("N2")->trigger();
         c.Act();
+        EXPECT_EQ(TestSupport::ShownTitle(form_.get()).endsWith("NoName*"), c.Changed);
         Platform::Script::Reset();
         Action("N6")->trigger();
         EXPECT_EQ(Platform::Script::Messages().size(), c.Changed ? 1u : 0u);
@@ -729,7 +730,25 @@ TEST_F(MainWindowTest, EveryChangeOfTheTableAndOnlyThatIsUnsavedWork) {
         Action(command)->trigger();
         Platform::Script::SetFormHook(nullptr);
         EXPECT_FALSE(AsksOnClose());
+        EXPECT_FALSE(TestSupport::ShownTitle(form_.get()).endsWith("*"));
     }
+}
+
+// The title shows "*" after the file name while the table has unsaved changes.
+TEST_F(MainWindowTest, TheTitleMarksUnsavedChangesAfterTheFileName) {
+    const auto title = [this] { return TestSupport::ShownTitle(form_.get()); };
+    EXPECT_EQ(title(), U("Табликс - Табличная функция: NoName"));
+    Action("N10")->trigger();
+    EXPECT_EQ(title(), U("Табликс - Табличная функция: NoName*"));
+    EXPECT_TRUE(form_->isWindowModified());
+    Platform::Script::QueueFileName(TempPath("marked.tf1"));
+    Action("N5")->trigger();
+    EXPECT_EQ(title(), U("Табликс - Табличная функция: marked.tf1"));
+    PointGrid()->TypeIntoCell(2, 1, "4", true);
+    EXPECT_EQ(title(), U("Табликс - Табличная функция: marked.tf1*"));
+    Action("N4")->trigger();
+    EXPECT_EQ(title(), U("Табликс - Табличная функция: marked.tf1"));
+    EXPECT_FALSE(form_->isWindowModified());
 }
 
 // Only what the user types counts for the journal; clearing it leaves nothing to lose.
