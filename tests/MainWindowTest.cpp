@@ -303,18 +303,18 @@ TEST_F(MainWindowTest, MenusInOrderWithShortcutsAndIcons) {
         const char* Shortcut;
     };
     const TItem items[] = {
-        {"MenuFiles", "N2", "Создать (New)", ""},
-        {"MenuFiles", "N3", "Загрузить (Open)", ""},
-        {"MenuFiles", "N35", "Импортировать", ""},
-        {"MenuFiles", "N4", "Сохранить (Save)", ""},
-        {"MenuFiles", "N5", "Сохранить как ...", ""},
-        {"MenuFiles", "N6", "Выход (Exit)", ""},
+        {"MenuFiles", "N2", "Создать (New)", "Ctrl+N"},
+        {"MenuFiles", "N3", "Загрузить (Open)", "Ctrl+O"},
+        {"MenuFiles", "N35", "Импортировать", "Ctrl+I"},
+        {"MenuFiles", "N4", "Сохранить (Save)", "Ctrl+S"},
+        {"MenuFiles", "N5", "Сохранить как ...", "Ctrl+Shift+S"},
+        {"MenuFiles", "N6", "Выход (Exit)", "Ctrl+Q"},
         {"MenuEdit", "N9", "Добавить точку в начало", "Ctrl+B"},
         {"MenuEdit", "N10", "Добавить точку в конец", "Ctrl+E"},
         {"MenuEdit", "N14", "Дублировать текущую точку", "Ctrl+M"},
         {"MenuEdit", "N17", "Удалить точку", "Ctrl+D"},
         {"MenuEdit", "N15", "Сортировать точки по Х", ""},
-        {"MenuOperations", "N31", "Аппроксимировать", ""},
+        {"MenuOperations", "N31", "Аппроксимировать", "F9"},
         {"MenuGraphs", "N21", "Очистить графики", ""},
         {"MenuGraphs", "N22", "Обновить график табличной функции", ""},
         {"MenuGraphs", "N25", "Обновить график аппроксимации", ""},
@@ -407,6 +407,42 @@ TEST_F(MainWindowTest, EachKeyRunsItsCommandOnce) {
     QTest::keyClick(PointGrid(), Qt::Key_B, Qt::ControlModifier);
     QTest::keyClick(PointGrid(), Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(Xs(), std::vector<double>({0, 5, 3, 3, 2, 1, 0}));
+}
+
+// The keys of the file commands and of the run act from the grid, the text boxes and the
+// journal alike, each running its command once.
+TEST_F(MainWindowTest, FileAndRunKeysActWhereverTheFocusIs) {
+    const std::pair<QKeySequence, const char*> keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_N), "N2"},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), "N3"},
+        {QKeySequence(Qt::CTRL | Qt::Key_I), "N35"},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), "N4"},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), "N5"},
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), "N6"},
+        {QKeySequence(Qt::Key_F9), "N31"},
+    };
+    auto* pages = Find<QTabWidget>("PageControl1");
+    const std::pair<int, QWidget*> places[] = {
+        {0, PointGrid()},
+        {0, Find<QLineEdit>("EdProjectDesc")},
+        {0, Find<Platform::TStringGrid>("SG01AproxKoeff")},
+        {4, Find<QPlainTextEdit>("Memo1")},
+    };
+    for (const auto& [page, widget] : places) {
+        for (const auto& [key, command] : keys) {
+            SCOPED_TRACE(widget->objectName().toStdString() + " " + command);
+            if (!form_->isVisible()) form_->show();
+            QApplication::setActiveWindow(form_.get());
+            pages->setCurrentIndex(page);
+            widget->setFocus();
+            int runs = 0;
+            const auto counted =
+                QObject::connect(Action(command), &QAction::triggered, [&] { ++runs; });
+            QTest::keySequence(widget, key);
+            QObject::disconnect(counted);
+            EXPECT_EQ(runs, 1);
+        }
+    }
 }
 
 // Each button runs the command of its menu item, or the command only it runs.
