@@ -64,6 +64,8 @@ private:
     QWidget* CreateBasisPage();
     QWidget* CreateReportPage();
     void CreateStatusBar();
+    // Shows the page of that index, counted round: past the last comes the first.
+    void ShowPage(int index);
 
     // The commands, their menus and the widget events (MainCommands.cpp).
     void CreateCommands();

@@ -229,6 +229,16 @@ void TFormMain::CreateCommands() {
          .Icon = AppIcons::About(),
          .Handler = [] { About::ShowAboutBox(); }},
 
+        // Moves between the pages, wherever the focus is.
+        {.Name = "NextPage",
+         .Text = QStringLiteral("Следующая страница"),
+         .Keys = {QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+         .Handler = [this] { ShowPage(PageControl1->currentIndex() + 1); }},
+        {.Name = "PriorPage",
+         .Text = QStringLiteral("Предыдущая страница"),
+         .Keys = {QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+         .Handler = [this] { ShowPage(PageControl1->currentIndex() - 1); }},
+
         // Commands that only a button runs.
         {.Name = "ExportSpectr",
          .Text = QStringLiteral("Экспорт спектра Фурье в текстовый файл ( для системы Ортис )"),

@@ -57,6 +57,7 @@ Platform::TStaticText* MakeSwatch(QWidget* parent, const char* name, const QStri
     swatch->setAutoFillBackground(true);
     swatch->setFixedSize(SwatchSize, SwatchSize);
     swatch->setToolTip(hint);
+    swatch->SetKeyboardClick(true);
     return swatch;
 }
 
@@ -100,6 +101,11 @@ void TFormMain::CreatePages() {
                          QStringLiteral("Анализ гармоник"));
     PageControl1->addTab(CreateReportPage(), AppIcons::JournalPage(), QStringLiteral("Журнал "));
     PageControl1->setCurrentIndex(0);
+}
+
+void TFormMain::ShowPage(int index) {
+    const int count = PageControl1->count();
+    PageControl1->setCurrentIndex((index % count + count) % count);
 }
 
 QWidget* TFormMain::CreateEditPage() {
@@ -225,6 +231,11 @@ QWidget* TFormMain::CreateEditPage() {
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(EdProjectDesc);
     layout->addLayout(columns, 1);
+
+    // The keyboard's way through the page.
+    const QList<QWidget*> tabOrder = {EdProjectDesc,   SGEditor1,   CBoxAproxSelect, EdAproxMaxInd,
+                                      STxtCLamp1Aprox, BtnRunAprox, SG01AproxKoeff};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
     return page;
 }
 

@@ -1,6 +1,9 @@
 #include "platform/StaticText.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
 
 #include "platform/Dialogs.h"
 
@@ -24,6 +27,32 @@ void TStaticText::SetSunken(bool sunken) {
     } else {
         setFrameStyle(QFrame::NoFrame);
     }
+}
+
+void TStaticText::SetKeyboardClick(bool on) {
+    setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void TStaticText::keyPressEvent(QKeyEvent* event) {
+    const bool clickKey = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+                          event->key() == Qt::Key_Enter;
+    if (focusPolicy() != Qt::NoFocus && clickKey && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        Q_EMIT Click();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void TStaticText::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (!hasFocus()) return;
+    QPainter painter(this);
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = contentsRect().adjusted(1, 1, -1, -1);
+    focus.backgroundColor = palette().color(QPalette::Window);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
 }
 
 void TStaticText::mousePressEvent(QMouseEvent* event) {
