@@ -92,14 +92,16 @@ void TFormMain::CreatePages() {
     PageControl1->setIconSize(QSize(16, 16));
     PageControl1->setDocumentMode(false);
     setCentralWidget(PageControl1);
-    PageControl1->addTab(CreateEditPage(), AppIcons::EditorPage(), QStringLiteral("Редактор "));
-    PageControl1->addTab(CreateSeriesPage(), AppIcons::SeriesPage(),
+    PageControl1->addTab(CreateEditPage(), AppIcons::Icon(QStringLiteral("editor-page")),
+                         QStringLiteral("Редактор "));
+    PageControl1->addTab(CreateSeriesPage(), AppIcons::Icon(QStringLiteral("series-page")),
                          QStringLiteral("График ряда  "));
-    PageControl1->addTab(CreateSpectrPage(), AppIcons::SpectrumPage(),
+    PageControl1->addTab(CreateSpectrPage(), AppIcons::Icon(QStringLiteral("spectrum-page")),
                          QStringLiteral("Спектр ряда "));
-    PageControl1->addTab(CreateBasisPage(), AppIcons::BasisPage(),
+    PageControl1->addTab(CreateBasisPage(), AppIcons::Icon(QStringLiteral("basis-page")),
                          QStringLiteral("Анализ гармоник"));
-    PageControl1->addTab(CreateReportPage(), AppIcons::JournalPage(), QStringLiteral("Журнал "));
+    PageControl1->addTab(CreateReportPage(), AppIcons::Icon(QStringLiteral("journal-page")),
+                         QStringLiteral("Журнал "));
     PageControl1->setCurrentIndex(0);
 }
 
@@ -162,7 +164,7 @@ QWidget* TFormMain::CreateEditPage() {
     STxtCLamp1Aprox =
         MakeSwatch(page, "STxtCLamp1Aprox", QStringLiteral("Выбор цвета аппроксимирующего ряда "));
     BtnRunAprox = MakeButton(page, "BtnRunAprox", QStringLiteral("Аппроксимировать"));
-    BtnRunAprox->setIcon(AppIcons::Approximate());
+    BtnRunAprox->setIcon(AppIcons::Icon(QStringLiteral("approximate")));
     Label4 = MakeLabel(
         page, "Label4",
         QStringLiteral("Выполнено определение коэффициентов при функциях ряда, имеющих вид:"),
@@ -287,7 +289,7 @@ QWidget* TFormMain::CreateSpectrPage() {
     BtnSaveSpectrAsJPEG =
         MakeButton(page, "BtnSaveSpectrAsJPEG", QStringLiteral("Сохранить спектр как jpeg"));
     BitBtnExportSpectr = Named(new QToolButton(page), "BitBtnExportSpectr");
-    BitBtnExportSpectr->setIcon(AppIcons::ExportSpectrum());
+    BitBtnExportSpectr->setIcon(AppIcons::Icon(QStringLiteral("export-spectrum")));
     BitBtnExportSpectr->setIconSize(QSize(16, 16));
     BitBtnExportSpectr->setToolTip(
         QStringLiteral("Экспорт спектра Фурье в текстовый файл ( для системы Ортис )"));

@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -155,6 +158,28 @@ TEST_F(KeyboardTest, CtrlPageDownAndUpReachEveryPageFromAnywhere) {
     ASSERT_TRUE(PointGrid()->IsEditing());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
     EXPECT_EQ(pages->currentIndex(), 1);
+}
+
+// For docs/screenshots: the "Файлы" menu with its keys, and the editor page with the focus
+// brought to the colour swatch by Tab.
+TEST_F(KeyboardTest, PicturesOfTheFileMenuAndTheFocusedSwatch) {
+    if (TestSupport::ScreenshotFolder().isEmpty()) GTEST_SKIP() << "a picture only";
+    form_->activateWindow();
+    auto* menu = Find<QMenu>("MenuFiles");
+    menu->popup(form_->mapToGlobal(QPoint(4, form_->menuBar()->height())));
+    QTest::qWait(200);
+    QPixmap picture = form_->grab();
+    QPainter painter(&picture);
+    painter.drawPixmap(form_->mapFromGlobal(menu->pos()), menu->grab());
+    painter.end();
+    menu->close();
+    TestSupport::SavePicture(picture, "file_menu_keys");
+
+    QTest::qWait(100);
+    Find<QLineEdit>("EdAproxMaxInd")->setFocus();
+    EXPECT_EQ(Press(Qt::Key_Tab), "STxtCLamp1Aprox");
+    QTest::qWait(100);
+    TestSupport::SavePicture(form_->grab(), "swatch_focus");
 }
 
 }  // namespace
