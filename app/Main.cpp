@@ -2,9 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QPlainTextEdit>
 #include <QStringList>
-#include <QTreeWidget>
 
 #include "app/AppIcons.h"
 #include "engine/AprroxCentr01.h"
