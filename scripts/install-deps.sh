@@ -3,7 +3,7 @@
 # with --fuzz also those of the fuzz targets.
 set -eu
 
-PACKAGES="build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
+PACKAGES="build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev
 qt6-translations-l10n libjpeg-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
 fonts-dejavu-core"
 # Installing and packaging: the icons are rendered with rsvg-convert; the desktop entry and the
