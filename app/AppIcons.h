@@ -1,46 +1,23 @@
 #pragma once
-// The program's own small pictures: the 16 x 16 icons of the pages, menu items and buttons, and
-// the application's icon, all drawn here.
+// The program's pictures: the 16 x 16 icons of the pages, menu items and buttons, drawn as SVG
+// files in app/icons/, and the application's icon, desktop/tablix.svg. Both are compiled into the
+// program as the Qt resource file AppIcons.qrc.
 
 #include <QIcon>
 #include <QPixmap>
+#include <QString>
+#include <QStyle>
 
 namespace AppIcons {
 
-// The application's picture (points and a fitted curve) at any size.
+// The application's picture at any size.
 QPixmap ApplicationPicture(int size);
 QIcon ApplicationIcon();
 
-// Pages.
-QIcon EditorPage();
-QIcon SeriesPage();
-QIcon SpectrumPage();
-QIcon BasisPage();
-QIcon JournalPage();
+// One of the program's own icons: app/icons/<name>.svg.
+QIcon Icon(const QString& name);
 
-// Table commands.
-QIcon NewTable();
-QIcon OpenTable();
-QIcon ImportTable();
-QIcon SaveTable();
-QIcon SaveTableAs();
-QIcon Exit();
-QIcon AddPointFirst();
-QIcon AddPointLast();
-QIcon DuplicatePoint();
-QIcon DeletePoint();
-QIcon SortPoints();
-QIcon CopyPoints();
-QIcon PastePoints();
-
-// Operations.
-QIcon Approximate();
-QIcon ClearPicture();
-QIcon RefreshPicture();
-QIcon SavePicture();
-QIcon ClearJournal();
-QIcon SaveJournal();
-QIcon ExportSpectrum();
-QIcon About();
+// The style's icon for a command every program has (new, open, save, exit, refresh, about).
+QIcon Standard(QStyle::StandardPixmap kind);
 
 }  // namespace AppIcons

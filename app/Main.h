@@ -1,8 +1,14 @@
 #pragma once
 // The main window: every widget of the program, the start-up bindings and the command routing.
 // Each command only calls one operation of the module it belongs to.
+//
+// The window is written in three files: Main.cpp (creation, start-up bindings, closing),
+// MainPages.cpp (the pages and the status bar) and MainCommands.cpp (the table of commands, the
+// menus built from it, and the widget events).
 
+#include <QHash>
 #include <QMainWindow>
+#include <functional>
 
 #include "platform/Dialogs.h"
 
@@ -18,7 +24,6 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
-class QTreeWidgetItem;
 class QWidget;
 
 namespace Platform {
@@ -40,21 +45,35 @@ public:
     Platform::TFileDialog SaveDialog1;
     Platform::TColorDialog ColorDialog1;
 
+    // The action of a command by its name (N31 ...), the menu of that name (MenuFiles ...);
+    // nullptr for an unknown name.
+    QAction* Command(const QString& name) const;
+    QMenu* Menu(const QString& name) const;
+
 protected:
     // "Выход (Exit)" and the window's close button: asks first when work would be lost.
     // Closing during a long run stops the run first; the window closes when it has ended.
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The window definition.
+    // The window definition (MainPages.cpp).
     void CreatePages();
     QWidget* CreateEditPage();
     QWidget* CreateSeriesPage();
     QWidget* CreateSpectrPage();
     QWidget* CreateBasisPage();
     QWidget* CreateReportPage();
-    void CreateMenus();
     void CreateStatusBar();
+    // Shows the page of that index, counted round: past the last comes the first.
+    void ShowPage(int index);
+
+    // The commands, their menus and the widget events (MainCommands.cpp).
+    void CreateCommands();
+    void CreateMenus();
+    void ConnectWidgetEvents();
+    // Runs a command of the user: a fault ends it and is shown by the general error report.
+    // When the window was closed meanwhile (during a long run), it closes now.
+    void RunUserCommand(const std::function<void()>& handler);
 
     // Start-up: the modules are bound to their widgets, in order.
     void FormCreate();
@@ -62,76 +81,11 @@ private:
     // True when the window may close: nothing unsaved, or the user chose to leave it.
     bool FormCloseQuery();
 
-    // Command routing, one function per module.
-    void ConnectWindowCommands();
-    void ConnectEditorCommands();
-    void ConnectJournalCommands();
-    void ConnectPlotCommands();
-    void ConnectAproxCommands();
-    void ConnectFileCommands();
-
-    // Handlers.
-    void N2Click();
-    void N3Click();
-    void N4Click();
-    void N5Click();
-    void N35Click();
-    void BitBtnExportSpectrClick();
-    void N6Click();
-    void N9Click();
-    void N10Click();
-    void N14Click();
-    void N17Click();
-    void N15Click();
-    void N11Click();
-    void N12Click();
-    void N13Click();
-    void N16Click();
-    void N18Click();
-    void N36Click();
-    void N37Click();
-    void N38Click();
-    void N27Click();
-    void N34Click();
-    void N30Click();
-    void N31Click();
-    void N25Click();
-    void BtnRunAproxClick();
-    void BtnShowAproxClick();
-    void CBoxAproxSelectChange();
-    void BtnReportCleanClick();
-    void BtnSaveReportAsTxtClick();
-    void SGEditor1Click();
-    void SGEditor1SetEditText(int col, int row, const QString& text);
-    void SGEditor1ContextPopup(const QPoint& at);
-    void SG01AproxKoeffContextPopup(const QPoint& at);
-
-    // Plot views.
-    void STxtCLampTFuncClick();
-    void STxtCLamp1AproxClick();
-    void STxtCLamp2AproxClick();
-    void STxtLampBasisClick();
-    void BtnShowTFuncClick();
-    void BtnGraphCleanClick();
-    void BtnSaveFuncAsJPEGClick();
-    void BtnSpecrtRefreshClick();
-    void BtnSpectrCleanClick();
-    void BtnSaveSpectrAsJPEGClick();
-    void BtnShowAllPointClick();
-    void BtnShowAllBasisClick();
-    void BtnShowBasisClick();
-    void BtnBasisCleanClick();
-    void BtnSaveBasisAsJPEGClick();
-    void LViewBasisChange(QTreeWidgetItem* item);
-    void N21Click();
-    void N22Click();
-    void N32Click();
-    void N23Click();
-    void N24Click();
-    void N33Click();
-
     // Set when the window was closed while a run was going on.
     bool CloseWhenRunEnds = false;
+
+    QHash<QString, QAction*> Commands;
+    QHash<QString, QMenu*> Menus;
 
     QTabWidget* PageControl1 = nullptr;
 
@@ -197,44 +151,6 @@ private:
     QLabel* StatusPanel0 = nullptr;
     QLabel* StatusPanel1 = nullptr;
     QLabel* StatusPanel2 = nullptr;
-
-    // Main menu.
-    QAction* N2 = nullptr;   // Создать (New)
-    QAction* N3 = nullptr;   // Загрузить (Open)
-    QAction* N35 = nullptr;  // Импортировать
-    QAction* N4 = nullptr;   // Сохранить (Save)
-    QAction* N5 = nullptr;   // Сохранить как ...
-    QAction* N6 = nullptr;   // Выход (Exit)
-    QAction* N9 = nullptr;   // Добавить точку в начало
-    QAction* N10 = nullptr;  // Добавить точку в конец
-    QAction* N14 = nullptr;  // Дублировать текущую точку
-    QAction* N17 = nullptr;  // Удалить точку
-    QAction* N15 = nullptr;  // Сортировать точки по Х
-    QAction* N31 = nullptr;  // Аппроксимировать
-    QAction* N21 = nullptr;  // Очистить графики
-    QAction* N22 = nullptr;  // Обновить график табличной функции
-    QAction* N25 = nullptr;  // Обновить график аппроксимации
-    QAction* N32 = nullptr;  // Сохранить графики в jpeg - файл
-    QAction* N23 = nullptr;  // Очистить спектры
-    QAction* N24 = nullptr;  // Обновить спектр
-    QAction* N33 = nullptr;  // Сохранить спектры в jpeg - файл
-    QAction* N27 = nullptr;  // Очистить журнал
-    QAction* N34 = nullptr;  // Сохранить журнал в txt - файл
-    QAction* N30 = nullptr;  // О программе
-
-    // The point grid's pop-up menu.
-    QMenu* PopupMenuSGEditor = nullptr;
-    QAction* N11 = nullptr;  // Добавить точку в начало
-    QAction* N12 = nullptr;  // Добавить точку в конец
-    QAction* N13 = nullptr;  // Дублировать текущую точку
-    QAction* N16 = nullptr;  // Удалить точку
-    QAction* N18 = nullptr;  // Сортировать точки по Х
-    QAction* N36 = nullptr;  // Копировать
-    QAction* N37 = nullptr;  // Вставить
-
-    // The coefficient grid's pop-up menu.
-    QMenu* PopupMenuKoeff = nullptr;
-    QAction* N38 = nullptr;  // Копировать
 };
 
 }  // namespace Main

@@ -1,6 +1,8 @@
 #include "platform/StaticText.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include "platform/Dialogs.h"
 
@@ -24,6 +26,34 @@ void TStaticText::SetSunken(bool sunken) {
     } else {
         setFrameStyle(QFrame::NoFrame);
     }
+}
+
+void TStaticText::SetKeyboardClick(bool on) {
+    setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void TStaticText::keyPressEvent(QKeyEvent* event) {
+    const bool clickKey = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+                          event->key() == Qt::Key_Enter;
+    if (focusPolicy() != Qt::NoFocus && clickKey && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        Q_EMIT Click();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void TStaticText::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    // The focus reached by the keyboard shows as a dotted black and white ring inside the
+    // border, seen on any colour.
+    if (!hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange)) return;
+    QPainter painter(this);
+    const QRect ring = contentsRect().adjusted(1, 1, -2, -2);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(ring);
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.drawRect(ring);
 }
 
 void TStaticText::mousePressEvent(QMouseEvent* event) {

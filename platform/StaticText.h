@@ -23,10 +23,16 @@ public:
     // Sunken border, as the swatches and result texts have.
     void SetSunken(bool sunken);
 
+    // On: the text takes the focus in the window's tab order, shows it with a focus frame, and
+    // Space or Enter is a click (for the colour swatches).
+    void SetKeyboardClick(bool on);
+
 Q_SIGNALS:
     void Click();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 

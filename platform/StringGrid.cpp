@@ -472,8 +472,42 @@ void TStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& 
 // shows the text the notification left in the cell, and it closes as usual later.
 void TStringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
     if (notifying_ > 0 && editor == editor_) return;
-    QTableView::closeEditor(editor, hint);
+    const bool next = hint == QAbstractItemDelegate::EditNextItem;
+    const bool leaves =
+        (next || hint == QAbstractItemDelegate::EditPreviousItem) && TabLeaves(next);
+    QTableView::closeEditor(editor, leaves ? QAbstractItemDelegate::NoHint : hint);
     if (editor == editor_) editor_ = nullptr;  // deleted later, closed now
+    if (leaves) LeaveGrid(next);
+}
+
+bool TStringGrid::TabLeaves(bool next) const {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) return true;
+    if (next) {
+        return current.row() == model()->rowCount() - 1 &&
+               current.column() == model()->columnCount() - 1;
+    }
+    return current.row() == 0 && current.column() == 0;
+}
+
+void TStringGrid::LeaveGrid(bool next) {
+    // The plain widget's move along the tab order, without the cell to cell move of the view.
+    QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+bool TStringGrid::focusNextPrevChild(bool next) {
+    if (tabKeyNavigation() && !TabLeaves(next)) return QTableView::focusNextPrevChild(next);
+    return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+void TStringGrid::keyPressEvent(QKeyEvent* event) {
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && (event->modifiers() & Qt::ControlModifier)) {
+        LeaveGrid(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void TStringGrid::resizeEvent(QResizeEvent* event) {

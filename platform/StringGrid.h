@@ -84,6 +84,11 @@ protected Q_SLOTS:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 protected:
+    // Tab moves from cell to cell, in an open cell editor too; from the last cell Tab leaves the
+    // grid for the next widget, and from the first cell Shift+Tab for the previous one.
+    // Ctrl+Tab and Ctrl+Shift+Tab leave it from any cell.
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -92,6 +97,10 @@ private:
     void EditorOpened(QLineEdit* editor, int col, int row);
     void EditorTextChanged(int col, int row, const QString& text);
     void EditorClosing(int col, int row, const QString& text);
+    // Whether Tab (next) or Shift+Tab (!next) from the current cell leaves the grid.
+    bool TabLeaves(bool next) const;
+    // Gives the focus to the next (or previous) widget of the window's tab order.
+    void LeaveGrid(bool next);
     void UpdateCorner();
     void ApplyColWidths();
     // The least width that shows the whole text of the cell of this column and row.

@@ -35,10 +35,17 @@ QPointer<Platform::TStaticText> NeedSortIndicator;
 
 namespace State {
 
-bool TableChanged = false;
 bool FileTakenInPart = false;
 
 }  // namespace State
+
+namespace {
+
+// The table (its points or its description) changed after it was last created, loaded,
+// imported or saved; set only through SetTableChanged.
+bool TableChanged = false;
+
+}  // namespace
 
 using Controls::Grid;
 using Controls::MainWindow;
@@ -107,7 +114,7 @@ void BindGridEditor(QWidget* mainWindow, QLineEdit* projectDesc, Platform::TStri
         ProjectDesc->setMaxLength(MaxDescriptionLength);
         // Typing, pasting or cutting in the description changes the table's file.
         QObject::connect(ProjectDesc, &QLineEdit::textEdited, ProjectDesc,
-                         [] { MarkTableChanged(); });
+                         [] { SetTableChanged(true); });
     }
     if (Grid) {
         Grid->SetColCount(3);
@@ -132,16 +139,17 @@ void NewTabFun(const QString& description) {
     MainData::TabFun = {{1.0, 0.0}, {2.0, 0.0}, {3.0, 0.0}};
     if (Grid) Grid->SetRowCount(4);
     TabFunToGrid();
-    State::TableChanged = false;
+    SetTableChanged(false);
     State::FileTakenInPart = false;
 }
 
 bool IsTableChanged() {
-    return State::TableChanged;
+    return TableChanged;
 }
 
-void MarkTableChanged() {
-    State::TableChanged = true;
+void SetTableChanged(bool changed) {
+    TableChanged = changed;
+    if (MainWindow) MainWindow->setWindowModified(changed);
 }
 
 void ShowTabFunTitle() {
@@ -149,8 +157,9 @@ void ShowTabFunTitle() {
     const QString name = MainData::TabFunFileName.isEmpty()
                              ? NoFileName
                              : Platform::ExtractFileName(MainData::TabFunFileName);
+    // Qt shows "[*]" as "*" while the window is marked modified, and as nothing otherwise.
     MainWindow->setWindowTitle(Platform::ApplicationTitle() + QStringLiteral(" - ") + TitleText +
-                               name);
+                               name + QStringLiteral("[*]"));
 }
 
 void SetSortIndicator(QChar code) {
@@ -200,7 +209,7 @@ void EditTabFunPoint(QChar operation, QChar place, int index) {
         InsertPointXY(place, index);
         if (!full) SetSortIndicator(QLatin1Char('U'));
     }
-    if (PointCount() != before) MarkTableChanged();
+    if (PointCount() != before) SetTableChanged(true);
     TabFunToGrid();
 }
 
@@ -256,7 +265,7 @@ void SortTabFunByX() {
         };
         if (!std::is_sorted(points.begin(), points.end(), byX)) {
             std::stable_sort(points.begin(), points.end(), byX);
-            MarkTableChanged();
+            SetTableChanged(true);
         }
     }
     TabFunToGrid();
@@ -282,7 +291,7 @@ void VerifyCellText(QObject* sender, int col, int row, const QString& text) {
         // A text that gives the point the value it has changes nothing that could be lost.
         if (std::bit_cast<std::uint64_t>(value) !=
             std::bit_cast<std::uint64_t>(Coordinate(index, col))) {
-            MarkTableChanged();
+            SetTableChanged(true);
         }
         StoreCoordinate(index, col, value);
     } else {

@@ -39,10 +39,13 @@ void NewTabFun(const QString& description);
 // Whether the table (its points or its description) changed after it was last created, loaded,
 // imported or saved: closing the program asks first when it did.
 bool IsTableChanged();
-// Called by every command that changes the table.
-void MarkTableChanged();
+// Sets that state: true from every command that changes the table, false when the table stands
+// as created, loaded, imported or saved. The window title shows "*" after the file name while
+// it is true.
+void SetTableChanged(bool changed);
 
-// The window title: the product, then "Табличная функция: " and the file name or NoName.
+// The window title: the product, then "Табличная функция: " and the file name or NoName, then
+// the mark of unsaved changes.
 void ShowTabFunTitle();
 
 // 'U': the table may need sorting (flag 1, yellow); 'D': in order (flag 0, button face).

@@ -107,7 +107,7 @@ void PasteTabFunPoints(int index) {
         const int at = index >= 0 && index < count ? index + 1 : count;
         std::vector<Common::TPointXY>& points = MainData::TabFun;
         points.insert(points.begin() + at, pasted.begin(), pasted.end());
-        MarkTableChanged();
+        SetTableChanged(true);
         TabFunToGrid();
         // The pasted rows stand selected, the first of them current: copied again or deleted
         // point by point from there.

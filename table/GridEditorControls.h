@@ -24,9 +24,6 @@ extern QPointer<Platform::TStaticText> NeedSortIndicator;
 
 namespace GridEditor01::State {
 
-// The table (its points or its description) changed after it was last created, loaded,
-// imported or saved.
-extern bool TableChanged;
 // The table was taken from its file with errors (values read as 0, lines skipped) or with its
 // description cut: it does not hold the whole file, so Save asks for the name first instead of
 // writing over the file.

@@ -242,7 +242,7 @@ void LoadTabFunTF1(Platform::TStringGrid* grid) {
     ShowTabFunTitle();
     MainData::ResetAproxResults();
     // The table stands as loaded; while it lacks part of its file, Save will not write over it.
-    State::TableChanged = false;
+    SetTableChanged(false);
     State::FileTakenInPart = failed || descriptionCut;
     Report01::AddOperationEnd(failed ? LoadWithErrors : LoadDone);
 }
@@ -346,7 +346,7 @@ void SaveTabFunTF1(const QString& path) {
     Platform::WriteTextLines(path, lines);
     MainData::TabFunFileName = path;
     ShowTabFunTitle();
-    State::TableChanged = false;
+    SetTableChanged(false);
     State::FileTakenInPart = false;
     Report01::AddOperationEnd(SaveDone);
 }

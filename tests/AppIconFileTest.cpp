@@ -1,5 +1,6 @@
-// The icons installed for the desktop are rendered from the hand-drawn desktop/tablix.svg; they
-// must show the same picture the program paints for its own window.
+// The icons installed for the desktop are rendered from the hand-drawn desktop/tablix.svg by
+// rsvg-convert; the program draws the same file for its window and its About box with Qt SVG. The
+// two renderers must show the same picture: the file keeps to what both draw alike.
 
 #include <QImage>
 #include <QString>
@@ -37,13 +38,16 @@ TEST(InstalledIcon, EverySizeIsRenderedAtItsSize) {
 // At the small sizes the two renderers place thin lines on different pixels; from 64 px up the
 // same picture differs by well under one step in 255, while a moved curve, a missing point or
 // another colour differs by one step or more.
-TEST(InstalledIcon, ShowsThePictureOfTheWindowIcon) {
+TEST(InstalledIcon, ShowsThePictureOfTheWindowIconAndTheAboutBox) {
     for (int size : {64, 128, 256}) {
         SCOPED_TRACE(size);
         const QImage file(QStringLiteral(TABLIX_ICON_DIR "/%1x%1/tablix.png").arg(size));
         ASSERT_EQ(file.size(), QSize(size, size));
         const QImage painted = AppIcons::ApplicationPicture(size).toImage();
         EXPECT_LT(MeanDifference(Premultiplied(file), Premultiplied(painted)), 0.75);
+        const QImage windowIcon = AppIcons::ApplicationIcon().pixmap(size, size).toImage();
+        ASSERT_EQ(windowIcon.size(), QSize(size, size));
+        EXPECT_LT(MeanDifference(Premultiplied(file), Premultiplied(windowIcon)), 0.75);
     }
 }
 

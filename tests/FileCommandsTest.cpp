@@ -117,7 +117,7 @@ TEST_F(FileCommandsTest, SaveAsSaveAndOpenGoThroughTheSharedDialogs) {
     Trigger("N5");
     EXPECT_EQ(form_->SaveDialog1.Title, QStringLiteral("СОХРАНИТЬ КАК ..."));
     EXPECT_EQ(MainData::TabFunFileName, path);
-    EXPECT_TRUE(form_->windowTitle().endsWith(QStringLiteral("probe.tf1")));
+    EXPECT_TRUE(TestSupport::ShownTitle(form_.get()).endsWith(QStringLiteral("probe.tf1")));
 
     MainData::TabFun = {{3, 1}, {2, 2}, {1, 3}};
     Trigger("N4");
@@ -142,7 +142,7 @@ TEST_F(FileCommandsTest, AnUnreadableFileEndsTheOpenCommandInTheErrorReport) {
     ASSERT_EQ(Platform::Script::Messages().size(), 1u);
     EXPECT_EQ(Platform::Script::Messages()[0].Kind, Platform::TMsgKind::Error);
     EXPECT_EQ(Report01::JournalLines().last(), QStringLiteral("ЗАГРУЗКА ФАЙЛА: ") + path);
-    EXPECT_TRUE(form_->windowTitle().endsWith(QStringLiteral("NoName")));
+    EXPECT_TRUE(TestSupport::ShownTitle(form_.get()).endsWith(QStringLiteral("NoName")));
 }
 
 TEST_F(FileCommandsTest, ImportShowsTheDialogWhichUsesTheWindowsOpenDialog) {

@@ -58,7 +58,8 @@ TEST_F(GridEditorTest, BindingLaysOutTheGridAndCreatesTheInitialTable) {
     EXPECT_EQ(GridRows(), QStringList({"0|1|0", "1|2|0", "2|3|0"}));
     EXPECT_EQ(Table(), TPoints({{1, 0}, {2, 0}, {3, 0}}));
     EXPECT_EQ(desc_->text(), QString::fromUtf8("НОВЫЙ ПУСТОЙ НАБОР ТОЧЕК ТАБЛИЧНОЙ ФУНКЦИИ"));
-    EXPECT_TRUE(window_->windowTitle().endsWith(QString::fromUtf8("Табличная функция: NoName")));
+    EXPECT_TRUE(TestSupport::ShownTitle(window_.get())
+                    .endsWith(QString::fromUtf8("Табличная функция: NoName")));
     // The indicator is left as the page shows it, and nothing is written to the journal.
     EXPECT_FALSE(indicator_->HasColor());
     EXPECT_EQ(MainData::NeedSortFlag, 0);
@@ -69,10 +70,10 @@ TEST_F(GridEditorTest, TitleNamesTheTableFileWithoutItsFolder) {
     for (const char* path : {"C:\\data\\probe.tf1", "/home/user/probe.tf1"}) {
         MainData::TabFunFileName = QString::fromUtf8(path);
         GridEditor01::ShowTabFunTitle();
-        EXPECT_TRUE(
-            window_->windowTitle().endsWith(QString::fromUtf8("Табличная функция: probe.tf1")))
-            << window_->windowTitle().toStdString();
-        EXPECT_FALSE(window_->windowTitle().contains("data"));
+        EXPECT_TRUE(TestSupport::ShownTitle(window_.get())
+                        .endsWith(QString::fromUtf8("Табличная функция: probe.tf1")))
+            << TestSupport::ShownTitle(window_.get()).toStdString();
+        EXPECT_FALSE(TestSupport::ShownTitle(window_.get()).contains("data"));
     }
 }
 
@@ -294,7 +295,7 @@ TEST_F(GridEditorTest, ANewTableKeepsTheIndicatorAndTheLastResults) {
     EXPECT_EQ(GridRows(), QStringList({"0|1|0", "1|2|0", "2|3|0"}));
     EXPECT_EQ(desc_->text(), QString::fromUtf8("Описание"));
     EXPECT_TRUE(MainData::TabFunFileName.isEmpty());
-    EXPECT_TRUE(window_->windowTitle().endsWith("NoName"));
+    EXPECT_TRUE(TestSupport::ShownTitle(window_.get()).endsWith("NoName"));
     EXPECT_TRUE(IndicatorYellow());
     EXPECT_EQ(MainData::NeedSortFlag, 1);
     EXPECT_EQ(MainData::LastMethodKind, 1);

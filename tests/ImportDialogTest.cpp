@@ -85,7 +85,7 @@ protected:
         EXPECT_EQ(GridRows(), (QStringList{"0|5|50", "1|6|60", "2|7|70", "3|8|80"}));
         EXPECT_EQ(desc_->text(), GridEditor01::NewTableDescription);
         EXPECT_EQ(MainData::TabFunFileName, TempPath(QStringLiteral("old.tf1")));
-        EXPECT_TRUE(window_->windowTitle().endsWith(QStringLiteral("NoName")));
+        EXPECT_TRUE(TestSupport::ShownTitle(window_.get()).endsWith(QStringLiteral("NoName")));
         EXPECT_EQ(MainData::NeedSortFlag, 1);
     }
     template <typename TWidget>
@@ -473,7 +473,7 @@ TEST_F(ImportDialogTest, TheCommandAsksForTheFileFirstAndOkImportsIt) {
     EXPECT_EQ(GridRows(), (QStringList{"0|3|1", "1|2|2", "2|1|3"}));
     EXPECT_EQ(desc_->text(), ImportDialog01::ImportedTableDescription);
     EXPECT_TRUE(MainData::TabFunFileName.isEmpty());
-    EXPECT_TRUE(window_->windowTitle().endsWith(QStringLiteral("NoName")));
+    EXPECT_TRUE(TestSupport::ShownTitle(window_.get()).endsWith(QStringLiteral("NoName")));
     EXPECT_EQ(MainData::NeedSortFlag, 1);    // the points run down
     EXPECT_EQ(MainData::LastMethodKind, 1);  // the results are left alone
     EXPECT_EQ(Dialog().result(), QDialog::Accepted);

@@ -105,8 +105,8 @@ protected:
 
 TEST_F(MainWindowTest, StateRightAfterStart) {
     EXPECT_EQ(form_->size(), QSize(800, 600));
-    EXPECT_TRUE(form_->windowTitle().endsWith(U("Табличная функция: NoName")));
-    EXPECT_TRUE(form_->windowTitle().startsWith(U("Табликс")));
+    EXPECT_TRUE(TestSupport::ShownTitle(form_.get()).endsWith(U("Табличная функция: NoName")));
+    EXPECT_TRUE(TestSupport::ShownTitle(form_.get()).startsWith(U("Табликс")));
 
     auto* methods = Find<QComboBox>("CBoxAproxSelect");
     ASSERT_EQ(methods->count(), 5);
@@ -175,7 +175,7 @@ TEST_F(MainWindowTest, ASecondWindowStartsFromTheDefaults) {
     EXPECT_TRUE(MainData::Spectrum.empty());
     EXPECT_EQ(MainData::SelectedMethod, 0);
     EXPECT_EQ(Report01::JournalLines().size(), 3);
-    EXPECT_TRUE(form_->windowTitle().endsWith("NoName"));
+    EXPECT_TRUE(TestSupport::ShownTitle(form_.get()).endsWith("NoName"));
 }
 
 TEST_F(MainWindowTest, PagesCarryTheirCaptionsAndWidgets) {
@@ -303,18 +303,18 @@ TEST_F(MainWindowTest, MenusInOrderWithShortcutsAndIcons) {
         const char* Shortcut;
     };
     const TItem items[] = {
-        {"MenuFiles", "N2", "Создать (New)", ""},
-        {"MenuFiles", "N3", "Загрузить (Open)", ""},
-        {"MenuFiles", "N35", "Импортировать", ""},
-        {"MenuFiles", "N4", "Сохранить (Save)", ""},
-        {"MenuFiles", "N5", "Сохранить как ...", ""},
-        {"MenuFiles", "N6", "Выход (Exit)", ""},
+        {"MenuFiles", "N2", "Создать (New)", "Ctrl+N"},
+        {"MenuFiles", "N3", "Загрузить (Open)", "Ctrl+O"},
+        {"MenuFiles", "N35", "Импортировать", "Ctrl+I"},
+        {"MenuFiles", "N4", "Сохранить (Save)", "Ctrl+S"},
+        {"MenuFiles", "N5", "Сохранить как ...", "Ctrl+Shift+S"},
+        {"MenuFiles", "N6", "Выход (Exit)", "Ctrl+Q"},
         {"MenuEdit", "N9", "Добавить точку в начало", "Ctrl+B"},
         {"MenuEdit", "N10", "Добавить точку в конец", "Ctrl+E"},
         {"MenuEdit", "N14", "Дублировать текущую точку", "Ctrl+M"},
         {"MenuEdit", "N17", "Удалить точку", "Ctrl+D"},
         {"MenuEdit", "N15", "Сортировать точки по Х", ""},
-        {"MenuOperations", "N31", "Аппроксимировать", ""},
+        {"MenuOperations", "N31", "Аппроксимировать", "F9"},
         {"MenuGraphs", "N21", "Очистить графики", ""},
         {"MenuGraphs", "N22", "Обновить график табличной функции", ""},
         {"MenuGraphs", "N25", "Обновить график аппроксимации", ""},
@@ -325,11 +325,12 @@ TEST_F(MainWindowTest, MenusInOrderWithShortcutsAndIcons) {
         {"MenuJournal", "N27", "Очистить журнал", ""},
         {"MenuJournal", "N34", "Сохранить журнал в txt - файл", ""},
         {"MenuHelp", "N30", "О программе", ""},
-        {"PopupMenuSGEditor", "N11", "Добавить точку в начало", "Ctrl+B"},
-        {"PopupMenuSGEditor", "N12", "Добавить точку в конец", "Ctrl+E"},
-        {"PopupMenuSGEditor", "N13", "Дублировать текущую точку", "Ctrl+M"},
-        {"PopupMenuSGEditor", "N16", "Удалить точку", "Ctrl+D"},
-        {"PopupMenuSGEditor", "N18", "Сортировать точки по Х", ""},
+        // The grid's pop-up menu holds the editing menu's own actions.
+        {"PopupMenuSGEditor", "N9", "Добавить точку в начало", "Ctrl+B"},
+        {"PopupMenuSGEditor", "N10", "Добавить точку в конец", "Ctrl+E"},
+        {"PopupMenuSGEditor", "N14", "Дублировать текущую точку", "Ctrl+M"},
+        {"PopupMenuSGEditor", "N17", "Удалить точку", "Ctrl+D"},
+        {"PopupMenuSGEditor", "N15", "Сортировать точки по Х", ""},
         {"PopupMenuSGEditor", "N36", "Копировать", "Ctrl+C"},
         {"PopupMenuSGEditor", "N37", "Вставить", "Ctrl+V"},
         {"PopupMenuKoeff", "N38", "Копировать", "Ctrl+C"},
@@ -392,18 +393,89 @@ TEST_F(MainWindowTest, EditingCommandsActOnTheCurrentRow) {
               U(" ТАБЛИЧНАЯ ФУНКЦИЯ ОТСОРТИРОВАНА ПО ВОЗРАСТАНИЮ АРГУМЕНТА"));
 }
 
-TEST_F(MainWindowTest, PopupItemsDoWhatTheEditingMenuDoes) {
-    SetTable({5, 4, 3, 2});
+// One action for each command: a key runs it once, from the menu or the grid's pop-up menu.
+TEST_F(MainWindowTest, EachKeyRunsItsCommandOnce) {
+    SetTable({5, 4, 3, 2, 1});
+    form_->activateWindow();
+    QApplication::setActiveWindow(form_.get());
+    PointGrid()->setFocus();
     PointGrid()->SetCurrentCell(1, 2);
-    Action("N16")->trigger();  // point 1 goes
-    EXPECT_EQ(Xs(), std::vector<double>({5, 3, 2}));
-    Action("N13")->trigger();  // point 1 doubled
-    EXPECT_EQ(Xs(), std::vector<double>({5, 3, 3, 2}));
-    Action("N11")->trigger();
-    Action("N12")->trigger();
-    EXPECT_EQ(Xs(), std::vector<double>({0, 5, 3, 3, 2, 0}));
-    Action("N18")->trigger();
-    EXPECT_EQ(Xs(), std::vector<double>({0, 0, 2, 3, 3, 5}));
+    QTest::keyClick(PointGrid(), Qt::Key_D, Qt::ControlModifier);  // point 1 goes
+    EXPECT_EQ(Xs(), std::vector<double>({5, 3, 2, 1}));
+    QTest::keyClick(PointGrid(), Qt::Key_M, Qt::ControlModifier);  // point 1 doubled
+    EXPECT_EQ(Xs(), std::vector<double>({5, 3, 3, 2, 1}));
+    QTest::keyClick(PointGrid(), Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(PointGrid(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(Xs(), std::vector<double>({0, 5, 3, 3, 2, 1, 0}));
+}
+
+// The keys of the file commands and of the run act from the grid, the text boxes and the
+// journal alike, each running its command once.
+TEST_F(MainWindowTest, FileAndRunKeysActWhereverTheFocusIs) {
+    const std::pair<QKeySequence, const char*> keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_N), "N2"},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), "N3"},
+        {QKeySequence(Qt::CTRL | Qt::Key_I), "N35"},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), "N4"},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), "N5"},
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), "N6"},
+        {QKeySequence(Qt::Key_F9), "N31"},
+    };
+    auto* pages = Find<QTabWidget>("PageControl1");
+    const std::pair<int, QWidget*> places[] = {
+        {0, PointGrid()},
+        {0, Find<QLineEdit>("EdProjectDesc")},
+        {0, Find<Platform::TStringGrid>("SG01AproxKoeff")},
+        {4, Find<QPlainTextEdit>("Memo1")},
+    };
+    for (const auto& [page, widget] : places) {
+        for (const auto& [key, command] : keys) {
+            SCOPED_TRACE(widget->objectName().toStdString() + " " + command);
+            if (!form_->isVisible()) form_->show();
+            QApplication::setActiveWindow(form_.get());
+            pages->setCurrentIndex(page);
+            widget->setFocus();
+            int runs = 0;
+            const auto counted =
+                QObject::connect(Action(command), &QAction::triggered, [&] { ++runs; });
+            QTest::keySequence(widget, key);
+            QObject::disconnect(counted);
+            EXPECT_EQ(runs, 1);
+        }
+    }
+}
+
+// Each button runs the command of its menu item, or the command only it runs.
+TEST_F(MainWindowTest, ButtonsRunTheirCommands) {
+    const std::pair<const char*, const char*> bound[] = {
+        {"BtnRunAprox", "N31"},
+        {"BtnShowTFunc", "N22"},
+        {"BtnShowAprox", "N25"},
+        {"BtnGraphClean", "N21"},
+        {"BtnSaveFuncAsJPEG", "N32"},
+        {"BtnSpecrtRefresh", "N24"},
+        {"BtnSpectrClean", "N23"},
+        {"BtnSaveSpectrAsJPEG", "N33"},
+        {"BtnReportClean", "N27"},
+        {"BtnSaveReportAsTxt", "N34"},
+        {"BitBtnExportSpectr", "ExportSpectr"},
+        {"BtnShowAllPoint", "ShowAllPoint"},
+        {"BtnShowBasis", "ShowBasis"},
+        {"BtnShowAllBasis", "ShowAllBasis"},
+        {"BtnBasisClean", "BasisClean"},
+        {"BtnSaveBasisAsJPEG", "SaveBasisAsJPEG"},
+    };
+    for (const auto& [button, command] : bound) {
+        SCOPED_TRACE(button);
+        QAction* action = Action(command);
+        auto* widget = Find<QAbstractButton>(button);
+        if (action == nullptr || widget == nullptr) continue;
+        int runs = 0;
+        const auto counted = QObject::connect(action, &QAction::triggered, [&] { ++runs; });
+        widget->click();
+        QObject::disconnect(counted);
+        EXPECT_EQ(runs, 1);
+    }
 }
 
 TEST_F(MainWindowTest, TypedTextGoesThroughTheCellCheck) {
@@ -663,6 +735,7 @@ TEST_F(MainWindowTest, EveryChangeOfTheTableAndOnlyThatIsUnsavedWork) {
         SCOPED_TRACE(c.Name);
         Action("N2")->trigger();
         c.Act();
+        EXPECT_EQ(TestSupport::ShownTitle(form_.get()).endsWith("NoName*"), c.Changed);
         Platform::Script::Reset();
         Action("N6")->trigger();
         EXPECT_EQ(Platform::Script::Messages().size(), c.Changed ? 1u : 0u);
@@ -693,7 +766,25 @@ TEST_F(MainWindowTest, EveryChangeOfTheTableAndOnlyThatIsUnsavedWork) {
         Action(command)->trigger();
         Platform::Script::SetFormHook(nullptr);
         EXPECT_FALSE(AsksOnClose());
+        EXPECT_FALSE(TestSupport::ShownTitle(form_.get()).endsWith("*"));
     }
+}
+
+// The title shows "*" after the file name while the table has unsaved changes.
+TEST_F(MainWindowTest, TheTitleMarksUnsavedChangesAfterTheFileName) {
+    const auto title = [this] { return TestSupport::ShownTitle(form_.get()); };
+    EXPECT_EQ(title(), U("Табликс - Табличная функция: NoName"));
+    Action("N10")->trigger();
+    EXPECT_EQ(title(), U("Табликс - Табличная функция: NoName*"));
+    EXPECT_TRUE(form_->isWindowModified());
+    Platform::Script::QueueFileName(TempPath("marked.tf1"));
+    Action("N5")->trigger();
+    EXPECT_EQ(title(), U("Табликс - Табличная функция: marked.tf1"));
+    PointGrid()->TypeIntoCell(2, 1, "4", true);
+    EXPECT_EQ(title(), U("Табликс - Табличная функция: marked.tf1*"));
+    Action("N4")->trigger();
+    EXPECT_EQ(title(), U("Табликс - Табличная функция: marked.tf1"));
+    EXPECT_FALSE(form_->isWindowModified());
 }
 
 // Only what the user types counts for the journal; clearing it leaves nothing to lose.

@@ -65,7 +65,7 @@ protected:
         EXPECT_EQ(GridRows(), (QStringList{"0|5|50", "1|6|60", "2|7|70", "3|8|80"}));
         EXPECT_EQ(desc_->text(), GridEditor01::NewTableDescription);
         EXPECT_TRUE(MainData::TabFunFileName.isEmpty());
-        EXPECT_TRUE(window_->windowTitle().endsWith(QStringLiteral("NoName")));
+        EXPECT_TRUE(TestSupport::ShownTitle(window_.get()).endsWith(QStringLiteral("NoName")));
     }
 
     Platform::TFileDialog openDialog_;
@@ -87,7 +87,8 @@ TEST_F(TableFileTest, AWellFormedFileLoadsWithItsDescriptionAndDiscardsTheResult
     EXPECT_EQ(GridRows(), (QStringList{"0|3|-1,5", "1|2|1E-5", "2|1,25|0"}));
     EXPECT_EQ(desc_->text(), Description);
     EXPECT_EQ(MainData::TabFunFileName, path);
-    EXPECT_TRUE(window_->windowTitle().endsWith(QStringLiteral("Табличная функция: probe.tf1")));
+    EXPECT_TRUE(TestSupport::ShownTitle(window_.get())
+                    .endsWith(QStringLiteral("Табличная функция: probe.tf1")));
     EXPECT_EQ(MainData::NeedSortFlag, 1);
     EXPECT_EQ(MainData::LastMethodKind, -1);
     EXPECT_EQ(MainData::LastFuncType, -1);
@@ -195,7 +196,7 @@ TEST_F(TableFileTest, KeysInLowerCaseFailEveryPairButTheFileIsTaken) {
     expected << KeysSummary + QStringLiteral("5") << LoadWithErrors;
     EXPECT_EQ(OperationLines(), expected);
     EXPECT_EQ(MainData::TabFunFileName, path);
-    EXPECT_TRUE(window_->windowTitle().endsWith(QStringLiteral("lower.tf1")));
+    EXPECT_TRUE(TestSupport::ShownTitle(window_.get()).endsWith(QStringLiteral("lower.tf1")));
     EXPECT_EQ(MainData::LastMethodKind, -1);
     EXPECT_FALSE(AnyPlotDrawn());
 }
@@ -387,7 +388,8 @@ TEST_F(TableFileTest, SaveAsWritesTheFileAndNamesTheTableAfterIt) {
                                 QStringLiteral("\r\nX0=1\r\nY0=0\r\nX1=-2,5\r\nY1=1E-5\r\n"
                                                "X2=1E20\r\nY2=0,0001\r\n")));
     EXPECT_EQ(MainData::TabFunFileName, path);
-    EXPECT_TRUE(window_->windowTitle().endsWith(QStringLiteral("Табличная функция: probe.tf1")));
+    EXPECT_TRUE(TestSupport::ShownTitle(window_.get())
+                    .endsWith(QStringLiteral("Табличная функция: probe.tf1")));
     EXPECT_EQ(OperationLines(),
               (QStringList{QStringLiteral("СОХРАНЕНИЕ ФАЙЛА: ") + path, SaveDone}));
     ASSERT_EQ(Platform::Script::FileDialogs().size(), 1u);
@@ -482,7 +484,7 @@ TEST_F(TableFileTest, AFileThatCannotBeWrittenGoesToTheErrorReport) {
     SaveAs(path);
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(MainData::TabFunFileName.isEmpty());
-    EXPECT_TRUE(window_->windowTitle().endsWith(QStringLiteral("NoName")));
+    EXPECT_TRUE(TestSupport::ShownTitle(window_.get()).endsWith(QStringLiteral("NoName")));
     EXPECT_EQ(OperationLines(), QStringList{QStringLiteral("СОХРАНЕНИЕ ФАЙЛА: ") + path});
     ASSERT_EQ(Platform::Script::Messages().size(), 1u);
     EXPECT_EQ(Platform::Script::Messages()[0].Kind, Platform::TMsgKind::Error);

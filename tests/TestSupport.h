@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <QWidget>
+#include <QWindow>
 #include <ostream>
 
 #include "common/Regional.h"
@@ -26,6 +28,13 @@ namespace TestSupport {
 // A QString from a UTF-8 literal (the sources are UTF-8; the expected texts are Russian).
 inline QString U(const char* text) {
     return QString::fromUtf8(text);
+}
+
+// The title as the window shows it: Qt's placeholder "[*]" becomes the mark of unsaved changes
+// "*", or nothing.
+inline QString ShownTitle(QWidget* window) {
+    window->winId();  // the native window, which carries the shown title
+    return window->windowHandle()->title();
 }
 
 inline void UseRussianSettings() {

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the Debian package of a build with cpack in a temporary directory and checks it with
 # dpkg-deb: its file name, the files it holds, and that its Depends name the Qt libraries the
-# program links (computed by dpkg-shlibdeps), the X11 platform plugin and the Qt translations.
+# program links (computed by dpkg-shlibdeps), the X11 platform plugin, the SVG icon plugin and the
+# Qt translations.
 #
 #   debian_package_test.sh <cpack> <build dir> <version>
 set -eu
@@ -40,7 +41,8 @@ echo "$contents" | grep -q '^\./usr/share/metainfo/.*\.metainfo\.xml$' ||
 
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "Depends: $depends"
-for package in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins qt6-translations-l10n; do
+for package in libqt6widgets6 libqt6gui6 libqt6core6 libqt6svg6 qt6-qpa-plugins \
+    qt6-translations-l10n; do
     echo "$depends" | tr ',' '\n' | grep -q "^ *$package\( \|$\)" ||
         fail "Depends does not name $package"
 done
