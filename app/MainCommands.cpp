@@ -256,16 +256,18 @@ void TFormMain::CreateCommands() {
          .Text = QStringLiteral("Выбр. коэфф."),
          .Handler =
              [] {
-                 ShowGraph01::ShowBasisSeries(1, 200, MainData::LastMethodKind,
-                                              MainData::LastFuncType);
+                 AprroxCentr01::PlotBasisSeries(1, 200,
+                                                static_cast<std::int16_t>(MainData::LastMethodKind),
+                                                static_cast<std::int16_t>(MainData::LastFuncType));
              },
          .Buttons = {BtnShowBasis}},
         {.Name = "ShowAllBasis",
          .Text = QStringLiteral("Все коэфф."),
          .Handler =
              [] {
-                 ShowGraph01::ShowBasisSeries(0, 200, MainData::LastMethodKind,
-                                              MainData::LastFuncType);
+                 AprroxCentr01::PlotBasisSeries(0, 200,
+                                                static_cast<std::int16_t>(MainData::LastMethodKind),
+                                                static_cast<std::int16_t>(MainData::LastFuncType));
              },
          .Buttons = {BtnShowAllBasis}},
         {.Name = "BasisClean",

@@ -26,8 +26,11 @@ void BM_PaintPointXYLargestTable(benchmark::State& state) {
     panel.resize(763, 449);
     TGraphXY plot;
     plot.InitOnPanel(&panel, QStringLiteral("Bench"));
-    plot.FindOptimalScale(points.data(), static_cast<int>(points.size()));
     for (auto _ : state) {
+        // A fresh picture each time: the plot keeps a record of what it draws.
+        state.PauseTiming();
+        plot.FindOptimalScale(points.data(), static_cast<int>(points.size()));
+        state.ResumeTiming();
         for (const auto& point : points) {
             plot.PaintPointXY(Common::clBlack, Common::clWhite, point.X, point.Y, 2);
         }

@@ -10,7 +10,8 @@ namespace AproxAccuracy01 {
 
 namespace {
 
-constexpr long double Tiny = 1e-300L;
+// The deviation of coefficients that differ from those of a zero problem: no digit is kept.
+constexpr long double Unbounded = 1.0L;
 
 // At most 21 unknowns, as in the least-squares run.
 constexpr int MaxColumns = Gauss01::MaxEquations;
@@ -74,6 +75,18 @@ long double WeightedSquares(const double* column, std::size_t count) {
         ends += p * p;
     }
     return inner + ends / 2;
+}
+
+// The weighted length of the table's Y over the points, with the weights of WeightedSquares.
+long double WeightedLength(const std::vector<Common::TPointXY>& table) {
+    const std::size_t count = table.size();
+    long double sum = 0.0L;
+    for (std::size_t i = 0; i < count; ++i) {
+        const long double y = table[i].Y;
+        const bool end = i == 0 || i + 1 == count;
+        sum += end ? y * y / 2 : y * y;
+    }
+    return std::sqrt(sum);
 }
 
 // The upper triangle R of the factorisation and Q'y beside it, built up block by block: each
@@ -346,15 +359,18 @@ TAproxAccuracy CalcAccuracy(const std::vector<Common::TPointXY>& table, std::int
                                           accurate, &lengths);
     if (result.ErrorKind != 0) return result;
 
-    // Each coefficient counts by what its term adds up to over the table.
+    // Each coefficient counts by what its term adds up to over the table, against the larger of
+    // the largest term and the data themselves: a series that is nearly the zero function has
+    // only rounding noise in its coefficients, which loses no digit of the fit.
     long double largestError = 0.0L;
     long double largestTerm = 0.0L;
     for (std::size_t k = 0; k < coeffs.size(); ++k) {
         largestError = std::max(largestError, std::fabs(coeffs[k] - accurate[k]) * lengths[k]);
         largestTerm = std::max(largestTerm, std::fabs(accurate[k]) * lengths[k]);
     }
-    const long double deviation =
-        largestError == 0.0L ? 0.0L : largestError / std::max(largestTerm, Tiny);
+    const long double size = std::max(largestTerm, WeightedLength(table));
+    long double deviation = 0.0L;
+    if (largestError > 0.0L) deviation = size > 0.0L ? largestError / size : Unbounded;
     result.Coeffs = std::move(accurate);
     result.Deviation = deviation;
     result.Digits = SignificantDigits(deviation);

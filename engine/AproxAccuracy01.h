@@ -29,11 +29,16 @@ struct TAproxAccuracy {
     std::uint8_t ErrorKind = 0;
     // The accurate coefficients A0..An.
     std::vector<long double> Coeffs;
-    // d: how far the given coefficients lie from the accurate ones, each measured by what its
-    // term contributes over the table: the largest |Ak - accurate Ak| * |f^k| over the largest
-    // |accurate Ak| * |f^k|, where |f^k| is the weighted length of the basis power k over the
-    // points. A coefficient whose accurate value is 0, or nearly, thus counts by the size of
-    // the series rather than by its own, which has no significant digits to keep.
+    // d = E / S: how far the given coefficients lie from the accurate ones, each measured by
+    // what its term contributes over the table, against the size of the fit. With |f^k| the
+    // weighted length of the basis power k over the points and |y| that of the table's Y (the
+    // weights of the least-squares run):
+    //   E = the largest |Ak - accurate Ak| * |f^k|,
+    //   S = the larger of the largest |accurate Ak| * |f^k| and |y|.
+    // A coefficient whose accurate value is 0, or nearly, thus counts by the size of the series
+    // or of the data rather than by its own, which has no significant digits to keep; a fit
+    // that is nearly the zero function loses no digit by the rounding noise of its terms.
+    // d is 0 when E is 0, and 1 when E is not 0 but S is.
     long double Deviation = 0;
     // K: the significant digits the given coefficients keep (SignificantDigits of Deviation).
     int Digits = 0;

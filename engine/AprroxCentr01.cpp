@@ -203,6 +203,7 @@ void BindAproxControls(QComboBox* methodList, QLineEdit* indexBox, QLabel* termF
     CoeffGrid = coeffGrid;
     RelativeErrorText = relativeErrorText;
     BasisList = basisList;
+    MainData::BindRelativeErrorText(relativeErrorText);
     CurrentTermForm.clear();
     InitKoeffGrid();
 }
@@ -571,6 +572,27 @@ void PlotAproxSeries(std::uint16_t sampleCount, std::int16_t methodKind, std::in
         MainData::TabFun, sampleCount, AproxStatistics01::LastSeries(methodKind, funcType));
     if (samples.empty()) return;
     ShowGraph01::ShowAproxCurve(samples.data(), static_cast<int>(samples.size()));
+}
+
+double CalcSeriesValue(int mode, std::int16_t methodKind, std::int16_t funcType, double x) {
+    const bool useSelection = mode == 1;
+    if (methodKind == 1) {
+        return LeastSquares01::CalcPolinomSelected(useSelection, funcType, MainData::PowerCoeffs,
+                                                   x);
+    }
+    if (methodKind == 2 && funcType == 101) {
+        return Fourier01::CalcFourierFuncABSelected(useSelection, x);
+    }
+    return 0.0;
+}
+
+void PlotBasisSeries(int mode, std::uint16_t sampleCount, std::int16_t methodKind,
+                     std::int16_t funcType) {
+    if (MainData::LastMethodKind <= 0 || MainData::LastFuncType <= 0) return;
+    const std::vector<TPointXY> samples = AproxJob01::SampleSeries(
+        MainData::TabFun, sampleCount,
+        [=](double x) { return CalcSeriesValue(mode, methodKind, funcType, x); });
+    ShowGraph01::ShowBasisSeries(samples.data(), static_cast<int>(samples.size()));
 }
 
 void CopyKoeffGrid() {

@@ -59,6 +59,16 @@ void CBoxAproxSelectChange();
 // of the table in steps of (X last - X first) / sampleCount. Nothing without a valid result.
 void PlotAproxSeries(std::uint16_t sampleCount, std::int16_t methodKind, std::int16_t funcType);
 
+// The last series at X over all its terms (mode 0) or over the terms ticked in the basis list
+// (mode 1; all terms while none is ticked): the least-squares power series (kind 1) or the
+// Fourier series (kind 2, type 101); 0 for anything else.
+double CalcSeriesValue(int mode, std::int16_t methodKind, std::int16_t funcType, double x);
+
+// Draws the last series over all or over the ticked terms on the basis plot, sampled as the
+// series curve is. Nothing without a valid result.
+void PlotBasisSeries(int mode, std::uint16_t sampleCount, std::int16_t methodKind,
+                     std::int16_t funcType);
+
 // Copies the coefficient grid's selected rows, or all its rows when none is selected, to the
 // clipboard as lines of tab-separated texts as shown, below a line of the column names. Nothing
 // while the grid holds no coefficients.

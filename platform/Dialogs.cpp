@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <deque>
+#include <utility>
 
 #include "common/Texts.h"
 #include "platform/TextFiles.h"
@@ -21,7 +22,7 @@ namespace {
 struct TScriptState {
     bool Enabled = false;
     std::deque<TMsgResult> Answers;
-    std::deque<std::optional<QString>> FileNames;
+    std::deque<std::optional<std::pair<QString, int>>> FileNames;
     std::deque<std::optional<Common::TColor>> Colors;
     std::vector<Script::TShownMessage> Messages;
     std::vector<Script::TShownFileDialog> FileDialogs;
@@ -145,13 +146,14 @@ bool ExecuteFileDialog(TFileDialog& dialog) {
     if (script.Enabled) {
         script.FileDialogs.push_back(
             {dialog.SaveMode, dialog.Title, dialog.Filter, dialog.InitialDir, dialog.FileName});
-        std::optional<QString> answer;
+        std::optional<std::pair<QString, int>> answer;
         if (!script.FileNames.empty()) {
             answer = script.FileNames.front();
             script.FileNames.pop_front();
         }
         if (!answer) return false;
-        dialog.FileName = *answer;
+        dialog.FileName = answer->first;
+        if (answer->second > 0) dialog.FilterIndex = answer->second;
         return true;
     }
 
@@ -163,7 +165,10 @@ bool ExecuteFileDialog(TFileDialog& dialog) {
     box.setOption(QFileDialog::DontConfirmOverwrite, true);
     box.setOption(QFileDialog::HideNameFilterDetails, true);
     const QStringList filters = NameFilters(dialog.Filter);
-    if (!filters.isEmpty()) box.setNameFilters(filters);
+    if (!filters.isEmpty()) {
+        box.setNameFilters(filters);
+        box.selectNameFilter(filters.value(dialog.FilterIndex - 1, filters.front()));
+    }
     // As with the system's own file dialogs, a remembered file name that carries its folder
     // opens the dialog in that folder; the initial folder serves until a file has been chosen.
     QString folder = dialog.InitialDir;
@@ -175,6 +180,8 @@ bool ExecuteFileDialog(TFileDialog& dialog) {
     if (!dialog.FileName.isEmpty()) box.selectFile(QFileInfo(dialog.FileName).fileName());
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return false;
     dialog.FileName = box.selectedFiles().front();
+    const qsizetype chosenFilter = filters.indexOf(box.selectedNameFilter());
+    if (chosenFilter >= 0) dialog.FilterIndex = static_cast<int>(chosenFilter) + 1;
     return true;
 }
 
@@ -281,7 +288,10 @@ void QueueAnswer(TMsgResult answer) {
     ScriptState().Answers.push_back(answer);
 }
 void QueueFileName(const QString& path) {
-    ScriptState().FileNames.emplace_back(path);
+    ScriptState().FileNames.emplace_back(std::pair<QString, int>(path, 0));
+}
+void QueueFileName(const QString& path, int filterIndex) {
+    ScriptState().FileNames.emplace_back(std::pair<QString, int>(path, filterIndex));
 }
 void QueueFileCancel() {
     ScriptState().FileNames.emplace_back(std::nullopt);

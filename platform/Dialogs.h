@@ -31,13 +31,15 @@ void ShowError(const QString& text);        // error, OK
 bool AskWarningYesNo(const QString& text);  // warning with Yes and No; true for Yes
 
 // A file dialog that keeps its settings between uses. Filter is "description|pattern|...".
-// After a confirmed choice FileName holds the full path chosen.
+// After a confirmed choice FileName holds the full path chosen and FilterIndex the filter it
+// was chosen under (1 for the first; the dialog opens with that filter).
 struct TFileDialog {
     bool SaveMode = false;
     QString Title;  // empty: the toolkit's default title
     QString Filter;
     QString InitialDir;
     QString FileName;
+    int FilterIndex = 1;
 };
 bool ExecuteFileDialog(TFileDialog& dialog);
 
@@ -98,6 +100,8 @@ void Reset();
 // or colour dialog is cancelled.
 void QueueAnswer(TMsgResult answer);
 void QueueFileName(const QString& path);
+// A file chosen under the filter of that index (1 for the first).
+void QueueFileName(const QString& path, int filterIndex);
 void QueueFileCancel();
 void QueueColor(Common::TColor color);
 void QueueColorCancel();

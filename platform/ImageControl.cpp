@@ -9,6 +9,10 @@ TImageControl::TImageControl(QWidget* parent) : QWidget(parent) {
 }
 
 void TImageControl::paintEvent(QPaintEvent* /*event*/) {
+    if (!picture_.isNull() && picture_.devicePixelRatio() != devicePixelRatioF() &&
+        DensityChanged) {
+        DensityChanged();
+    }
     QPainter painter(this);
     if (picture_.isNull()) {
         painter.fillRect(rect(), palette().color(backgroundRole()));
@@ -16,11 +20,11 @@ void TImageControl::paintEvent(QPaintEvent* /*event*/) {
     }
     // The picture keeps the size it was created with; a larger control shows the rest blank.
     painter.drawImage(0, 0, picture_);
-    if (picture_.width() < width() || picture_.height() < height()) {
+    const QSize shown = picture_.deviceIndependentSize().toSize();
+    if (shown.width() < width() || shown.height() < height()) {
         const QColor blank = palette().color(backgroundRole());
-        painter.fillRect(picture_.width(), 0, width() - picture_.width(), height(), blank);
-        painter.fillRect(0, picture_.height(), picture_.width(), height() - picture_.height(),
-                         blank);
+        painter.fillRect(shown.width(), 0, width() - shown.width(), height(), blank);
+        painter.fillRect(0, shown.height(), shown.width(), height() - shown.height(), blank);
     }
 }
 

@@ -1,27 +1,22 @@
 #include "plot/GraphXYv02.h"
 
-#include <QBuffer>
 #include <QFontMetrics>
 #include <QFrame>
-#include <QImageWriter>
+#include <QImage>
 #include <QLabel>
+#include <QLineF>
 #include <QPainter>
+#include <QPointF>
+#include <QPolygonF>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
-#include <csetjmp>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
+#include <numeric>
 
-// jpeglib.h needs FILE and size_t declared first.
-#include <jpeglib.h>
-
-#include "common/Regional.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorReport.h"
 #include "platform/ImageControl.h"
-#include "platform/TextFiles.h"
 
 namespace GraphXYv02 {
 
@@ -43,8 +38,12 @@ const char* const PanelLabelText = "Панель для отображения �
 constexpr int Margin = 8;
 // Panels smaller than this in either direction get no controls.
 constexpr int SmallestPanel = 80;
-// JPEG quality on the usual 0..100 scale.
-constexpr int JpegQuality = 90;
+// Lines are cut to this far around the picture before they are drawn: the painter's own
+// arithmetic does not reach the 32-bit range of the pixel coordinates.
+constexpr double DrawingReach = 16384.0;
+// The hint beside the title: its distance from the title and its colour.
+constexpr int HintGap = 12;
+const Common::TColor HintColor = Common::RGBColor(128, 0, 0);
 
 void Say(const char* text) {
     Platform::ShowMessage(QString::fromUtf8(text));
@@ -60,32 +59,28 @@ std::optional<double> ScaleFor(std::uint16_t pixels, double low, double high) {
     return scale;
 }
 
-// The pixel offset of a value: round to nearest, halves to even. Empty when the result is not a
-// number or does not fit a 32-bit coordinate.
-std::optional<long long> RoundedOffset(double units) {
+// The pixel coordinate at offset units from the margin (units counted away from it by sign):
+// round to nearest, halves to even, unless exact. Empty when the rounded offset is not a number
+// or the coordinate does not fit 32 bits.
+std::optional<double> Coordinate(double start, double units, bool exact) {
     if (!std::isfinite(units)) return std::nullopt;
     const double rounded = std::nearbyint(units);
-    if (std::fabs(rounded) > static_cast<double>(std::numeric_limits<int>::max())) {
-        return std::nullopt;
-    }
-    return static_cast<long long>(rounded);
+    constexpr double Largest = std::numeric_limits<int>::max();
+    constexpr double Smallest = std::numeric_limits<int>::min();
+    if (std::fabs(rounded) > Largest) return std::nullopt;
+    const double coordinate = start + rounded;
+    if (coordinate > Largest || coordinate < Smallest) return std::nullopt;
+    return exact ? start + units : coordinate;
 }
 
-std::optional<int> AsCoordinate(long long value) {
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
-        return std::nullopt;
-    }
-    return static_cast<int>(value);
-}
-
-// Runs a grid loop: draws the start value at least once, then steps on while the value stays
+// Runs a grid loop: takes the start value at least once, then steps on while the value stays
 // within the limit (at or below it for a positive step, at or above it for a negative one). A
 // step that no longer changes the value ends the loop.
-template <typename Draw>
-void StepGrid(double start, double step, double limit, Draw draw) {
+template <typename Take>
+void StepGrid(double start, double step, double limit, Take take) {
     double value = start;
     for (;;) {
-        draw(value);
+        take(value);
         const double next = value + step;
         if (next == value) break;
         value = next;
@@ -94,190 +89,73 @@ void StepGrid(double start, double step, double limit, Draw draw) {
     }
 }
 
-// Adds one to a string of decimal digits.
-void IncrementDigits(QByteArray& digits) {
-    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
-        if (digits[i] != '9') {
-            ++digits[i];
-            return;
+// The labels of grid values in the order given, each formatted among its neighbours in value.
+QStringList LabelsInOrder(const QString& format, const std::vector<double>& values, double step) {
+    std::vector<std::size_t> order(values.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return values[a] < values[b]; });
+    std::vector<double> ascending;
+    for (const std::size_t i : order) ascending.push_back(values[i]);
+    const QStringList sorted = GridLabelTexts(format, ascending, step);
+    QStringList labels(static_cast<qsizetype>(values.size()));
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        labels[static_cast<qsizetype>(order[k])] = sorted[static_cast<qsizetype>(k)];
+    }
+    return labels;
+}
+
+// Cuts the line from a to b to the square of DrawingReach around the origin (Liang-Barsky).
+// False when no part of it lies inside.
+bool CutToReach(QPointF& a, QPointF& b) {
+    const auto inside = [](const QPointF& p) {
+        return std::fabs(p.x()) <= DrawingReach && std::fabs(p.y()) <= DrawingReach;
+    };
+    if (inside(a) && inside(b)) return true;
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    double from = 0.0;
+    double to = 1.0;
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {a.x() + DrawingReach, DrawingReach - a.x(), a.y() + DrawingReach,
+                        DrawingReach - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) return false;
+            continue;
         }
-        digits[i] = '0';
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0) {
+            from = std::max(from, t);
+        } else {
+            to = std::min(to, t);
+        }
     }
-    digits.prepend('1');
-}
-
-// Fixed-point text with the given number of decimals: the value is taken to 18 significant
-// digits, then rounded half away from zero. A value that rounds to zero carries no minus sign.
-QString FixedText(double value, int decimals) {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.17e", std::fabs(value));
-    // buffer: d.ddddddddddddddddde[+-]x...
-    QByteArray digits(1, buffer[0]);
-    digits.append(buffer + 2, 17);
-    const int exponent = std::atoi(buffer + 20);
-
-    // The digits of |value| * 10^decimals in front of the decimal point.
-    const qsizetype keep = exponent + 1 + decimals;
-    QByteArray kept;
-    if (keep <= 0) {
-        kept.append(keep == 0 && digits[0] >= '5' ? '1' : '0');
-    } else if (keep >= digits.size()) {
-        kept = digits;
-        kept.append(keep - digits.size(), '0');
-    } else {
-        kept = digits.left(keep);
-        if (digits[keep] >= '5') IncrementDigits(kept);
-    }
-
-    bool zero = true;
-    for (const char digit : kept) zero = zero && digit == '0';
-    if (kept.size() < decimals + 1) kept.prepend(decimals + 1 - kept.size(), '0');
-    // The whole part without leading zeros, but at least one digit.
-    const qsizetype wholeDigits = kept.size() - decimals;
-    qsizetype firstDigit = 0;
-    while (firstDigit < wholeDigits - 1 && kept[firstDigit] == '0') ++firstDigit;
-
-    QString text;
-    if (value < 0 && !zero) text += QLatin1Char('-');
-    text += QString::fromLatin1(kept.mid(firstDigit, wholeDigits - firstDigit));
-    if (decimals > 0) {
-        text += Common::DecimalSeparator();
-        text += QString::fromLatin1(kept.right(decimals));
-    }
-    return text;
-}
-
-QByteArray EncodeBitmap(const QImage& picture) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "bmp");
-    if (!writer.write(picture.convertToFormat(QImage::Format_RGB32))) {
-        Platform::RaiseFault(QStringLiteral("Не удалось записать рисунок как bmp: ") +
-                             writer.errorString());
-    }
-    return bytes;
-}
-
-// libjpeg reports a failure through error_exit, which must not return: it jumps back to the
-// encoder below, which raises the fault in ordinary code.
-struct TJpegError {
-    jpeg_error_mgr Manager;
-    std::jmp_buf Return;
-    char Message[JMSG_LENGTH_MAX];
-};
-
-extern "C" void JpegErrorExit(j_common_ptr info) {
-    auto* error = reinterpret_cast<TJpegError*>(info->err);
-    (*info->err->format_message)(info, error->Message);
-    std::longjmp(error->Return, 1);
-}
-
-// A baseline full-colour JPEG of the whole picture at quality 90, otherwise with the encoder's
-// standard settings. Everything that lives across the jump is made before setjmp.
-QByteArray EncodeJpeg(const QImage& picture) {
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
-    jpeg_compress_struct info{};
-    TJpegError error{};
-    unsigned char* output = nullptr;
-    unsigned long outputSize = 0;
-    info.err = jpeg_std_error(&error.Manager);
-    error.Manager.error_exit = JpegErrorExit;
-    if (setjmp(error.Return) != 0) {
-        // The output buffer, if libjpeg had one, stays with it: it cannot be reached safely
-        // after a failure inside the encoder (which only an exhausted memory brings about).
-        jpeg_destroy_compress(&info);
-        Platform::RaiseFault(QStringLiteral("Не удалось сжать рисунок в формат JPEG: ") +
-                             QString::fromLocal8Bit(error.Message));
-    }
-    jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, &output, &outputSize);
-    info.image_width = static_cast<JDIMENSION>(rgb.width());
-    info.image_height = static_cast<JDIMENSION>(rgb.height());
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, JpegQuality, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row =
-            const_cast<JSAMPROW>(rgb.constScanLine(static_cast<int>(info.next_scanline)));
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-
-    struct TFreeOutput {
-        unsigned char* Buffer;
-        ~TFreeOutput() { std::free(Buffer); }
-    } freeOutput{output};
-    return QByteArray(reinterpret_cast<const char*>(output), static_cast<qsizetype>(outputSize));
+    if (from > to) return false;
+    const QPointF start = a;
+    a = start + QPointF(dx, dy) * from;
+    b = start + QPointF(dx, dy) * to;
+    return true;
 }
 
 }  // namespace
-
-QString FormatLabelText(const QString& Format, double Value) {
-    if (!std::isfinite(Value)) return QString();
-    QString text;
-    const qsizetype size = Format.size();
-    qsizetype i = 0;
-    while (i < size) {
-        if (Format[i] != QLatin1Char('%')) {
-            text += Format[i++];
-            continue;
-        }
-        if (i + 1 < size && Format[i + 1] == QLatin1Char('%')) {
-            text += QLatin1Char('%');
-            i += 2;
-            continue;
-        }
-        qsizetype j = i + 1;
-        bool leftJustified = false;
-        if (j < size && Format[j] == QLatin1Char('-')) {
-            leftJustified = true;
-            ++j;
-        }
-        int width = 0;
-        while (j < size && Format[j].isDigit())
-            width = std::min(width * 10 + Format[j++].digitValue(), 1000);
-        int precision = -1;
-        if (j < size && Format[j] == QLatin1Char('.')) {
-            precision = 0;
-            ++j;
-            while (j < size && Format[j].isDigit()) {
-                precision = std::min(precision * 10 + Format[j++].digitValue(), 100);
-            }
-        }
-        if (j < size && (Format[j] == QLatin1Char('f') || Format[j] == QLatin1Char('F'))) {
-            QString number = FixedText(Value, precision < 0 ? 2 : precision);
-            if (number.size() < width) {
-                const QString fill(width - number.size(), QLatin1Char(' '));
-                number = leftJustified ? number + fill : fill + number;
-            }
-            text += number;
-            i = j + 1;
-        } else {
-            // Not a directive of this form: the text stays as written.
-            text += Format[i++];
-        }
-    }
-    return text;
-}
 
 // ---- drawing scope ----
 
 TGraphXY::TDrawScope::TDrawScope(TGraphXY& plot) : plot_(plot) {
     if (plot_.drawDepth_++ == 0) {
-        plot_.painter_ = std::make_unique<QPainter>(&plot_.Image->Picture());
-        plot_.painter_->setRenderHint(QPainter::Antialiasing, false);
-        plot_.painter_->setRenderHint(QPainter::TextAntialiasing, false);
-        plot_.painter_->setFont(plot_.font_);
+        plot_.ownPainter_ = std::make_unique<QPainter>(&plot_.Image->Picture());
+        plot_.ownPainter_->setRenderHint(QPainter::Antialiasing, false);
+        plot_.ownPainter_->setRenderHint(QPainter::TextAntialiasing, false);
+        plot_.ownPainter_->setFont(plot_.font_);
+        plot_.painter_ = plot_.ownPainter_.get();
     }
 }
 
 TGraphXY::TDrawScope::~TDrawScope() {
     if (--plot_.drawDepth_ == 0) {
-        plot_.painter_.reset();
+        plot_.painter_ = nullptr;
+        plot_.ownPainter_.reset();
         if (plot_.Image) plot_.Image->update();
     }
 }
@@ -297,11 +175,14 @@ TGraphXY::~TGraphXY() {
 }
 
 void TGraphXY::ReleaseControls() {
+    delete hintLabel_.data();
     delete TitleLabel.data();
     delete Bevel.data();
     delete Image.data();
     if (panel_) panel_->update();
     panel_ = nullptr;
+    record_.clear();
+    recordPoints_.clear();
 }
 
 bool TGraphXY::HasControls() const {
@@ -314,12 +195,16 @@ void TGraphXY::InitOnPanel(QWidget* Panel, const QString& Name) {
     }
     ReleaseControls();
     panel_ = Panel;
+    name_ = Name;
     const QRect area(6, 26, Panel->width() - 12, Panel->height() - 32);
 
     Image = new Platform::TImageControl(Panel);
     Image->setObjectName(QStringLiteral("Img") + Name);
     Image->setGeometry(area);
     Image->show();
+    // A screen of another pixel density gets the picture painted again at its density.
+    Image->DensityChanged = [this] { PaintFromRecord(); };
+    pictureSize_ = Image->size();
     PlotWidth = static_cast<std::uint16_t>(Image->width() - 2 * Margin - 1);
     PlotHeight = static_cast<std::uint16_t>(Image->height() - 2 * Margin - 1);
 
@@ -332,10 +217,19 @@ void TGraphXY::InitOnPanel(QWidget* Panel, const QString& Name) {
 
     TitleLabel = new QLabel(Panel);
     TitleLabel->setObjectName(QStringLiteral("Label") + Name);
-    TitleLabel->setText(QString::fromUtf8(PanelLabelText));
+    titleText_ = QString::fromUtf8(PanelLabelText);
+    TitleLabel->setText(titleText_);
     TitleLabel->move(6, 5);
     TitleLabel->adjustSize();
     TitleLabel->show();
+
+    // The texts keep their size in pixels on every device the plot paints on.
+    font_ = QFont();
+    font_.setStyleStrategy(QFont::NoAntialias);
+    if (font_.pixelSize() <= 0) {
+        const QImage screen(1, 1, QImage::Format_RGB32);
+        font_.setPixelSize(std::max(1, qRound(font_.pointSizeF() * screen.logicalDpiY() / 72.0)));
+    }
 
     ScaleX = 0;
     ScaleY = 0;
@@ -352,13 +246,62 @@ void TGraphXY::InitOnPanel(QWidget* Panel, const QString& Name) {
     FillBackground();
 }
 
+void TGraphXY::NewPicture() {
+    const qreal ratio = Image->devicePixelRatioF();
+    QImage picture(static_cast<int>(std::ceil(pictureSize_.width() * ratio)),
+                   static_cast<int>(std::ceil(pictureSize_.height() * ratio)),
+                   QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
+    Image->Picture() = picture;
+}
+
 void TGraphXY::SetCaption(const QString& Text) {
     if (!HasControls()) return;
     Caption = Text;
-    if (TitleLabel) {
-        TitleLabel->setText(Text);
-        TitleLabel->adjustSize();
+    titleText_ = Text;
+    LayOutTitleRow();
+}
+
+void TGraphXY::SetHint(const QString& Text, const QString& Details) {
+    if (!HasControls() || !panel_) return;
+    if (Text.isEmpty()) {
+        if (hintLabel_) hintLabel_->hide();
+        LayOutTitleRow();
+        return;
     }
+    if (!hintLabel_) {
+        hintLabel_ = new QLabel(panel_);
+        hintLabel_->setObjectName(QStringLiteral("Hint") + name_);
+        QPalette palette = hintLabel_->palette();
+        palette.setColor(QPalette::WindowText, Platform::ToQColor(HintColor));
+        hintLabel_->setPalette(palette);
+    }
+    hintLabel_->setText(Text);
+    hintLabel_->setToolTip(Details);
+    hintLabel_->show();
+    LayOutTitleRow();
+}
+
+void TGraphXY::LayOutTitleRow() {
+    if (!TitleLabel || !panel_) return;
+    // The hint stands at the right edge; the title before it gives way when both do not fit.
+    const int right = panel_->width() - 6;
+    int titleRoom = right - 6;
+    if (hintLabel_ && !hintLabel_->isHidden()) {
+        hintLabel_->adjustSize();
+        hintLabel_->move(std::max(6, right - hintLabel_->width()), 5);
+        titleRoom -= hintLabel_->width() + HintGap;
+    }
+    const QFontMetrics metrics(TitleLabel->font());
+    const bool fits = metrics.horizontalAdvance(titleText_) <= titleRoom;
+    TitleLabel->setText(
+        fits ? titleText_ : metrics.elidedText(titleText_, Qt::ElideRight, std::max(titleRoom, 0)));
+    TitleLabel->setToolTip(fits ? QString() : titleText_);
+    TitleLabel->adjustSize();
+}
+
+QString TGraphXY::Hint() const {
+    return hintLabel_ && !hintLabel_->isHidden() ? hintLabel_->text() : QString();
 }
 
 void TGraphXY::SetBackColor(Common::TColor Color) {
@@ -379,13 +322,11 @@ const QImage& TGraphXY::Picture() const {
 }
 
 int TGraphXY::TextWidth(const QString& Text) const {
-    if (!HasControls()) return QFontMetrics(font_).horizontalAdvance(Text);
-    return QFontMetrics(font_, &Image->Picture()).horizontalAdvance(Text);
+    return QFontMetrics(font_).horizontalAdvance(Text);
 }
 
 int TGraphXY::TextHeight() const {
-    if (!HasControls()) return QFontMetrics(font_).height();
-    return QFontMetrics(font_, &Image->Picture()).height();
+    return QFontMetrics(font_).height();
 }
 
 // ---- scale and mapping ----
@@ -404,30 +345,50 @@ void TGraphXY::CalcScale() {
     }
 }
 
-std::optional<int> TGraphXY::PixelColumn(double X) const {
-    if (!(ScaleX > 0)) return 0;
-    const auto offset = RoundedOffset((X - XMin) * ScaleX);
-    if (!offset) return std::nullopt;
-    return AsCoordinate(*offset + Margin);
+std::optional<double> TGraphXY::PixelColumn(double X) const {
+    if (!(ScaleX > 0)) return 0.0;
+    return Coordinate(Margin, (X - XMin) * ScaleX, exact_);
 }
 
-std::optional<int> TGraphXY::PixelRow(double Y) const {
-    if (!(ScaleY > 0)) return 0;
-    const auto offset = RoundedOffset((Y - YMin) * ScaleY);
-    if (!offset) return std::nullopt;
-    return AsCoordinate(static_cast<long long>(PlotHeight) + Margin - *offset);
+std::optional<double> TGraphXY::PixelRow(double Y) const {
+    if (!(ScaleY > 0)) return 0.0;
+    return Coordinate(static_cast<double>(PlotHeight) + Margin, -((Y - YMin) * ScaleY), exact_);
+}
+
+std::optional<QPointF> TGraphXY::PixelPoint(double X, double Y) const {
+    const auto column = PixelColumn(X);
+    const auto row = PixelRow(Y);
+    if (!column || !row) return std::nullopt;
+    return QPointF(*column, *row);
 }
 
 int TGraphXY::XToPixel(double X) const {
-    const auto column = PixelColumn(X);
+    if (!(ScaleX > 0)) return 0;
+    const auto column = Coordinate(Margin, (X - XMin) * ScaleX, false);
     if (!column) Platform::RaiseInvalidOperation();
-    return *column;
+    return static_cast<int>(*column);
 }
 
 int TGraphXY::YToPixel(double Y) const {
-    const auto row = PixelRow(Y);
+    if (!(ScaleY > 0)) return 0;
+    const auto row =
+        Coordinate(static_cast<double>(PlotHeight) + Margin, -((Y - YMin) * ScaleY), false);
     if (!row) Platform::RaiseInvalidOperation();
-    return *row;
+    return static_cast<int>(*row);
+}
+
+bool TGraphXY::FitsPicture(double XMin, double XMax, double YMin, double YMax) const {
+    if (!HasControls() || !IsScaled()) return false;
+    for (const double x : {XMin, XMax}) {
+        const auto column = Coordinate(Margin, (x - this->XMin) * ScaleX, false);
+        if (!column || *column < 0 || *column > pictureSize_.width() - 1) return false;
+    }
+    for (const double y : {YMin, YMax}) {
+        const auto row = Coordinate(static_cast<double>(PlotHeight) + Margin,
+                                    -((y - this->YMin) * ScaleY), false);
+        if (!row || *row < 0 || *row > pictureSize_.height() - 1) return false;
+    }
+    return true;
 }
 
 void TGraphXY::SetScaleBounds(double XMin, double XMax, double YMin, double YMax) {
@@ -510,107 +471,146 @@ void TGraphXY::ClearGraph() {
     if (!HasControls()) return;
     ScaleX = ScaleY = 0;
     XMin = XMax = YMin = YMax = 0;
+    SetHint(QString());
     RepaintGraph();
 }
 
 // ---- drawing steps ----
 
-void TGraphXY::DrawLine(int x1, int y1, int x2, int y2) {
+void TGraphXY::DrawLine(const QPointF& from, const QPointF& to) {
     // A line to its own starting pixel draws nothing; otherwise the last pixel is left out.
-    if (x1 == x2 && y1 == y2) return;
+    if (from == to) return;
+    QPointF a = from;
+    QPointF b = to;
+    if (!CutToReach(a, b)) return;
     QPainter& canvas = Canvas();
     canvas.setPen(QPen(Platform::ToQColor(penColor_), 1, Qt::SolidLine, Qt::FlatCap));
-    canvas.drawLine(x1, y1, x2, y2);
+    if (exact_) {
+        canvas.drawLine(QLineF(a, b));
+    } else {
+        canvas.drawLine(a.toPoint(), b.toPoint());
+    }
 }
 
 void TGraphXY::FillBackground() {
     if (!HasControls()) return;
-    QImage& picture = Image->Picture();
-    if (picture.isNull()) picture = QImage(Image->size(), QImage::Format_RGB32);
+    if (Image->Picture().isNull()) NewPicture();
     TDrawScope scope(*this);
     brushColor_ = BackColor;
-    Canvas().fillRect(0, 0, picture.width(), picture.height(), Platform::ToQColor(brushColor_));
+    Canvas().fillRect(QRectF(QPointF(0, 0), QSizeF(pictureSize_)), Platform::ToQColor(brushColor_));
 }
 
 void TGraphXY::RepaintGraph() {
     if (!HasControls()) return;
+    record_.clear();
+    recordPoints_.clear();
+    PaintAll();
+}
+
+void TGraphXY::PaintFromRecord() {
+    if (!HasControls()) return;
+    if (Image->Picture().devicePixelRatio() != Image->devicePixelRatioF()) NewPicture();
+    PaintAll();
+}
+
+void TGraphXY::PaintAll() {
+    if (drawDepth_ == 0 && Image->Picture().isNull()) NewPicture();
     TDrawScope scope(*this);
     FillBackground();
-    if (IsScaled()) PaintGridAndAxes();
+    if (!IsScaled()) return;
+    PaintGridAndAxes();
+    for (const TDrawn& drawn : record_) PaintDrawn(drawn);
+}
+
+void TGraphXY::PaintOnto(QPainter& painter, bool exact) {
+    // The device's painter stands in for the picture's while the whole drawing is painted.
+    struct TSaved {
+        TGraphXY& Plot;
+        Common::TColor Pen = Plot.penColor_;
+        Common::TColor Brush = Plot.brushColor_;
+        Common::TColor Font = Plot.fontColor_;
+        ~TSaved() {
+            Plot.painter_ = nullptr;
+            Plot.drawDepth_ = 0;
+            Plot.exact_ = false;
+            Plot.penColor_ = Pen;
+            Plot.brushColor_ = Brush;
+            Plot.fontColor_ = Font;
+        }
+    } saved{*this};
+    painter_ = &painter;
+    drawDepth_ = 1;
+    exact_ = exact;
+    painter.setRenderHint(QPainter::Antialiasing, exact);
+    painter.setRenderHint(QPainter::TextAntialiasing, exact);
+    QFont font = font_;
+    if (exact) font.setStyleStrategy(QFont::PreferDefault);
+    painter.setFont(font);
+    PaintAll();
 }
 
 void TGraphXY::TextOutPixel(int Column, int Row, const QString& Text, Common::TColor Color) {
-    if (!HasControls() || Text.isEmpty()) return;
-    const QImage& picture = Image->Picture();
-    const int width = TextWidth(Text);
+    TextOut(Column, Row, Text, Color);
+}
+
+void TGraphXY::TextOut(double column, double row, const QString& text, Common::TColor color) {
+    if (!HasControls() || text.isEmpty()) return;
+    const int width = TextWidth(text);
     const int height = TextHeight();
-    const long long left = static_cast<long long>(Column) + 2;
-    const long long top = static_cast<long long>(Row) + 2;
+    const double left = column + 2;
+    const double top = row + 2;
     // A text that would cross the right or bottom edge is left out whole.
-    if (left + width > picture.width() || top + height > picture.height()) return;
+    if (left + width > pictureSize_.width() || top + height > pictureSize_.height()) return;
     // One wholly above or left of the picture would show nothing.
     if (left + width <= 0 || top + height <= 0) return;
 
     TDrawScope scope(*this);
     const Common::TColor savedFontColor = fontColor_;
-    fontColor_ = Color;
+    fontColor_ = color;
     QPainter& canvas = Canvas();
     // Texts are opaque: the cell takes the brush colour first.
-    const QRect cell(static_cast<int>(left), static_cast<int>(top), width, height);
-    canvas.fillRect(cell, Platform::ToQColor(brushColor_));
+    canvas.fillRect(QRectF(left, top, width, height), Platform::ToQColor(brushColor_));
     canvas.setPen(Platform::ToQColor(fontColor_));
-    canvas.drawText(cell.left(), cell.top() + canvas.fontMetrics().ascent(), Text);
+    canvas.drawText(QPointF(left, top + canvas.fontMetrics().ascent()), text);
     fontColor_ = savedFontColor;
 }
 
 void TGraphXY::PaintVertLineX(Common::TColor Color, const QString& Text, double X) {
     if (!HasControls()) return;
-    const int column = XToPixel(X);
-    const int height = Image->Picture().height();
+    const auto column = PixelColumn(X);
+    if (!column) return;
+    const double height = pictureSize_.height();
     TDrawScope scope(*this);
     const Common::TColor savedPenColor = penColor_;
     penColor_ = Color;
-    DrawLine(column, 0, column, height);
+    DrawLine(QPointF(*column, 0), QPointF(*column, height));
     penColor_ = savedPenColor;
-    if (Text.isEmpty()) return;
+    if (Text.isEmpty() || XLabelFormat.isEmpty()) return;
     // The label sits just below the horizontal axis, or just above it near the bottom edge.
+    const auto axis = PixelRow(OriginY);
+    if (!axis) return;
     const int textHeight = TextHeight();
-    long long row = YToPixel(OriginY);
-    if (row + textHeight + 2 > height) {
-        row = row - textHeight - 2;
-    } else {
-        row = row + 2;
-    }
-    if (!XLabelFormat.isEmpty()) {
-        if (const auto labelRow = AsCoordinate(row)) {
-            TextOutPixel(column, *labelRow, Text, Common::clBlack);
-        }
-    }
+    const double row = *axis + textHeight + 2 > height ? *axis - textHeight - 2 : *axis + 2;
+    TextOut(*column, row, Text, Common::clBlack);
 }
 
 void TGraphXY::PaintHorzLineY(Common::TColor Color, const QString& Text, double Y) {
     if (!HasControls()) return;
-    const int row = YToPixel(Y);
-    const int width = Image->Picture().width();
+    const auto row = PixelRow(Y);
+    if (!row) return;
+    const double width = pictureSize_.width();
     TDrawScope scope(*this);
     const Common::TColor savedPenColor = penColor_;
     penColor_ = Color;
-    DrawLine(0, row, width, row);
+    DrawLine(QPointF(0, *row), QPointF(width, *row));
     penColor_ = savedPenColor;
-    if (Text.isEmpty()) return;
+    if (Text.isEmpty() || YLabelFormat.isEmpty()) return;
     // The label sits just right of the vertical axis, or just left of it near the right edge.
+    const auto axis = PixelColumn(OriginX);
+    if (!axis) return;
     const int textWidth = TextWidth(Text);
-    long long column = XToPixel(OriginX);
-    if (column + textWidth + 4 > width) {
-        column = column - textWidth - 4;
-    } else {
-        column = column + 4;
-    }
-    if (!YLabelFormat.isEmpty()) {
-        if (const auto labelColumn = AsCoordinate(column)) {
-            TextOutPixel(*labelColumn, row, Text, Common::clBlack);
-        }
-    }
+    const double column = *axis + textWidth + 4 > width ? *axis - textWidth - 4 : *axis + 4;
+    TextOut(column, *row, Text, Common::clBlack);
 }
 
 void TGraphXY::PaintGridAndAxes() {
@@ -625,33 +625,136 @@ void TGraphXY::PaintGridAndAxes() {
 
     // Vertical grid lines, on multiples of the step counted from zero when the range holds it.
     const double stepX = (XMax - XMin) / XDivisions;
-    const auto drawX = [this](double x) {
-        PaintVertLineX(GridColor,
-                       XLabelFormat.isEmpty() ? QString() : FormatLabelText(XLabelFormat, x), x);
-    };
+    std::vector<double> xs;
+    const auto takeX = [&xs](double x) { xs.push_back(x); };
     if (straddlesX) {
-        StepGrid(0.0, stepX, XMax, drawX);
-        StepGrid(-stepX, -stepX, XMin, drawX);
+        StepGrid(0.0, stepX, XMax, takeX);
+        StepGrid(-stepX, -stepX, XMin, takeX);
     } else {
-        StepGrid(XMin, stepX, XMax, drawX);
+        StepGrid(XMin, stepX, XMax, takeX);
+    }
+    const QStringList xLabels = LabelsInOrder(XLabelFormat, xs, stepX);
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        PaintVertLineX(GridColor, xLabels[static_cast<qsizetype>(i)], xs[i]);
     }
     PaintVertLineX(AxisColor, QString(), OriginX);
 
     // Horizontal grid lines; the one on the horizontal axis is left to the axis, unlabelled.
     const double stepY = (YMax - YMin) / YDivisions;
-    const auto drawY = [this](double y) {
-        PaintHorzLineY(GridColor,
-                       YLabelFormat.isEmpty() ? QString() : FormatLabelText(YLabelFormat, y), y);
-    };
+    std::vector<double> ys;
+    const auto takeY = [&ys](double y) { ys.push_back(y); };
     if (straddlesY) {
-        StepGrid(stepY, stepY, YMax, drawY);
-        StepGrid(-stepY, -stepY, YMin, drawY);
+        StepGrid(stepY, stepY, YMax, takeY);
+        StepGrid(-stepY, -stepY, YMin, takeY);
     } else {
         StepGrid(YMin, stepY, YMax, [&](double y) {
-            if (y != OriginY) drawY(y);
+            if (y != OriginY) takeY(y);
         });
     }
+    const QStringList yLabels = LabelsInOrder(YLabelFormat, ys, stepY);
+    for (std::size_t i = 0; i < ys.size(); ++i) {
+        PaintHorzLineY(GridColor, yLabels[static_cast<qsizetype>(i)], ys[i]);
+    }
     PaintHorzLineY(AxisColor, QString(), OriginY);
+}
+
+// ---- the record ----
+
+TGraphXY::TDrawn TGraphXY::DrawnAt(TDrawn::TKind kind, Common::TColor color, double x, double y) {
+    TDrawn drawn;
+    drawn.Kind = kind;
+    drawn.Color = color;
+    drawn.X1 = x;
+    drawn.Y1 = y;
+    return drawn;
+}
+
+void TGraphXY::Keep(TDrawn drawn) {
+    record_.push_back(std::move(drawn));
+    TDrawScope scope(*this);
+    PaintDrawn(record_.back());
+}
+
+void TGraphXY::PaintDrawn(const TDrawn& drawn) {
+    using TKind = TDrawn::TKind;
+    if (drawn.Kind == TKind::Curve) {
+        PaintCurve(drawn);
+        return;
+    }
+    const auto at = PixelPoint(drawn.X1, drawn.Y1);
+    if (!at) return;
+    switch (drawn.Kind) {
+        case TKind::Line: {
+            const auto end = PixelPoint(drawn.X2, drawn.Y2);
+            if (!end) return;
+            penColor_ = drawn.Color;
+            DrawLine(*at, *end);
+            break;
+        }
+        case TKind::Point:
+            PaintMarker(drawn.Color, drawn.Fill, *at, drawn.Radius);
+            break;
+        case TKind::Text:
+            TextOut(at->x(), at->y(), drawn.Text, drawn.Color);
+            break;
+        case TKind::TextWithin: {
+            // Moved left so that its cell ends at the right edge at the latest.
+            const double last = pictureSize_.width() - TextWidth(drawn.Text) - 2;
+            TextOut(std::min(at->x(), last), at->y(), drawn.Text, drawn.Color);
+            break;
+        }
+        case TKind::Curve:
+            break;
+    }
+}
+
+void TGraphXY::PaintCurve(const TDrawn& drawn) {
+    penColor_ = drawn.Color;
+    const Common::TPointXY* points = recordPoints_.data() + drawn.First;
+    QPolygonF line;
+    line.reserve(static_cast<qsizetype>(drawn.Count));
+    bool withinReach = true;
+    for (std::size_t i = 0; i < drawn.Count; ++i) {
+        const auto at = PixelPoint(points[i].X, points[i].Y);
+        if (!at) break;
+        withinReach =
+            withinReach && std::fabs(at->x()) <= DrawingReach && std::fabs(at->y()) <= DrawingReach;
+        line.append(*at);
+    }
+    QPainter& canvas = Canvas();
+    if (exact_ && withinReach) {
+        // One line with joined corners, as a vector drawing has it.
+        canvas.setPen(
+            QPen(Platform::ToQColor(penColor_), 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        canvas.drawPolyline(line);
+        return;
+    }
+    for (qsizetype i = 1; i < line.size(); ++i) DrawLine(line[i - 1], line[i]);
+}
+
+void TGraphXY::PaintMarker(Common::TColor penColor, Common::TColor brushColor, const QPointF& at,
+                           int radius) {
+    // A marker wholly outside the picture would show nothing.
+    if (at.x() + radius < 0 || at.y() + radius < 0 || at.x() - radius >= pictureSize_.width() ||
+        at.y() - radius >= pictureSize_.height()) {
+        return;
+    }
+    TDrawScope scope(*this);
+    const Common::TColor savedBrushColor = brushColor_;
+    const Common::TColor savedPenColor = penColor_;
+    brushColor_ = brushColor;
+    penColor_ = penColor;
+    QPainter& canvas = Canvas();
+    canvas.setPen(QPen(Platform::ToQColor(penColor_), 1, Qt::SolidLine, Qt::FlatCap));
+    canvas.setBrush(QBrush(Platform::ToQColor(brushColor_), Qt::SolidPattern));
+    if (exact_) {
+        canvas.drawEllipse(at, radius, radius);
+    } else {
+        canvas.drawEllipse(at.toPoint(), radius, radius);
+    }
+    canvas.setBrush(Qt::NoBrush);
+    brushColor_ = savedBrushColor;
+    penColor_ = savedPenColor;
 }
 
 // ---- drawing operations ----
@@ -661,36 +764,31 @@ void TGraphXY::PaintCurveXY(const Common::TPointXY* Points, int Count, Common::T
     if (!IsScaled()) FindOptimalScale(Points, Count);
     if (!IsScaled() || Count < 2 || Points == nullptr) return;
 
-    bool failed = false;
-    {
-        TDrawScope scope(*this);
-        penColor_ = Color;
-        int lastColumn = 0;
-        int lastRow = 0;
-        for (int i = 0; i < Count; ++i) {
-            const auto column = PixelColumn(Points[i].X);
-            const auto row = PixelRow(Points[i].Y);
-            if (!column || !row) {
-                failed = true;
-                break;
-            }
-            if (i > 0) DrawLine(lastColumn, lastRow, *column, *row);
-            lastColumn = *column;
-            lastRow = *row;
-        }
+    // The curve runs up to the first point that cannot be mapped.
+    int mapped = 0;
+    while (mapped < Count && PixelPoint(Points[mapped].X, Points[mapped].Y)) ++mapped;
+    if (mapped >= 2) {
+        TDrawn curve;
+        curve.Kind = TDrawn::TKind::Curve;
+        curve.Color = Color;
+        curve.First = recordPoints_.size();
+        curve.Count = static_cast<std::size_t>(mapped);
+        recordPoints_.insert(recordPoints_.end(), Points, Points + mapped);
+        Keep(std::move(curve));
     }
-    if (failed) Say(MsgBadTable);
+    penColor_ = Color;
+    if (mapped < Count) Say(MsgBadTable);
 }
 
 void TGraphXY::PaintSegmentXY(Common::TColor Color, double X1, double Y1, double X2, double Y2) {
     if (!HasControls() || !IsScaled()) return;
-    const int column1 = XToPixel(X1);
-    const int row1 = YToPixel(Y1);
-    const int column2 = XToPixel(X2);
-    const int row2 = YToPixel(Y2);
-    TDrawScope scope(*this);
     penColor_ = Color;
-    DrawLine(column1, row1, column2, row2);
+    if (PixelPoint(X1, Y1) && PixelPoint(X2, Y2)) {
+        TDrawn line = DrawnAt(TDrawn::TKind::Line, Color, X1, Y1);
+        line.X2 = X2;
+        line.Y2 = Y2;
+        Keep(std::move(line));
+    }
     PaintPointXY(Color, Color, X2, Y2, 2);
 }
 
@@ -701,54 +799,33 @@ void TGraphXY::PaintPointXY(Common::TColor PenColor, Common::TColor BrushColor, 
         Say(MsgPointNoScale);
         return;
     }
-    const int column = XToPixel(X);
-    const int row = YToPixel(Y);
-    const QImage& picture = Image->Picture();
-    // A marker wholly outside the picture would show nothing.
-    if (static_cast<long long>(column) + Radius < 0 || static_cast<long long>(row) + Radius < 0 ||
-        static_cast<long long>(column) - Radius >= picture.width() ||
-        static_cast<long long>(row) - Radius >= picture.height()) {
-        return;
-    }
-    TDrawScope scope(*this);
-    const Common::TColor savedBrushColor = brushColor_;
-    const Common::TColor savedPenColor = penColor_;
-    brushColor_ = BrushColor;
-    penColor_ = PenColor;
-    QPainter& canvas = Canvas();
-    canvas.setPen(QPen(Platform::ToQColor(penColor_), 1, Qt::SolidLine, Qt::FlatCap));
-    canvas.setBrush(QBrush(Platform::ToQColor(brushColor_), Qt::SolidPattern));
-    canvas.drawEllipse(QPoint(column, row), static_cast<int>(Radius), static_cast<int>(Radius));
-    canvas.setBrush(Qt::NoBrush);
-    brushColor_ = savedBrushColor;
-    penColor_ = savedPenColor;
+    if (!PixelPoint(X, Y)) return;
+    TDrawn point = DrawnAt(TDrawn::TKind::Point, PenColor, X, Y);
+    point.Radius = Radius;
+    point.Fill = BrushColor;
+    Keep(std::move(point));
 }
 
 void TGraphXY::SubscriptPointXY(Common::TColor Color, const QString& Text, double X, double Y) {
+    KeepText(TDrawn::TKind::Text, Color, Text, X, Y);
+}
+
+void TGraphXY::SubscriptPointXYWithin(Common::TColor Color, const QString& Text, double X,
+                                      double Y) {
+    KeepText(TDrawn::TKind::TextWithin, Color, Text, X, Y);
+}
+
+void TGraphXY::KeepText(TDrawn::TKind kind, Common::TColor color, const QString& text, double x,
+                        double y) {
     if (!HasControls()) return;
     if (!IsScaled()) {
         Say(MsgSubscriptNoScale);
         return;
     }
-    TextOutPixel(XToPixel(X), YToPixel(Y), Text, Color);
-}
-
-// ---- files ----
-
-void TGraphXY::SaveToImageFile(const QString& FileName, QChar Kind) {
-    if (!HasControls()) return;
-    const QString folder = Platform::ExtractFilePath(FileName);
-    const QString name = Platform::ExtractFileName(FileName);
-    // A name of nothing but an extension (or of nothing at all) gives no file.
-    if (name.isEmpty() || name.startsWith(QLatin1Char('.'))) return;
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString base = folder + (dot < 0 ? name : name.left(dot));
-    const QChar kind = Kind.toUpper();
-    if (kind == QLatin1Char('B')) {
-        Platform::WriteBinaryFile(base + QStringLiteral(".bmp"), EncodeBitmap(Image->Picture()));
-    } else if (kind == QLatin1Char('J')) {
-        Platform::WriteBinaryFile(base + QStringLiteral(".jpg"), EncodeJpeg(Image->Picture()));
-    }
+    if (text.isEmpty() || !PixelPoint(x, y)) return;
+    TDrawn drawn = DrawnAt(kind, color, x, y);
+    drawn.Text = text;
+    Keep(std::move(drawn));
 }
 
 }  // namespace GraphXYv02

@@ -4,23 +4,31 @@
 // black axes, filled point markers, texts beside points, polylines and segments. User
 // coordinates map to pixels with a fixed margin of 8 pixels on every side, Y growing upwards.
 //
-// The plot keeps no record of what it drew: every drawing paints straight onto the picture, and
-// every repaint (new scale, background colour or label format, clearing) fills the background
-// and draws the grid again, erasing everything else. Misuse is reported in plain message boxes.
+// Every drawing paints onto the picture at once, so drawings accumulate until the picture is
+// repainted; every repaint (new scale, background colour or label format, clearing) fills the
+// background and draws the grid again, erasing everything else. Beside the picture the plot
+// keeps a record of its drawings in plot coordinates, emptied by the same repaints, from which it
+// paints the picture again at another pixel density (a screen of another density, a PNG file
+// at a chosen resolution) or on a vector page (SVG, PDF). Misuse is reported in plain message
+// boxes; a point whose pixel cannot be represented is left out.
 
 #include <QFont>
 #include <QImage>
 #include <QPointer>
+#include <QSize>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "common/SharedTypes.h"
 
 class QFrame;
 class QLabel;
 class QPainter;
+class QPointF;
 class QWidget;
 
 namespace Platform {
@@ -33,6 +41,23 @@ namespace GraphXYv02 {
 // directives %[-][width][.precision]f (fixed point, two decimals when no precision is given) with
 // the regional decimal separator. A value that is not finite gives an empty text.
 QString FormatLabelText(const QString& Format, double Value);
+
+// The labels of the grid lines at Values (in ascending order, the step between neighbours
+// Step): each value by Format, unless two neighbours would then read alike or a value is beyond
+// what fixed-point text shows well (1e15 and above, or a non-zero magnitude below 1e-4). Then
+// all of them get the fewest significant digits, at most 15, that tell every two neighbours
+// apart and show each value to within a twentieth of the step, in the form of NumberToText
+// (exponent form for very large and very small magnitudes); where 15 digits do not do, the
+// exponent form with 15. A value within a billionth of a step of zero is labelled as zero. An
+// empty format gives no labels.
+QStringList GridLabelTexts(const QString& Format, const std::vector<double>& Values, double Step);
+
+// What a saved plot is: a picture as the screen shows it (JPEG, Windows bitmap), a picture at
+// a chosen resolution (PNG), or a vector drawing (SVG, PDF).
+enum class TPictureFormat { Jpeg, Bitmap, Png, Svg, Pdf };
+
+// The screen's resolution, in dots per inch, that the picture's size stands for.
+inline constexpr int ScreenDpi = 96;
 
 class TGraphXY {
 public:
@@ -61,14 +86,29 @@ public:
                       std::uint8_t Radius);
     // A text whose top-left corner lies 2 pixels right of and below the point.
     void SubscriptPointXY(Common::TColor Color, const QString& Text, double X, double Y);
-    // Back to an unscaled plot showing only its background.
+    // The same text, moved left as far as it must be to end inside the picture's right edge.
+    void SubscriptPointXYWithin(Common::TColor Color, const QString& Text, double X, double Y);
+    // Back to an unscaled plot showing only its background; a hint goes as well.
     void ClearGraph();
     // Writes the picture: Kind "B" as a Windows bitmap (.bmp), "J" as a JPEG file (.jpg), the
     // extension replacing the name's own. A file that cannot be written raises EPlatformFault.
     void SaveToImageFile(const QString& FileName, QChar Kind);
+    // Writes the plot to exactly that file: JPEG (quality 90, baseline) and bitmap of the
+    // picture as the screen shows it; PNG at Dpi dots per inch, the picture's size standing for
+    // ScreenDpi; SVG and PDF as vector drawings of the picture's size. A file that cannot be
+    // written raises EPlatformFault, and an existing file is then left as it was.
+    void SavePicture(const QString& FileName, TPictureFormat Format, int Dpi = ScreenDpi);
 
-    // The steps the operations above are made of. Pixel mappings of values whose pixel does not
-    // fit a 32-bit coordinate (or that are not numbers) raise EPlatformFault (invalid operation).
+    // Whether the window XMin..XMax, YMin..YMax lies wholly inside the picture on the current
+    // scale; false on an unscaled plot and for bounds that are not finite.
+    bool FitsPicture(double XMin, double XMax, double YMin, double YMax) const;
+    // A short note beside the title, with Details as its tool tip; an empty text hides it.
+    void SetHint(const QString& Text, const QString& Details = QString());
+    QString Hint() const;
+
+    // The steps the operations above are made of. XToPixel and YToPixel raise EPlatformFault
+    // (invalid operation) for a value whose pixel does not fit a 32-bit coordinate or that is
+    // not a number; the drawing operations leave such points out instead.
     void CalcScale();
     int XToPixel(double X) const;
     int YToPixel(double Y) const;
@@ -78,14 +118,51 @@ public:
     void FillBackground();
     void PaintGridAndAxes();
     void RepaintGraph();
+    // Paints the whole picture afresh from the record, at the screen's present pixel density.
+    void PaintFromRecord();
 
     bool HasControls() const;
     bool IsScaled() const { return ScaleX > 0 && ScaleY > 0; }
-    // The picture; a null image while the plot has no controls.
+    // The picture; a null image while the plot has no controls. On a screen of more than one
+    // pixel per unit it holds that many more pixels (its device pixel ratio).
     const QImage& Picture() const;
+    // The picture's size in the screen's units, which all pixel coordinates of the plot count.
+    QSize PictureSize() const { return pictureSize_; }
     // Text measures in the picture's font.
     int TextWidth(const QString& Text) const;
     int TextHeight() const;
+
+    // One drawing of the record, in plot coordinates.
+    struct TDrawn {
+        enum class TKind : std::uint8_t { Curve, Line, Point, Text, TextWithin };
+        TKind Kind = TKind::Point;
+        std::uint8_t Radius = 0;   // Point
+        Common::TColor Color = 0;  // pen and text colour
+        Common::TColor Fill = 0;   // Point: the brush colour
+        double X1 = 0, Y1 = 0;     // Line, Point, Text: the point; Line: its start
+        double X2 = 0, Y2 = 0;     // Line: its end
+        std::size_t First = 0;     // Curve: its points in RecordPoints()
+        std::size_t Count = 0;
+        QString Text;
+    };
+    const std::vector<TDrawn>& Record() const { return record_; }
+    const std::vector<Common::TPointXY>& RecordPoints() const { return recordPoints_; }
+
+    // Every drawing step runs inside a scope; the outermost one opens the painter on the
+    // picture and, at its end, closes it and has the image control show the result. A caller
+    // that draws many things at once may hold a scope around them all. While the plot paints
+    // onto another device, the scopes leave that device's painter alone. Only on a plot with
+    // controls.
+    class TDrawScope {
+    public:
+        explicit TDrawScope(TGraphXY& plot);
+        ~TDrawScope();
+        TDrawScope(const TDrawScope&) = delete;
+        TDrawScope& operator=(const TDrawScope&) = delete;
+
+    private:
+        TGraphXY& plot_;
+    };
 
     QPointer<Platform::TImageControl> Image;
     QPointer<QFrame> Bevel;
@@ -110,33 +187,49 @@ public:
     QString YLabelFormat = QStringLiteral("%-0.2f");
 
 private:
-    // Every drawing step runs inside a scope; the outermost one opens the painter on the
-    // picture and, at its end, closes it and has the image control show the result.
-    class TDrawScope {
-    public:
-        explicit TDrawScope(TGraphXY& plot);
-        ~TDrawScope();
-        TDrawScope(const TDrawScope&) = delete;
-        TDrawScope& operator=(const TDrawScope&) = delete;
-
-    private:
-        TGraphXY& plot_;
-    };
-
     void ReleaseControls();
-    std::optional<int> PixelColumn(double X) const;
-    std::optional<int> PixelRow(double Y) const;
-    void DrawLine(int x1, int y1, int x2, int y2);
+    void NewPicture();
+    void LayOutTitleRow();
+    // Pixel coordinates of plot values: rounded as the specified mapping rounds them on the
+    // screen, exact on another device. Empty for a value whose pixel cannot be represented.
+    std::optional<double> PixelColumn(double X) const;
+    std::optional<double> PixelRow(double Y) const;
+    std::optional<QPointF> PixelPoint(double X, double Y) const;
+    void DrawLine(const QPointF& from, const QPointF& to);
+    // TextOutPixel at a position that need not be a whole pixel.
+    void TextOut(double column, double row, const QString& text, Common::TColor color);
+    void PaintAll();
+    void PaintDrawn(const TDrawn& drawn);
+    void PaintCurve(const TDrawn& drawn);
+    void PaintMarker(Common::TColor penColor, Common::TColor brushColor, const QPointF& at,
+                     int radius);
+    static TDrawn DrawnAt(TDrawn::TKind kind, Common::TColor color, double x, double y);
+    void Keep(TDrawn drawn);
+    void KeepText(TDrawn::TKind kind, Common::TColor color, const QString& text, double x,
+                  double y);
+    void PaintOnto(QPainter& painter, bool exact);
+    QImage PictureAt(double pixelRatio, bool exact);
     QPainter& Canvas();
 
     QPointer<QWidget> panel_;
+    QPointer<QLabel> hintLabel_;
+    QString name_;
+    // The title in full; the label may show it shortened beside a hint.
+    QString titleText_;
+    QSize pictureSize_;
     QFont font_;
     // The state of the picture's canvas: colours that drawing steps set, save and restore.
     Common::TColor penColor_ = Common::clBlack;
     Common::TColor brushColor_ = Common::clWhite;
     Common::TColor fontColor_ = Common::clBlack;
-    std::unique_ptr<QPainter> painter_;
+    std::unique_ptr<QPainter> ownPainter_;
+    QPainter* painter_ = nullptr;
     int drawDepth_ = 0;
+    // Painting onto a device other than the screen's picture: positions unrounded, edges
+    // smoothed.
+    bool exact_ = false;
+    std::vector<TDrawn> record_;
+    std::vector<Common::TPointXY> recordPoints_;
 };
 
 }  // namespace GraphXYv02

@@ -2,14 +2,18 @@
 
 #include <QComboBox>
 #include <QPointer>
+#include <QSettings>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cmath>
-#include <vector>
+#include <iterator>
+#include <optional>
 
 #include "common/NumberText.h"
-#include "engine/Fourier01.h"
-#include "engine/LeastSquares01.h"
+#include "common/Texts.h"
 #include "platform/Dialogs.h"
+#include "platform/ResolutionDialog.h"
+#include "platform/Settings.h"
 #include "platform/StaticText.h"
 #include "platform/TextFiles.h"
 #include "workspace/MainData.h"
@@ -49,6 +53,79 @@ void ClearPlot(const std::unique_ptr<TGraphXY>& plot) {
 
 void ShowSwatchColor(Platform::TStaticText* swatch, Common::TColor color) {
     if (swatch != nullptr) swatch->SetColor(color);
+}
+
+// What a plot says when it started afresh for a drawing outside its scale.
+const QString AfreshHint = QStringLiteral("Масштаб изменен: прежние графики стерты");
+const QString AfreshDetails = QStringLiteral(
+    "Новый график не помещался в масштаб прежних и построен заново в своем масштабе.");
+
+// A plot whose scale does not hold the window XMin..XMax, YMin..YMax (a window of values that
+// are not all finite included) starts afresh: cleared and unscaled, so that the drawing that
+// follows takes its own scale, and the plot says that its earlier drawings are gone. A plot
+// that is not scaled is left as it is.
+void FitOrStartAfresh(TGraphXY& plot, double xMin, double xMax, double yMin, double yMax) {
+    if (!plot.IsScaled() || plot.FitsPicture(xMin, xMax, yMin, yMax)) return;
+    plot.ClearGraph();
+    plot.SetHint(AfreshHint, AfreshDetails);
+}
+
+void FitOrStartAfresh(TGraphXY& plot, const Common::TPointXY* points, int count) {
+    if (!plot.IsScaled() || points == nullptr || count <= 0) return;
+    double xMin = points[0].X;
+    double xMax = xMin;
+    double yMin = points[0].Y;
+    double yMax = yMin;
+    for (int i = 1; i < count; ++i) {
+        // Comparisons that a value which is not a number fails carry it into the window.
+        if (!(points[i].X >= xMin)) xMin = points[i].X;
+        if (!(points[i].X <= xMax)) xMax = points[i].X;
+        if (!(points[i].Y >= yMin)) yMin = points[i].Y;
+        if (!(points[i].Y <= yMax)) yMax = points[i].Y;
+    }
+    FitOrStartAfresh(plot, xMin, xMax, yMin, yMax);
+}
+
+// Which stems of a spectrum carry their index: every step-th from the first, the step the
+// first of 1, 2, 5, 10, 20, 50, ... that keeps any two labels apart, and the last, which ends
+// inside the picture's right edge and takes the place of the labels it would touch.
+class TIndexLabels {
+public:
+    TIndexLabels(const TGraphXY& plot, int count) : plot_(plot), last_(count - 1) {
+        const int widest = plot.TextWidth(QString::number(last_)) + LabelGap;
+        // Labels step * ScaleX apart, give or take a pixel of rounding, do not touch.
+        const auto enough = [&](long long step) {
+            return step * plot.ScaleX - 1 >= widest || step > last_;
+        };
+        for (long long decade = 1; step_ == 0; decade *= 10) {
+            for (const int factor : {1, 2, 5}) {
+                if (step_ == 0 && enough(decade * factor)) step_ = decade * factor;
+            }
+        }
+        lastLeft_ = std::min(plot.XToPixel(last_) + 2,
+                             plot.PictureSize().width() - plot.TextWidth(QString::number(last_)));
+    }
+    bool Labelled(int i) const {
+        if (i == 0 || i == last_) return true;
+        if (i % step_ != 0) return false;
+        const int end = plot_.XToPixel(i) + 2 + plot_.TextWidth(QString::number(i));
+        return end + LabelGap <= lastLeft_;
+    }
+
+private:
+    static constexpr int LabelGap = 4;
+    const TGraphXY& plot_;
+    int last_;
+    long long step_ = 0;
+    int lastLeft_ = 0;
+};
+
+// A curve through the samples, on a plot that starts afresh when they lie outside its scale.
+void PaintCurveOn(TGraphXY* plot, const Common::TPointXY* samples, int count,
+                  Common::TColor color) {
+    if (plot == nullptr || count <= 2) return;
+    FitOrStartAfresh(*plot, samples, count);
+    plot->PaintCurveXY(samples, count, color);
 }
 
 }  // namespace
@@ -139,11 +216,14 @@ void ChooseBasisColor() {
 void PaintPointsXY(TGraphXY* plot, const Common::TPointXY* points, int count, QChar modeLetter,
                    Common::TColor fillColor) {
     if (plot == nullptr || count <= 2) return;
+    FitOrStartAfresh(*plot, points, count);
     if (!plot->IsScaled()) plot->FindOptimalScale(points, count);
     // Points the plot could not scale to (its own message told why) are not drawn: every
     // marker would only repeat that the plot has no scale.
     if (!plot->IsScaled()) return;
 
+    // One painting for all the markers and labels.
+    const TGraphXY::TDrawScope painting(*plot);
     const QChar mode = modeLetter.toUpper();
     for (int i = 0; i < count; ++i) {
         const Common::TPointXY& point = points[i];
@@ -177,7 +257,7 @@ void ShowTabFunOnBasis(const Common::TPointXY* points, int count) {
 }
 
 void ShowAproxCurve(const Common::TPointXY* samples, int count) {
-    if (count > 2 && GraphFunc) GraphFunc->PaintCurveXY(samples, count, MainData::AproxColor);
+    PaintCurveOn(GraphFunc.get(), samples, count, MainData::AproxColor);
 }
 
 void ShowSpectrum(const double* amplitudes, int count, Common::TColor color) {
@@ -189,6 +269,8 @@ void ShowSpectrum(const double* amplitudes, int count, Common::TColor color) {
         if (amplitudes[i] < min) min = amplitudes[i];
     }
     if (max <= min) return;  // all amplitudes zero
+    // The stems stand at 0 .. count - 1 and reach from 0 to their amplitudes.
+    FitOrStartAfresh(*GraphSpectr, 0.0, count - 1.0, min, max);
     // Keep a band of a tenth of the other side's height on an empty side of the axis.
     if (max == 0.0) max = std::fabs(min) * 0.1;
     if (min == 0.0) min = -0.1 * std::fabs(max);
@@ -203,10 +285,16 @@ void ShowSpectrum(const double* amplitudes, int count, Common::TColor color) {
 
     const bool labelAmplitudes =
         AmplitudeLabelSelector && AmplitudeLabelSelector->currentIndex() == 1;
+    const TIndexLabels indexLabels(*GraphSpectr, count);
+    const TGraphXY::TDrawScope painting(*GraphSpectr);
     for (int i = 0; i < count; ++i) {
         const double a = amplitudes[i];
         GraphSpectr->PaintSegmentXY(color, i, 0.0, i, a);
-        GraphSpectr->SubscriptPointXY(color, QString::number(i), i, 0.0);
+        if (i == count - 1) {
+            GraphSpectr->SubscriptPointXYWithin(color, QString::number(i), i, 0.0);
+        } else if (indexLabels.Labelled(i)) {
+            GraphSpectr->SubscriptPointXY(color, QString::number(i), i, 0.0);
+        }
         if (labelAmplitudes) GraphSpectr->SubscriptPointXY(color, Common::NumberToText(a), i, a);
     }
 }
@@ -214,31 +302,8 @@ void ShowSpectrum(const double* amplitudes, int count, Common::TColor color) {
 // ---------------------------------------------------------------------------------------------
 // The series from all or from the ticked terms
 
-double CalcSeriesValue(int mode, int methodKind, int funcType, double x) {
-    const bool useSelection = mode == 1;
-    if (methodKind == 1) {
-        return LeastSquares01::CalcPolinomSelected(
-            useSelection, static_cast<std::int16_t>(funcType), MainData::PowerCoeffs, x);
-    }
-    if (methodKind == 2 && funcType == 101)
-        return Fourier01::CalcFourierFuncABSelected(useSelection, x);
-    return 0.0;
-}
-
-void ShowBasisSeries(int mode, int sampleCount, int methodKind, int funcType) {
-    if (MainData::LastMethodKind <= 0 || MainData::LastFuncType <= 0) return;
-    if (MainData::TabFun.empty() || !GraphBasis || sampleCount <= 0) return;
-
-    const double x0 = MainData::TabFun.front().X;
-    const double range = MainData::TabFun.back().X - x0;
-    // The samples run from the first X up to one step before the last.
-    const double step = range / sampleCount;
-    std::vector<Common::TPointXY> samples(static_cast<std::size_t>(sampleCount));
-    for (int i = 0; i < sampleCount; ++i) {
-        const double x = step * i + x0;
-        samples[static_cast<std::size_t>(i)] = {x, CalcSeriesValue(mode, methodKind, funcType, x)};
-    }
-    GraphBasis->PaintCurveXY(samples.data(), sampleCount, MainData::BasisColor);
+void ShowBasisSeries(const Common::TPointXY* samples, int count) {
+    PaintCurveOn(GraphBasis.get(), samples, count, MainData::BasisColor);
 }
 
 void BasisItemChanged(QTreeWidgetItem* item) {
@@ -279,46 +344,95 @@ void ClearAllGraphs() {
 
 namespace {
 
-// The file the JPEG picture of Name goes to: its extension replaced by ".jpg"; empty when the
-// name has nothing before its extension, which the plot does not write.
-QString JpegFileOf(const QString& name) {
-    const QString part = Platform::ExtractFileName(name);
-    if (part.isEmpty() || part.startsWith(QLatin1Char('.'))) return QString();
-    const qsizetype dot = part.lastIndexOf(QLatin1Char('.'));
-    return Platform::ExtractFilePath(name) + (dot < 0 ? part : part.left(dot)) +
-           QStringLiteral(".jpg");
+using GraphXYv02::TPictureFormat;
+
+struct TSaveFormat {
+    const char* Extension;  // in lower case, with its dot
+    TPictureFormat Format;
+};
+
+// The save dialog's filter, the JPEG pictures first, and the format of each of its entries.
+const QString SaveFilter = QStringLiteral(
+    "Graphics files (*.jpg)|*.jpg|PNG files (*.png)|*.png|SVG files (*.svg)|*.svg|PDF files "
+    "(*.pdf)|*.pdf|Bitmap files (*.bmp)|*.bmp");
+const TSaveFormat FilterFormats[] = {{".jpg", TPictureFormat::Jpeg},
+                                     {".png", TPictureFormat::Png},
+                                     {".svg", TPictureFormat::Svg},
+                                     {".pdf", TPictureFormat::Pdf},
+                                     {".bmp", TPictureFormat::Bitmap}};
+// The extensions a chosen name may end with, in any case.
+const TSaveFormat NameFormats[] = {
+    {".jpg", TPictureFormat::Jpeg}, {".jpeg", TPictureFormat::Jpeg},
+    {".png", TPictureFormat::Png},  {".svg", TPictureFormat::Svg},
+    {".pdf", TPictureFormat::Pdf},  {".bmp", TPictureFormat::Bitmap}};
+
+// The resolution a PNG picture was last saved at, kept between sessions.
+const QString PngResolutionKey = QStringLiteral("Plots/PngResolution");
+constexpr int DefaultPngResolution = 300;
+
+TGraphXY* PlotOf(QChar viewLetter) {
+    switch (viewLetter.toUpper().unicode()) {
+        case u'F':
+            return GraphFunc.get();
+        case u'S':
+            return GraphSpectr.get();
+        case u'V':
+            return GraphBasis.get();
+        default:
+            return nullptr;
+    }
+}
+
+// The format of a file name by its extension, which is written in lower case.
+std::optional<TSaveFormat> FormatOfName(QString& name) {
+    for (const TSaveFormat& format : NameFormats) {
+        const QString extension = QLatin1String(format.Extension);
+        if (name.endsWith(extension, Qt::CaseInsensitive)) {
+            name = name.left(name.size() - extension.size()) + extension;
+            return format;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
 void SaveGraphDialog(QChar viewLetter, Platform::TFileDialog& saveDialog) {
     saveDialog.Title = QStringLiteral("СОХРАНИТЬ КАК ...");
-    saveDialog.Filter = QStringLiteral("Graphics files (*.jpg)|*.jpg");
+    saveDialog.Filter = SaveFilter;
     if (!Platform::ExecuteFileDialog(saveDialog)) return;
 
-    const QString name =
-        Platform::SaveNameWithExtension(saveDialog.FileName, QStringLiteral(".jpg"));
-    const QString target = JpegFileOf(name);
-    if (!target.isEmpty() && !Platform::MayOverwrite(target)) return;
-    SaveGraphAsJPEG(viewLetter, name);
+    // The format follows the name's extension; a name without one of them gets the chosen
+    // filter's.
+    QString name = Common::TrimText(saveDialog.FileName);
+    std::optional<TSaveFormat> format = FormatOfName(name);
+    if (!format) {
+        const int entry = std::clamp(saveDialog.FilterIndex, 1, int(std::size(FilterFormats)));
+        format = FilterFormats[entry - 1];
+        name += QLatin1String(format->Extension);
+    }
+    // A name of nothing but an extension gives no file.
+    if (Platform::ExtractFileName(name).startsWith(QLatin1Char('.'))) return;
+    if (!Platform::MayOverwrite(name)) return;
+
+    int dpi = GraphXYv02::ScreenDpi;
+    if (format->Format == TPictureFormat::Png) {
+        dpi = Platform::Settings().value(PngResolutionKey, DefaultPngResolution).toInt();
+        const TGraphXY* plot = PlotOf(viewLetter);
+        const QSize size = plot != nullptr ? plot->PictureSize() : QSize();
+        if (!Platform::AskResolution(dpi, size, GraphXYv02::ScreenDpi)) return;
+        Platform::Settings().setValue(PngResolutionKey, dpi);
+    }
+    SaveGraphAs(viewLetter, name, format->Format, dpi);
 }
 
 void SaveGraphAsJPEG(QChar viewLetter, const QString& fileName) {
-    TGraphXY* plot = nullptr;
-    switch (viewLetter.toUpper().unicode()) {
-        case u'F':
-            plot = GraphFunc.get();
-            break;
-        case u'S':
-            plot = GraphSpectr.get();
-            break;
-        case u'V':
-            plot = GraphBasis.get();
-            break;
-        default:
-            return;
-    }
-    if (plot != nullptr) plot->SaveToImageFile(fileName, QLatin1Char('J'));
+    if (TGraphXY* plot = PlotOf(viewLetter)) plot->SaveToImageFile(fileName, QLatin1Char('J'));
+}
+
+void SaveGraphAs(QChar viewLetter, const QString& fileName, GraphXYv02::TPictureFormat format,
+                 int dpi) {
+    if (TGraphXY* plot = PlotOf(viewLetter)) plot->SavePicture(fileName, format, dpi);
 }
 
 }  // namespace ShowGraph01

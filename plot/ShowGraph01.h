@@ -2,7 +2,7 @@
 // The three plots of the main window and what is drawn on them: the table and the series
 // (function plot), the coefficient spectrum (spectrum plot), and the series rebuilt from all or
 // from the ticked terms (basis plot). Also the plot colours with their swatches, the point-label
-// modes, the ticks of the basis list, and saving a plot as a JPEG picture.
+// modes, the ticks of the basis list, and saving a plot as a picture or a vector drawing.
 
 #include <QChar>
 #include <QString>
@@ -42,8 +42,8 @@ void ChooseBasisColor();
 void ShowTabFun(const Common::TPointXY* points, int count);
 void ShowAproxCurve(const Common::TPointXY* samples, int count);
 void ShowSpectrum(const double* amplitudes, int count, Common::TColor color);
-// Mode 0: all terms; mode 1: the ticked terms.
-void ShowBasisSeries(int mode, int sampleCount, int methodKind, int funcType);
+// A curve through samples of the series from all or from the ticked terms on the basis plot.
+void ShowBasisSeries(const Common::TPointXY* samples, int count);
 void ShowTabFunOnBasis(const Common::TPointXY* points, int count);
 void BasisItemChanged(QTreeWidgetItem* item);
 
@@ -52,14 +52,19 @@ void ClearSpectrGraph();
 void ClearBasisGraph();
 void ClearAllGraphs();
 
-// View letters: "F" function, "S" spectrum, "V" basis.
+// View letters: "F" function, "S" spectrum, "V" basis. The dialog offers JPEG, PNG, SVG, PDF
+// and bitmap files; the format follows the chosen name's extension, or the chosen filter for a
+// name without one of theirs (which then gets the filter's). A PNG picture asks for its
+// resolution (300 dpi at first, later the one last chosen).
 void SaveGraphDialog(QChar viewLetter, Platform::TFileDialog& saveDialog);
 void SaveGraphAsJPEG(QChar viewLetter, const QString& fileName);
+// Saves one plot to exactly that file, without asking.
+void SaveGraphAs(QChar viewLetter, const QString& fileName, GraphXYv02::TPictureFormat format,
+                 int dpi);
 
 // Internal steps, open for tests.
 void PaintPointsXY(TGraphXY* plot, const Common::TPointXY* points, int count, QChar modeLetter,
                    Common::TColor fillColor);
 Common::TColor PickColor();
-double CalcSeriesValue(int mode, int methodKind, int funcType, double x);
 
 }  // namespace ShowGraph01

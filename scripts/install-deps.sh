@@ -6,6 +6,8 @@ set -eu
 PACKAGES="build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev
 qt6-translations-l10n libjpeg-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
 fonts-dejavu-core"
+# The tests render the plots saved as PDF with pdftoppm.
+PACKAGES="$PACKAGES poppler-utils"
 # Installing and packaging: the icons are rendered with rsvg-convert; the desktop entry and the
 # metainfo are checked with desktop-file-validate and appstreamcli; cpack's Debian package needs
 # dpkg-shlibdeps and file.

@@ -52,14 +52,29 @@ std::vector<long double> ColumnLengths(const std::vector<TPointXY>& table, int i
     return lengths;
 }
 
-// The deviation of the coefficients from the exact ones, each weighed by its column's length.
-long double TermDeviation(const std::vector<double>& a, const std::vector<double>& exact,
-                          const std::vector<long double>& lengths) {
+// The weighted length of the table's Y: weight 1/2 at the first and the last point.
+long double YLength(const std::vector<TPointXY>& table) {
+    long double sum = 0;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const long double y = table[i].Y;
+        sum += (i == 0 || i + 1 == table.size()) ? y * y / 2 : y * y;
+    }
+    return std::sqrt(sum);
+}
+
+// The deviation of the coefficients from the exact ones, each weighed by its column's length,
+// over the larger of the largest exact term and the length of the table's Y.
+template <typename TExact>
+long double TermDeviation(const std::vector<double>& a, const std::vector<TExact>& exact,
+                          const std::vector<TPointXY>& table) {
+    const std::vector<long double> lengths =
+        ColumnLengths(table, static_cast<int>(exact.size()) - 1);
     long double error = 0;
-    long double size = 0;
+    long double size = YLength(table);
     for (std::size_t k = 0; k < exact.size(); ++k) {
-        error = std::max(error, std::fabs(a[k] - static_cast<long double>(exact[k])) * lengths[k]);
-        size = std::max(size, std::fabs(static_cast<long double>(exact[k])) * lengths[k]);
+        const long double value = exact[k];
+        error = std::max(error, std::fabs(a[k] - value) * lengths[k]);
+        size = std::max(size, std::fabs(value) * lengths[k]);
     }
     return error / size;
 }
@@ -125,23 +140,90 @@ TEST(AproxAccuracy01, ACoefficientThatIsZeroKeepsItsDigitsByTheSizeOfTheSeries) 
     }
 }
 
-TEST(AproxAccuracy01, IllConditionedSeriesKeepFewDigits) {
+TEST(AproxAccuracy01, GoodFitsKeepSixDigitsAndIllConditionedOnesFewer) {
+    const double pi = std::acos(-1.0);
     struct TCase {
         const char* Name;
         std::int16_t FuncType;
         int Index;
         std::vector<TPointXY> Table;
+        bool Trusted;  // K >= 6
     } const cases[] = {
-        {"index 10 on X = 290..310", 1, 10, Table(290, 0.5, 41, [](double x) { return 1000 / x; })},
+        // Exact fits whose weighted solution is the zero function (weights 1/2, 1, ..., 1/2):
+        // their coefficients are rounding noise of the size of the data times 1e-16.
+        {"a line through (0, 1), (1, -1), (2, 1): 0 + 0x", 1, 1, {{0, 1}, {1, -1}, {2, 1}}, true},
+        {"the same with Y x 1e20", 1, 1, {{0, 1e20}, {1, -1e20}, {2, 1e20}}, true},
+        {"a line through a parabola's residual: 0 + 0x",
+         1,
+         1,
+         {{-2, 2.5}, {-1, -0.5}, {0, -1.5}, {1, -0.5}, {2, 2.5}},
+         true},
+        {"y = x^3 on -2..2, index 0: the weighted mean 0", 1, 0,
+         Table(-2, 0.25, 17, [](double x) { return x * x * x; }), true},
+        // Over a whole period the trapezoid sums of cos x and x cos x vanish: 0 + 0x.
+        {"cos x over a full period, index 1", 1, 1,
+         Table(0, 2 * pi / 40, 41, [](double x) { return std::cos(x); }), true},
+        {"index 10 on X = 290..310", 1, 10, Table(290, 0.5, 41, [](double x) { return 1000 / x; }),
+         false},
         {"Exp series, index 15 on X = 0..3", 3, 15,
-         Table(0, 0.05, 61, [](double x) { return 1 / (1 + x); })},
+         Table(0, 0.05, 61, [](double x) { return 1 / (1 + x); }), false},
     };
     for (const TCase& c : cases) {
         const TAproxAccuracy check =
             CalcAccuracy(c.Table, c.FuncType, RunCoeffs(c.FuncType, c.Table, c.Index));
         ASSERT_TRUE(check.Assessed()) << c.Name;
-        EXPECT_LT(check.Digits, 6) << c.Name;
+        EXPECT_EQ(check.Digits >= 6, c.Trusted) << c.Name << ": " << check.Digits;
     }
+}
+
+// NIST StRD Filip: y, x of 82 observations, and the certified coefficients B0..B10 of the
+// polynomial of degree 10 fitted by unweighted least squares.
+const double FilipData[82][2] = {
+    {0.8116, -6.860120914}, {0.9072, -4.324130045}, {0.9052, -4.358625055}, {0.9039, -4.358426747},
+    {0.8053, -6.955852379}, {0.8377, -6.661145254}, {0.8667, -6.355462942}, {0.8809, -6.118102026},
+    {0.7975, -7.115148017}, {0.8162, -6.815308569}, {0.8515, -6.519993057}, {0.8766, -6.204119983},
+    {0.8885, -5.853871964}, {0.8859, -6.109523091}, {0.8959, -5.79832982},  {0.8913, -5.482672118},
+    {0.8959, -5.171791386}, {0.8971, -4.851705903}, {0.9021, -4.517126416}, {0.909, -4.143573228},
+    {0.9139, -3.709075441}, {0.9199, -3.499489089}, {0.8692, -6.300769497}, {0.8872, -5.953504836},
+    {0.89, -5.642065153},   {0.891, -5.031376979},  {0.8977, -4.680685696}, {0.9035, -4.329846955},
+    {0.9078, -3.928486195}, {0.7675, -8.56735134},  {0.7705, -8.363211311}, {0.7713, -8.107682739},
+    {0.7736, -7.823908741}, {0.7775, -7.522878745}, {0.7841, -7.218819279}, {0.7971, -6.920818754},
+    {0.8329, -6.628932138}, {0.8641, -6.323946875}, {0.8804, -5.991399828}, {0.7668, -8.781464495},
+    {0.7633, -8.663140179}, {0.7678, -8.473531488}, {0.7697, -8.247337057}, {0.77, -7.971428747},
+    {0.7749, -7.676129393}, {0.7796, -7.352812702}, {0.7897, -7.072065318}, {0.8131, -6.774174009},
+    {0.8498, -6.478861916}, {0.8741, -6.159517513}, {0.8061, -6.835647144}, {0.846, -6.53165267},
+    {0.8751, -6.224098421}, {0.8856, -5.910094889}, {0.8919, -5.598599459}, {0.8934, -5.290645224},
+    {0.894, -4.974284616},  {0.8957, -4.64454848},  {0.9047, -4.290560426}, {0.9129, -3.885055584},
+    {0.9209, -3.408378962}, {0.9219, -3.13200249},  {0.7739, -8.726767166}, {0.7681, -8.66695597},
+    {0.7665, -8.511026475}, {0.7703, -8.165388579}, {0.7702, -7.886056648}, {0.7761, -7.588043762},
+    {0.7809, -7.283412422}, {0.7961, -6.995678626}, {0.8253, -6.691862621}, {0.8602, -6.392544977},
+    {0.8809, -6.067374056}, {0.8301, -6.684029655}, {0.8664, -6.378719832}, {0.8834, -6.065855188},
+    {0.8898, -5.752272167}, {0.8964, -5.132414673}, {0.8963, -4.811352704}, {0.9074, -4.098269308},
+    {0.9119, -3.66174277},  {0.9228, -3.2644011},
+};
+const std::vector<double> FilipCertified = {
+    -1467.48961422980,     -2772.17959193342,     -2316.37108160893,    -1127.97394098372,
+    -354.478233703349,     -75.1242017393757,     -10.8753180355343,    -1.06221498588947,
+    -0.670191154593408e-1, -0.246781078275479e-2, -0.402962525080404e-4};
+
+TEST(AproxAccuracy01, FilipKeepsFewDigitsAndTheAccurateSolveMeetsTheCertifiedValues) {
+    // The first observation both first and last: its two halves weigh 1 together, like every
+    // other point, so the weighted problem is NIST's unweighted one.
+    std::vector<TPointXY> table;
+    for (const auto& row : FilipData) table.push_back({row[1], row[0]});
+    table.push_back(table.front());
+
+    std::vector<long double> accurate;
+    ASSERT_EQ(CalcAccurateCoeffs(table, 1, 10, accurate), 0);
+    EXPECT_LT(LargestRelativeError(accurate, FilipCertified), 1e-7L);
+
+    const std::vector<double> run = RunCoeffs(1, table, 10);
+    const TAproxAccuracy check = CalcAccuracy(table, 1, run);
+    ASSERT_TRUE(check.Assessed());
+    EXPECT_LT(check.Digits, 6);
+    // The deviation the check finds is the one against the certified coefficients.
+    const long double deviation = TermDeviation(run, FilipCertified, table);
+    EXPECT_NEAR(check.Deviation, deviation, deviation * 1e-3L);
 }
 
 TEST(AproxAccuracy01, RecoversIntegerCoefficientsWhereTheNormalEquationsDoNot) {
@@ -167,9 +249,7 @@ TEST(AproxAccuracy01, RecoversIntegerCoefficientsWhereTheNormalEquationsDoNot) {
         // Measured against the exact coefficients, the run keeps as many digits as the check
         // says.
         const TAproxAccuracy check = CalcAccuracy(table, 1, run);
-        EXPECT_EQ(check.Digits,
-                  SignificantDigits(TermDeviation(run, c.Coeffs, ColumnLengths(table, c.Index))))
-            << c.X0;
+        EXPECT_EQ(check.Digits, SignificantDigits(TermDeviation(run, c.Coeffs, table))) << c.X0;
     }
 }
 
@@ -238,7 +318,8 @@ TEST(AproxAccuracy01, DigitsFollowTheLargestRelativeDeviation) {
     }
 
     // y = 1 + 2x fits exactly. The columns 1 and X have the weighted lengths sqrt(2) and 3 over
-    // the points, so the largest term is |2| * 3 = 6; each deviation counts by its column.
+    // the points, so the largest term is |2| * 3 = 6; Y = 3, 5, 7 has the weighted length
+    // sqrt(9/2 + 25 + 49/2) = sqrt(54), which is larger. Each deviation counts by its column.
     const std::vector<TPointXY> table = {{1, 3}, {2, 5}, {3, 7}};
     struct TCase {
         std::vector<double> Coeffs;
@@ -246,9 +327,9 @@ TEST(AproxAccuracy01, DigitsFollowTheLargestRelativeDeviation) {
         int Digits;
     } const cases[] = {
         {{1, 2}, 0, 15},
-        {{1, 2 * (1 + 3e-7)}, 2 * 3e-7 * 3 / 6, 6},
-        {{1.00002, 2 * (1 - 1e-9)}, 2e-5 * std::sqrt(2.0) / 6, 5},
-        {{-1, 2}, 2 * std::sqrt(2.0) / 6, 0},
+        {{1, 2 * (1 + 3e-7)}, 2 * 3e-7 * 3 / std::sqrt(54.0), 6},
+        {{1.00002, 2 * (1 - 1e-9)}, 2e-5 * std::sqrt(2.0) / std::sqrt(54.0), 5},
+        {{-1, 2}, 2 * std::sqrt(2.0) / std::sqrt(54.0), 0},
     };
     for (const TCase& c : cases) {
         const TAproxAccuracy check = CalcAccuracy(table, 1, c.Coeffs);
@@ -258,6 +339,19 @@ TEST(AproxAccuracy01, DigitsFollowTheLargestRelativeDeviation) {
         ASSERT_EQ(check.Coeffs.size(), 2u);
         EXPECT_NEAR(check.Coeffs[0], 1.0L, 1e-17L);
         EXPECT_NEAR(check.Coeffs[1], 2.0L, 1e-17L);
+    }
+
+    // All Y zero: the accurate series is 0 and so is the size of the fit. Coefficients of 0
+    // keep every digit; any other keep none.
+    const std::vector<TPointXY> zeros = {{1, 0}, {2, 0}, {3, 0}};
+    const struct {
+        std::vector<double> Coeffs;
+        int Digits;
+    } zeroCases[] = {{{0, 0}, 15}, {{1e-300, 0}, 0}, {{0.5, -0.25}, 0}};
+    for (const auto& c : zeroCases) {
+        const TAproxAccuracy check = CalcAccuracy(zeros, 1, c.Coeffs);
+        ASSERT_TRUE(check.Assessed());
+        EXPECT_EQ(check.Digits, c.Digits) << c.Coeffs[0];
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -431,6 +432,7 @@ TEST_F(AproxControllerTest, AChangeOfMethodDiscardsTheResult) {
     Run(Evenly(6), RowPowerX, "2");
     ASSERT_EQ(MainData::LastMethodKind, 1);
     const QString relative = RelativeText();
+    ASSERT_FALSE(relative.trimmed().isEmpty());
     const std::vector<double> spectrum = MainData::Spectrum;
     ASSERT_TRUE(ShowGraph01::GraphSpectr->IsScaled());
     ShowGraph01::GraphBasis->SetScaleBounds(0, 1, 0, 1);
@@ -441,6 +443,7 @@ TEST_F(AproxControllerTest, AChangeOfMethodDiscardsTheResult) {
     EXPECT_EQ(MainData::LastMethodKind, 1);
     EXPECT_EQ(KoeffGrid()->RowCount(), 4);
     EXPECT_EQ(BasisList()->topLevelItemCount(), 3);
+    EXPECT_EQ(RelativeText(), relative);
     EXPECT_TRUE(ShowGraph01::GraphSpectr->IsScaled());
     EXPECT_TRUE(ShowGraph01::GraphBasis->IsScaled());
 
@@ -452,13 +455,13 @@ TEST_F(AproxControllerTest, AChangeOfMethodDiscardsTheResult) {
     EXPECT_EQ(KoeffGrid()->RowCount(), 2);
     for (int col = 1; col < 5; ++col) EXPECT_EQ(KoeffGrid()->Cell(col, 1), " ");
     EXPECT_EQ(TermText(), " ");
+    EXPECT_TRUE(RelativeText().isEmpty());
     EXPECT_EQ(BasisList()->topLevelItemCount(), 0);
     EXPECT_TRUE(MainData::BasisSelection.empty());
     EXPECT_FALSE(ShowGraph01::GraphSpectr->IsScaled());
     EXPECT_FALSE(ShowGraph01::GraphBasis->IsScaled());
-    // The function plot, the relative error, the spectrum values and the journal stay.
+    // The function plot, the spectrum values and the journal stay.
     EXPECT_TRUE(ShowGraph01::GraphFunc->IsScaled());
-    EXPECT_EQ(RelativeText(), relative);
     EXPECT_EQ(MainData::Spectrum, spectrum);
     EXPECT_TRUE(NewLines().isEmpty());
     EXPECT_TRUE(Messages().empty());
@@ -701,6 +704,25 @@ TEST_F(AproxControllerTest, TheRefreshCommandsDrawTheLastSeries) {
     refresh->click();
     EXPECT_EQ(ShowGraph01::GraphFunc->XMin, 20);
     EXPECT_TRUE(Messages().empty());
+}
+
+// The basis plot's curve over all terms comes from the same sampling as the run's own curve:
+// the same samples, bit for bit.
+TEST_F(AproxControllerTest, TheBasisPlotDrawsTheSamplesOfTheRunsCurve) {
+    const std::vector<TPointXY> table = {{0.5, 1},  {1.25, 3}, {2, 2.5}, {3.5, 4},
+                                         {4, 1.75}, {5, 2},    {6.5, 3}, {7, 0.5}};
+    for (const int row : {RowPowerX, RowExp, RowFourier}) {
+        SCOPED_TRACE(row);
+        ShowGraph01::ClearAllGraphs();
+        Run(table, row, "3");
+        ASSERT_EQ(NewLines()[NewLines().size() - 2], U(SuccessText));
+        Find<QPushButton>("BtnShowAllBasis")->click();
+        const std::vector<TPointXY>& curve = ShowGraph01::GraphFunc->RecordPoints();
+        const std::vector<TPointXY>& basis = ShowGraph01::GraphBasis->RecordPoints();
+        ASSERT_EQ(curve.size(), 200u);
+        ASSERT_EQ(basis.size(), 200u);
+        EXPECT_EQ(std::memcmp(curve.data(), basis.data(), 200 * sizeof(TPointXY)), 0);
+    }
 }
 
 TEST(AproxIndexTextTest, WhatCountsAsAnInteger) {

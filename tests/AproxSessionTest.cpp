@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -110,6 +111,21 @@ TEST_F(AproxSessionTest, FiveMethodsOnATypedTable) {
     LookAt(2, "aprox_spectrum");
     LookAt(3, "aprox_basis");
     LookAt(4, "aprox_report");
+
+    // The series plot with the table's points, saved for a report as a PDF page and as a PNG
+    // picture at 300 dpi, for the screenshot folder.
+    if (!TestSupport::ScreenshotFolder().isEmpty()) {
+        Find<QPushButton>("BtnShowTFunc")->click();
+        const QDir shots(TestSupport::ScreenshotFolder());
+        const QString pdf = TempPath("series.pdf");
+        ShowGraph01::SaveGraphAs(u'F', pdf, GraphXYv02::TPictureFormat::Pdf, 96);
+        ShowGraph01::SaveGraphAs(u'F', shots.filePath("plot_saved_300dpi.png"),
+                                 GraphXYv02::TPictureFormat::Png, 300);
+        QProcess pdftoppm;
+        pdftoppm.start("pdftoppm", {"-r", "96", "-png", "-singlefile", pdf,
+                                    shots.filePath("plot_saved_pdf_page")});
+        EXPECT_TRUE(pdftoppm.waitForFinished(60000));
+    }
 
     // The journal saved to disk reads back line for line.
     const QString path = TempPath("session.txt");

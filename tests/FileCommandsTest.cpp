@@ -449,6 +449,20 @@ TEST_F(FileCommandsTest, AnImportSetsTheSortFlagFromItsPoints) {
     EXPECT_EQ(LastClosing(), AproxDone);
 }
 
+// A load discards the result of the last run: no number of it stays on the editor page.
+TEST_F(FileCommandsTest, ALoadEmptiesTheRelativeErrorWithTheRestOfTheResult) {
+    Approximate(0, "1");
+    ASSERT_EQ(LastClosing(), AproxDone);
+    const auto* relative = Find<Platform::TStaticText>("STxtRelativError");
+    ASSERT_FALSE(relative->text().trimmed().isEmpty());
+    Open(Write(
+        QStringLiteral("next.tf1"),
+        "PROGRAMM=TABLIX02\r\nPROJECT=next\r\nX0=1\r\nY0=2\r\nX1=2\r\nY1=3\r\nX2=3\r\nY2=5\r\n"));
+    ASSERT_EQ(LastClosing(), LoadDone);
+    EXPECT_EQ(MainData::LastMethodKind, -1);
+    EXPECT_TRUE(relative->text().isEmpty());
+}
+
 // After an import the plots start empty, as after a table file load: the new points get their
 // own scale.
 TEST_F(FileCommandsTest, AnImportClearsThePlots) {

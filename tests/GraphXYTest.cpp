@@ -1,8 +1,13 @@
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QProcess>
+#include <QTest>
+#include <QRegularExpression>
 #include <QWidget>
+#include <QXmlStreamReader>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
@@ -478,6 +483,64 @@ TEST_F(GraphXYTest, LabelFormatGivesFixedPointTextWithTheRegionalSeparator) {
     EXPECT_EQ(FormatLabelText(QStringLiteral("%-0.2f"), -2), QStringLiteral("-2.00"));
 }
 
+TEST_F(GraphXYTest, GridLabelsKeepTwoDecimalsUnlessNeighboursWouldReadAlike) {
+    // Values from, from + step, ... (count of them).
+    const auto steps = [](double from, double step, int count) {
+        std::vector<double> values;
+        for (int i = 0; i < count; ++i) values.push_back(from + step * i);
+        return values;
+    };
+    const struct {
+        const char* Name;
+        std::vector<double> Values;
+        double Step;
+        QStringList Texts;
+    } cases[] = {
+        {"two decimals tell them apart",
+         steps(-1, 0.5, 5),
+         0.5,
+         {"-1,00", "-0,50", "0,00", "0,50", "1,00"}},
+        {"a narrow range", steps(0.01, 0.0001, 4), 0.0001, {"0,01", "0,0101", "0,0102", "0,0103"}},
+        {"small amplitudes around zero",
+         steps(-0.0002, 0.0001, 5),
+         0.0001,
+         {"-0,0002", "-0,0001", "0", "0,0001", "0,0002"}},
+        {"halves of the step", steps(0, 0.005, 4), 0.005, {"0", "0,005", "0,01", "0,015"}},
+        {"very small values", steps(0, 2.5e-7, 3), 2.5e-7, {"0", "2,5E-7", "5E-7"}},
+        {"very large values", {1e20, 1.5e20, 2e20}, 5e19, {"1E20", "1,5E20", "2E20"}},
+        {"beyond 15 digits", {1e16, 1e16 + 2}, 2, {"1E16", "1E16"}},
+        {"a zero the steps missed",
+         {-0.0002, -0.0001, 1.4e-20},
+         0.0001,
+         {"-0,0002", "-0,0001", "0"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GraphXYv02::GridLabelTexts(QStringLiteral("%-0.2f"), c.Values, c.Step), c.Texts)
+            << c.Name;
+    }
+    EXPECT_EQ(GraphXYv02::GridLabelTexts(QString(), {1, 2}, 1), (QStringList{"", ""}));
+    TestSupport::UseEnglishSettings();
+    EXPECT_EQ(GraphXYv02::GridLabelTexts(QStringLiteral("%-0.2f"), steps(0.01, 0.0001, 2), 0.0001),
+              (QStringList{"0.01", "0.0101"}));
+}
+
+TEST_F(GraphXYTest, AxisOfANarrowRangeLabelsEachGridLineDifferently) {
+    // Y 0.01..0.011: with two decimals every label would read 0,01.
+    plot_.SetXLabelFormat(QString());
+    plot_.SetScaleBounds(0, 1, 0.01, 0.011);
+    const int column = plot_.XToPixel(0) + 4 + 2;
+    const int width = plot_.TextWidth(QStringLiteral("0,0000"));
+    QImage previous;
+    for (int step = 1; step <= 10; ++step) {
+        const QRect cell(column, plot_.YToPixel(0.01 + 0.0001 * step) + 2, width,
+                         plot_.TextHeight());
+        ASSERT_TRUE(AnyIn(cell.x(), cell.y(), cell.width(), cell.height(), 0u)) << step;
+        const QImage label = plot_.Picture().copy(cell);
+        EXPECT_NE(label, previous) << step;
+        previous = label;
+    }
+}
+
 TEST_F(GraphXYTest, SubscriptOnAnUnscaledPlotIsReported) {
     plot_.SubscriptPointXY(Common::clBlack, QStringLiteral("1"), 0, 0);
     EXPECT_EQ(MessageTexts(), std::vector<QString>{MsgSubscriptNoScale});
@@ -575,25 +638,91 @@ TEST_F(GraphXYTest, CurveStopsAtAPointItCannotMapAndReportsIt) {
     EXPECT_FALSE(AnyIn(0, 0, Width(), Height(), RgbOf(Red)));
 }
 
-TEST_F(GraphXYTest, MarkersAndTextsAtPointsThatCannotBeMappedEndTheCommandWithAFault) {
+TEST_F(GraphXYTest, MarkersSegmentsAndTextsAtPointsThatCannotBeMappedAreLeftOut) {
     plot_.SetScaleBounds(0, 10, 0, 10);
     const QImage before = plot_.Picture().copy();
-    EXPECT_THROW(plot_.PaintPointXY(Common::clBlack, Red, NaN, 1, 2), Platform::EPlatformFault);
-    EXPECT_THROW(plot_.PaintSegmentXY(Red, 1, 1, 1e300, 1), Platform::EPlatformFault);
-    EXPECT_THROW(plot_.SubscriptPointXY(Red, QStringLiteral("a"), 1, -Inf),
-                 Platform::EPlatformFault);
+    plot_.PaintPointXY(Common::clBlack, Red, NaN, 1, 2);
+    plot_.PaintPointXY(Common::clBlack, Red, 1, 1e300, 2);
+    plot_.PaintSegmentXY(Red, 1, 1, 1e300, 1);
+    plot_.PaintSegmentXY(Red, -Inf, 1, 1, 1e9);
+    plot_.SubscriptPointXY(Red, QStringLiteral("a"), 1, -Inf);
     EXPECT_EQ(plot_.Picture(), before);
+    EXPECT_TRUE(plot_.Record().empty());
+    EXPECT_TRUE(Messages().empty());
 
-    Platform::RunCommand([&] { plot_.PaintPointXY(Common::clBlack, Red, 1, NaN, 2); });
-    ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0].Kind, Platform::TMsgKind::Error);
-
-    // A far point that still maps is drawn as far as the picture reaches.
+    // Far points that still map are drawn as far as the picture reaches, in both directions.
     plot_.PaintSegmentXY(Red, 5, 5, 1e6, 5);
     EXPECT_EQ(At(750, plot_.YToPixel(5)), RgbOf(Red));
+    // The diagonal x = y, its ends some 1e9 pixels away: within a pixel of its true course.
+    plot_.PaintSegmentXY(Common::clBlue, -2e7, -2e7, 2e7, 2e7);
+    for (const double v : {0.5, 5.5, 9.5}) {
+        EXPECT_TRUE(AnyIn(plot_.XToPixel(v), plot_.YToPixel(v) - 1, 1, 3, RgbOf(Common::clBlue)))
+            << v;
+    }
+    EXPECT_TRUE(Messages().empty());
 }
 
 // ---- repaints ----
+
+TEST_F(GraphXYTest, TheRecordHoldsEveryDrawingUntilTheNextRepaint) {
+    using TKind = TGraphXY::TDrawn::TKind;
+    plot_.SetScaleBounds(-2, 8, -5, 5);
+    const TPointXY curve[] = {{-2, -5}, {3, 4}, {8, 0}};
+    plot_.PaintCurveXY(curve, 3, Red);
+    plot_.PaintSegmentXY(Common::clBlue, 1, 0, 1, 3);
+    plot_.PaintPointXY(Common::clBlack, Red, 5, -2, 4);
+    plot_.SubscriptPointXY(Common::clBlue, QStringLiteral("12"), 2, 2);
+    plot_.SubscriptPointXYWithin(Common::clBlue, QStringLiteral("34"), 8, 1);
+    std::vector<TKind> kinds;
+    for (const auto& drawn : plot_.Record()) kinds.push_back(drawn.Kind);
+    EXPECT_EQ(kinds, (std::vector<TKind>{TKind::Curve, TKind::Line, TKind::Point, TKind::Point,
+                                         TKind::Text, TKind::TextWithin}));
+    ASSERT_EQ(plot_.RecordPoints().size(), 3u);
+    EXPECT_EQ(plot_.RecordPoints()[1].X, 3);
+    EXPECT_EQ(plot_.RecordPoints()[1].Y, 4);
+
+    // Painted again from the record, the picture is the same.
+    const QImage drawn = plot_.Picture().copy();
+    plot_.PaintFromRecord();
+    EXPECT_EQ(plot_.Picture(), drawn);
+
+    plot_.SetXLabelFormat(QString());
+    EXPECT_TRUE(plot_.Record().empty());
+    EXPECT_TRUE(plot_.RecordPoints().empty());
+    EXPECT_FALSE(AnyIn(0, 0, Width(), Height(), RgbOf(Red)));
+}
+
+TEST_F(GraphXYTest, APictureOfAnotherDensityThanItsScreensIsPaintedAgainBeforeItShows) {
+    plot_.SetScaleBounds(0, 10, 0, 10);
+    plot_.PaintPointXY(Common::clBlack, Red, 5, 5, 3);
+    const QImage drawn = plot_.Picture().copy();
+    // As if the picture had been made for a screen of three pixels per unit.
+    plot_.Image->Picture() = QImage(2253, 1251, QImage::Format_RGB32);
+    plot_.Image->Picture().setDevicePixelRatio(3);
+    panel_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel_));
+    plot_.Image->repaint();
+    EXPECT_EQ(plot_.Picture().devicePixelRatio(), panel_.devicePixelRatioF());
+    EXPECT_EQ(plot_.Picture(), drawn);
+}
+
+TEST_F(GraphXYTest, ATextKeptWithinEndsAtTheRightEdgeWhereTheOtherIsLeftOut) {
+    plot_.SetXLabelFormat(QString());
+    plot_.SetScaleBounds(0, 10, 0, 10);
+    const QString text = QStringLiteral("1000");
+    const int width = plot_.TextWidth(text);
+    const int row = plot_.YToPixel(5) + 2;
+    plot_.SubscriptPointXY(Common::clBlue, text, 10, 5);  // from column 744: crosses the edge
+    EXPECT_FALSE(AnyIn(0, 0, Width(), Height(), RgbOf(Common::clBlue)));
+    plot_.SubscriptPointXYWithin(Common::clBlue, text, 10, 5);
+    EXPECT_TRUE(AnyIn(Width() - width, row, width, plot_.TextHeight(), RgbOf(Common::clBlue)));
+    EXPECT_FALSE(AnyIn(0, 0, Width() - width, Height(), RgbOf(Common::clBlue)));
+    // Where it fits, it stands where the other would.
+    plot_.SubscriptPointXYWithin(Red, text, 2, 5);
+    const int column = plot_.XToPixel(2) + 2;
+    EXPECT_TRUE(AnyIn(column, row, width, plot_.TextHeight(), RgbOf(Red)));
+    EXPECT_FALSE(AnyIn(0, 0, column, Height(), RgbOf(Red)));
+}
 
 TEST_F(GraphXYTest, RepaintsEraseDrawingsButKeepTheScale) {
     const TPointXY points[] = {{-1, -1}, {1, 1}};
@@ -677,6 +806,12 @@ TEST_F(GraphXYTest, SaveToImageFileIntoAMissingFolderRaisesAFault) {
             plot_.SaveToImageFile(TempPath(QStringLiteral("missing/graph.jpg")), QLatin1Char(kind)),
             Platform::EPlatformFault);
     }
+    using GraphXYv02::TPictureFormat;
+    for (const TPictureFormat format :
+         {TPictureFormat::Png, TPictureFormat::Svg, TPictureFormat::Pdf, TPictureFormat::Jpeg}) {
+        EXPECT_THROW(plot_.SavePicture(TempPath(QStringLiteral("missing/graph")), format, 300),
+                     Platform::EPlatformFault);
+    }
     EXPECT_TRUE(FilesUnder(TempPath(QString())).isEmpty());
 }
 
@@ -701,6 +836,130 @@ TEST_F(GraphXYTest, BitmapHoldsThePictureUncompressed) {
     EXPECT_EQ(bytes.size(), le32(10) + ((751 * 3 + 3) / 4 * 4) * 417);
     const QImage read = QImage::fromData(bytes, "BMP").convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(read, plot_.Picture().convertToFormat(QImage::Format_RGB32));
+}
+
+// A plot for a report: the diagonal y = x in blue on X 0..10, Y 0..10, drawn through eleven
+// points from (8, 408) to (742, 8), and a red marker at (5, 5) on (375, 208).
+class SavedPlotTest : public GraphXYTest {
+protected:
+    void SetUp() override {
+        GraphXYTest::SetUp();
+        plot_.SetBackColor(Common::RGBColor(200, 200, 200));
+        plot_.SetScaleBounds(0, 10, 0, 10);
+        std::vector<TPointXY> diagonal;
+        for (int x = 0; x <= 10; ++x) diagonal.push_back({double(x), double(x)});
+        plot_.PaintCurveXY(diagonal.data(), 11, Common::clBlue);
+        plot_.PaintPointXY(Common::clBlack, Red, 5, 5, 4);
+    }
+    QString Save(const char* name, GraphXYv02::TPictureFormat format, int dpi = 96) {
+        const QString path = TempPath(QLatin1String(name));
+        plot_.SavePicture(path, format, dpi);
+        return path;
+    }
+    // Whether a pixel within `reach` of (x, y) is mostly blue, or mostly red.
+    static bool Tinted(const QImage& image, double x, double y, int reach, bool blue) {
+        for (int row = int(y) - reach; row <= int(y) + reach; ++row) {
+            for (int column = int(x) - reach; column <= int(x) + reach; ++column) {
+                if (!image.valid(column, row)) continue;
+                const QColor c = image.pixelColor(column, row);
+                const int strong = blue ? c.blue() : c.red();
+                const int weak =
+                    blue ? std::max(c.red(), c.green()) : std::max(c.blue(), c.green());
+                if (strong > 180 && weak < 110) return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(SavedPlotTest, PngAtAChosenResolutionKeepsThePlotsProportionsAndSharpness) {
+    const struct {
+        int Dpi;
+        QSize Size;  // 751 x 417 times dpi / 96, rounded
+    } cases[] = {{96, {751, 417}}, {300, {2347, 1303}}, {600, {4694, 2606}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Dpi);
+        const QImage read(Save("graph.png", GraphXYv02::TPictureFormat::Png, c.Dpi));
+        ASSERT_EQ(read.size(), c.Size);
+        EXPECT_EQ(read.dotsPerMeterX(), qRound(c.Dpi / 0.0254));
+        const double scale = c.Dpi / 96.0;
+        // The curve and the marker where the screen has them, times the scale.
+        for (const double x : {81.4, 375.0 - 36.7, 705.3}) {
+            const double y = 408 - (x - 8) * 400 / 734;
+            EXPECT_TRUE(Tinted(read, x * scale, y * scale, 1 + int(scale), true)) << x;
+        }
+        EXPECT_TRUE(Tinted(read, 375 * scale, 208 * scale, 1, false));
+        // Lines one screen pixel wide: at 300 dpi no longer a single pixel.
+        if (c.Dpi == 300) {
+            const int column = qRound(plot_.XToPixel(1) * scale);  // a vertical grid line
+            int grey = 0;
+            for (int x = column - 5; x <= column + 5; ++x) {
+                if (read.pixelColor(x, 100).red() < 180) ++grey;
+            }
+            EXPECT_GE(grey, 3);
+        }
+    }
+}
+
+TEST_F(SavedPlotTest, SvgIsXmlHoldingTheCurveAsALineOfItsPointsAndTheLabelsAsText) {
+    QFile file(Save("graph.svg", GraphXYv02::TPictureFormat::Svg));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    std::vector<QString> strokes{QString()};  // of the enclosing groups
+    QString curvePoints;
+    QStringList texts;
+    QString root;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (root.isEmpty()) root = xml.name().toString();
+            const QString stroke = xml.attributes().value(QLatin1String("stroke")).toString();
+            strokes.push_back(stroke.isEmpty() ? strokes.back() : stroke);
+            const bool line =
+                xml.name() == QLatin1String("polyline") || xml.name() == QLatin1String("path");
+            if (line && strokes.back() == QLatin1String("#0000ff")) {
+                curvePoints = xml.attributes().value(QLatin1String("points")).toString() +
+                              xml.attributes().value(QLatin1String("d")).toString();
+            }
+            if (xml.name() == QLatin1String("text")) texts.append(xml.readElementText());
+        }
+        if (xml.isEndElement()) strokes.pop_back();
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(root, QLatin1String("svg"));
+    // From (0, 0) at (8, 408) to (10, 10) at (742, 8), unrounded.
+    const QStringList numbers =
+        curvePoints.split(QRegularExpression(QStringLiteral("[^0-9.]+")), Qt::SkipEmptyParts);
+    ASSERT_GE(numbers.size(), 4);
+    EXPECT_EQ(numbers.mid(0, 2), (QStringList{"8", "408"}));
+    EXPECT_EQ(numbers.mid(numbers.size() - 2), (QStringList{"742", "8"}));
+    EXPECT_TRUE(texts.contains(QStringLiteral("5,00")));
+}
+
+// Renders the first page of a PDF file to a PNG picture at 96 dpi with pdftoppm.
+QImage RenderPdf(const QString& pdf, const QString& png) {
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                    QStringLiteral("-singlefile"), pdf, png.chopped(4)});
+    EXPECT_TRUE(pdftoppm.waitForFinished(60000)) << "pdftoppm (poppler-utils) did not run";
+    EXPECT_EQ(pdftoppm.exitCode(), 0);
+    return QImage(png);
+}
+
+TEST_F(SavedPlotTest, PdfIsAPageOfThePlotsSizeShowingTheCurve) {
+    const QString path = Save("graph.pdf", GraphXYv02::TPictureFormat::Pdf);
+    EXPECT_TRUE(TestSupport::ReadBytes(path).startsWith("%PDF-"));
+    const QImage page = RenderPdf(path, TempPath(QStringLiteral("page.png")));
+    ASSERT_FALSE(page.isNull());
+    // 751 x 417 pixels are 563.25 x 312.75 points: at 96 dpi the same pixels again.
+    EXPECT_NEAR(page.width(), 751, 1);
+    EXPECT_NEAR(page.height(), 417, 1);
+    for (const double x : {81.4, 338.3, 705.3}) {
+        EXPECT_TRUE(Tinted(page, x, 408 - (x - 8) * 400 / 734, 2, true)) << x;
+    }
+    EXPECT_TRUE(Tinted(page, 375, 208, 1, false));
+    EXPECT_EQ(page.pixelColor(700, 300).red(), 200);  // the background
 }
 
 // The JPEG standard's example quantisation tables in natural order, and the zigzag order in

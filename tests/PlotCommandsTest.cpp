@@ -14,6 +14,7 @@
 #include "TestSupport.h"
 #include "WindowFixture.h"
 #include "app/Main.h"
+#include "engine/AprroxCentr01.h"
 #include "platform/ImageControl.h"
 #include "platform/StaticText.h"
 #include "platform/TextFiles.h"
@@ -63,7 +64,7 @@ protected:
         MainData::LastFuncType = 1;
         ShowGraph01::ShowTabFun(MainData::TabFun.data(), 3);
         ShowGraph01::ShowSpectrum(MainData::Spectrum.data(), 2, Red);
-        ShowGraph01::ShowBasisSeries(0, 200, 1, 1);
+        AprroxCentr01::PlotBasisSeries(0, 200, 1, 1);
     }
 
     static std::vector<bool> Scaled() {

@@ -3,9 +3,13 @@
 // clearing, and saving a plot as a JPEG file.
 
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
 #include <QTreeWidget>
 #include <QWidget>
 #include <cmath>
@@ -14,8 +18,10 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "engine/AprroxCentr01.h"
 #include "engine/LeastSquares01.h"
 #include "platform/ImageControl.h"
+#include "platform/Settings.h"
 #include "platform/StaticText.h"
 #include "platform/TextFiles.h"
 #include "plot/ShowGraph01.h"
@@ -36,6 +42,10 @@ QRgb RgbOf(TColor color) {
 const TColor DarkGreen = Common::RGBColor(0, 64, 0);
 const TColor Red = Common::RGBColor(255, 0, 0);
 const QRgb PlotGrey = qRgb(200, 200, 200) & 0xFFFFFF;
+
+int Width(const TGraphXY& plot) {
+    return plot.Picture().width();
+}
 
 QRgb PixelAt(const TGraphXY& plot, int column, int row) {
     return plot.Picture().pixel(column, row) & 0xFFFFFF;
@@ -350,12 +360,13 @@ TEST_F(ShowGraph01Test, TwoPointsDrawNothingAndPointsKeepTheWindowOfAnEarlierCur
     // The curve sets the window; the points drawn later are drawn over it in that window.
     const TPointXY samples[] = {{0, 0}, {5, 10}, {10, 0}};
     ShowGraph01::ShowAproxCurve(samples, 3);
-    const TPointXY table[] = {{1, 1}, {2, 2}, {20, 30}};
+    const TPointXY table[] = {{1, 1}, {2, 2}, {10.1, 10.1}};  // the last within the margin
     ShowGraph01::ShowTabFun(table, 3);
     EXPECT_EQ(Func().XMax, 10);
     EXPECT_EQ(Func().YMax, 10);
     EXPECT_EQ(PixelAt(Func(), Func().XToPixel(5), Func().YToPixel(10)), RgbOf(Common::clBlue));
     EXPECT_EQ(PixelAt(Func(), Func().XToPixel(2), Func().YToPixel(2)), RgbOf(Common::clWhite));
+    EXPECT_TRUE(Func().Hint().isEmpty());
     EXPECT_TRUE(Messages().empty());
 }
 
@@ -440,23 +451,132 @@ TEST_F(ShowGraph01Test, SpectrumWithoutTermsOrWithAllZerosDrawsNothing) {
     EXPECT_TRUE(Messages().empty());
 }
 
-TEST_F(ShowGraph01Test, ARefreshDrawsOverTheSamePictureOnTheFirstScale) {
+TEST_F(ShowGraph01Test, ARefreshDrawsOverTheSamePictureAndMoreTermsStartItAfresh) {
     const double first[] = {3, -1, 0.5};
     ShowGraph01::ShowSpectrum(first, 3, Red);
     const QImage once = Spectr().Picture().copy();
     ShowGraph01::ShowSpectrum(first, 3, Red);
     EXPECT_EQ(Spectr().Picture(), once);
+    // Smaller amplitudes fit the window and are drawn over it.
+    const double smaller[] = {-0.5, 1};
+    ShowGraph01::ShowSpectrum(smaller, 2, Common::clBlue);
+    EXPECT_EQ(Spectr().XMax, 3);
+    EXPECT_EQ(PixelAt(Spectr(), Spectr().XToPixel(2), Spectr().YToPixel(0.3)), RgbOf(Red));
+    EXPECT_EQ(PixelAt(Spectr(), Spectr().XToPixel(1), Spectr().YToPixel(0.8)),
+              RgbOf(Common::clBlue));
+    EXPECT_TRUE(Spectr().Hint().isEmpty());
 
-    // More and larger terms keep the old window; the added stems stand right of it.
+    // More and larger terms: the window of the new stems (X -1..5; Y -1..8 with a tenth of the
+    // range above and below), the old stems gone.
     const double more[] = {3, -1, 0.5, 8, 2};
     ShowGraph01::ShowSpectrum(more, 5, Common::clBlue);
-    EXPECT_EQ(Spectr().XMax, 3);
-    EXPECT_NEAR(Spectr().YMax, 3.4, 1e-12);
-    EXPECT_EQ(PixelAt(Spectr(), Spectr().XToPixel(3), Spectr().YToPixel(2)), RgbOf(Common::clBlue));
-    EXPECT_GT(Spectr().XToPixel(4), Spectr().Picture().width());
-    EXPECT_EQ(PixelAt(Spectr(), Spectr().XToPixel(0), Spectr().YToPixel(1.5)),
-              RgbOf(Common::clBlue));
+    EXPECT_EQ(Spectr().XMax, 5);
+    EXPECT_NEAR(Spectr().YMin, -1.9, 1e-12);
+    EXPECT_NEAR(Spectr().YMax, 8.9, 1e-12);
+    // Y 0 at row 408 - 1.9 * 400 / 10.8 = 337.6; stem 3 reaches row 408 - 9.9 * 400 / 10.8.
+    EXPECT_EQ(Spectr().XToPixel(3), 8 + 4 * 734 / 6);
+    EXPECT_EQ(PixelAt(Spectr(), 8 + 4 * 734 / 6, 408 - 367 + 2), RgbOf(Common::clBlue));
+    EXPECT_FALSE(AnyIn(Spectr(), Spectr().Picture().rect(), RgbOf(Red)));
+    EXPECT_EQ(Spectr().Hint(), U("Масштаб изменен: прежние графики стерты"));
     EXPECT_TRUE(Messages().empty());
+
+    ShowGraph01::ClearSpectrGraph();
+    EXPECT_TRUE(Spectr().Hint().isEmpty());
+}
+
+TEST_F(ShowGraph01Test, ADrawingOutsideThePictureStartsItsPlotAfreshAndOneInsideIsDrawnOver) {
+    // Near 0..1, then the table of (x - 50)^5 + 1 on 40..60: far outside.
+    const TPointXY near[] = {{0, 0}, {0.5, 1}, {1, 0.5}};
+    const TPointXY far[] = {{40, -99999}, {50, 1}, {60, 100001}};
+    struct {
+        const char* Name;
+        TGraphXY& Plot;
+        void (*Draw)(const TPointXY*, int);
+    } const cases[] = {
+        {"table points", Func(), ShowGraph01::ShowTabFun},
+        {"series curve", Func(), ShowGraph01::ShowAproxCurve},
+        {"points on the basis plot", Basis(), ShowGraph01::ShowTabFunOnBasis},
+        {"basis curve", Basis(), ShowGraph01::ShowBasisSeries},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ShowGraph01::ClearAllGraphs();
+        c.Draw(near, 3);
+        const std::size_t drawnOnce = c.Plot.Record().size();
+        c.Draw(near, 3);
+        EXPECT_EQ(c.Plot.Record().size(), 2 * drawnOnce);
+        EXPECT_EQ(c.Plot.XMax, 1);
+        EXPECT_TRUE(c.Plot.Hint().isEmpty());
+
+        c.Draw(far, 3);
+        EXPECT_EQ(c.Plot.XMin, 40);
+        EXPECT_EQ(c.Plot.XMax, 60);
+        EXPECT_EQ(c.Plot.YMin, -99999);
+        EXPECT_EQ(c.Plot.YMax, 100001);
+        EXPECT_EQ(c.Plot.Record().size(), drawnOnce);
+        EXPECT_EQ(c.Plot.Hint(), U("Масштаб изменен: прежние графики стерты"));
+        // Beside the title, whole; the title gives way where the two do not fit.
+        const QWidget* panel = c.Plot.TitleLabel->parentWidget();
+        const auto* hint =
+            panel->findChild<QLabel*>(QLatin1String("Hint") + c.Plot.Image->objectName().mid(3));
+        ASSERT_NE(hint, nullptr);
+        EXPECT_FALSE(hint->isHidden());
+        EXPECT_LE(hint->geometry().right(), panel->width() - 6);
+        EXPECT_LT(c.Plot.TitleLabel->geometry().right(), hint->geometry().left());
+        // (50, 1) at the middle of the plot area: column 8 + PlotWidth / 2 (734 and 516 are
+        // even), row 408 - 200.
+        const QRgb drawn =
+            RgbOf(c.Draw == ShowGraph01::ShowAproxCurve
+                      ? MainData::AproxColor
+                      : (c.Draw == ShowGraph01::ShowBasisSeries ? MainData::BasisColor
+                                                                : MainData::TabFunColor));
+        EXPECT_EQ(PixelAt(c.Plot, 8 + c.Plot.PlotWidth / 2, 208), drawn);
+
+        ShowGraph01::ClearAllGraphs();
+        EXPECT_TRUE(hint->isHidden());
+        EXPECT_EQ(c.Plot.TitleLabel->text(), c.Plot.Caption);
+    }
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(ShowGraph01Test, IndexLabelsOfManyStemsAreThinnedAndTheFirstAndLastAlwaysShow) {
+    using TKind = TGraphXY::TDrawn::TKind;
+    for (const int count : {3, 40, 1001, 65535}) {
+        SCOPED_TRACE(count);
+        ShowGraph01::ClearSpectrGraph();
+        const std::vector<double> amplitudes(static_cast<std::size_t>(count), 1.0);
+        ShowGraph01::ShowSpectrum(amplitudes.data(), count, Red);
+        const TGraphXY& plot = Spectr();
+        // The cells of the index labels, left to right.
+        std::vector<int> indices;
+        std::vector<QRect> cells;
+        for (const auto& drawn : plot.Record()) {
+            if (drawn.Kind != TKind::Text && drawn.Kind != TKind::TextWithin) continue;
+            const int width = plot.TextWidth(drawn.Text);
+            int left = plot.XToPixel(drawn.X1) + 2;
+            if (drawn.Kind == TKind::TextWithin) left = std::min(left, Width(plot) - width);
+            indices.push_back(drawn.Text.toInt());
+            cells.emplace_back(left, plot.YToPixel(0) + 2, width, plot.TextHeight());
+        }
+        ASSERT_GE(indices.size(), 2u);
+        EXPECT_EQ(indices.front(), 0);
+        EXPECT_EQ(indices.back(), count - 1);
+        // All of them when they fit: three stems of 734 / 4 pixels apart.
+        if (count == 3) {
+            EXPECT_EQ(indices, (std::vector<int>{0, 1, 2}));
+        }
+        // The others stand at multiples of one step of 1, 2, 5, 10, 20, 50, ...
+        const int step = indices.size() > 2 ? indices[1] : 1;
+        int decade = 1;
+        while (decade * 10 <= step) decade *= 10;
+        EXPECT_TRUE(step == decade || step == 2 * decade || step == 5 * decade) << step;
+        for (std::size_t k = 1; k + 1 < indices.size(); ++k) EXPECT_EQ(indices[k], int(k) * step);
+        for (std::size_t k = 1; k < cells.size(); ++k) {
+            EXPECT_LT(cells[k - 1].right(), cells[k].left()) << indices[k];
+        }
+        EXPECT_LE(cells.back().right(), Width(plot) - 1);
+        EXPECT_TRUE(AnyIn(plot, cells.back(), RgbOf(Red)));
+    }
 }
 
 TEST_F(ShowGraph01Test, AmplitudeLabelsStandAtTheStemTopsOnlyWhenChosen) {
@@ -502,14 +622,14 @@ TEST_F(ShowGraph01Test, SeriesValueComesFromTheLastMethodOverAllOrTheTickedTerms
     };
     for (const auto& c : cases) {
         const double x = c.kind == 2 ? 1.0 : 2.0;
-        EXPECT_NEAR(ShowGraph01::CalcSeriesValue(c.mode, c.kind, c.type, x), c.expected, 1e-12)
+        EXPECT_NEAR(AprroxCentr01::CalcSeriesValue(c.mode, c.kind, c.type, x), c.expected, 1e-12)
             << c.mode << " " << c.kind << " " << c.type;
     }
 }
 
 TEST_F(ShowGraph01Test, AllTermsSampleTheSeriesUpToOneStepBeforeTheLastX) {
     RunQuadraticApproximation();
-    ShowGraph01::ShowBasisSeries(0, 200, 1, 1);
+    AprroxCentr01::PlotBasisSeries(0, 200, 1, 1);
     const TGraphXY& plot = Basis();
     EXPECT_EQ(plot.XMin, 0);
     EXPECT_NEAR(plot.XMax, 3.98, 1e-12);
@@ -521,24 +641,25 @@ TEST_F(ShowGraph01Test, AllTermsSampleTheSeriesUpToOneStepBeforeTheLastX) {
 
 TEST_F(ShowGraph01Test, SelectedTermsWithoutATickDrawTheFullSeriesAndWithATickAnother) {
     RunQuadraticApproximation();
-    ShowGraph01::ShowBasisSeries(0, 200, 1, 1);
+    AprroxCentr01::PlotBasisSeries(0, 200, 1, 1);
     const QImage all = Basis().Picture().copy();
     ShowGraph01::ClearBasisGraph();
-    ShowGraph01::ShowBasisSeries(1, 200, 1, 1);
+    AprroxCentr01::PlotBasisSeries(1, 200, 1, 1);
     EXPECT_EQ(Basis().Picture(), all);
 
     // Ticking the square term alone gives the curve x^2.
     basisList_.topLevelItem(2)->setCheckState(0, Qt::Checked);
     ShowGraph01::BasisItemChanged(basisList_.topLevelItem(2));
     ShowGraph01::ClearBasisGraph();
-    ShowGraph01::ShowBasisSeries(1, 200, 1, 1);
+    AprroxCentr01::PlotBasisSeries(1, 200, 1, 1);
     EXPECT_NE(Basis().Picture(), all);
     EXPECT_NEAR(Basis().YMin, 0, 1e-9);
     EXPECT_NEAR(Basis().YMax, 3.98 * 3.98, 1e-9);
 
-    // Each press adds a curve on the first scale.
-    ShowGraph01::ShowBasisSeries(0, 200, 1, 1);
+    // A press with the same ticks adds the same curve on the same scale.
+    AprroxCentr01::PlotBasisSeries(1, 200, 1, 1);
     EXPECT_NEAR(Basis().YMax, 3.98 * 3.98, 1e-9);
+    EXPECT_EQ(Basis().Record().size(), 2u);
     EXPECT_TRUE(Messages().empty());
 }
 
@@ -553,7 +674,7 @@ TEST_F(ShowGraph01Test, NoBasisCurveWithoutAResultOrWithoutPoints) {
     for (const auto& take : noResult) {
         const auto table = MainData::TabFun;
         take();
-        ShowGraph01::ShowBasisSeries(0, 200, 1, 1);
+        AprroxCentr01::PlotBasisSeries(0, 200, 1, 1);
         EXPECT_FALSE(Basis().IsScaled());
         MainData::TabFun = table;
         MainData::LastMethodKind = 1;
@@ -629,7 +750,7 @@ TEST_F(ShowGraph01Test, FreeGraphsRemovesThePlotsAndLaterCommandsDoNothing) {
     ShowGraph01::ShowTabFun(table, 3);
     ShowGraph01::ShowAproxCurve(table, 3);
     ShowGraph01::ShowSpectrum(MainData::Spectrum.data(), 3, Red);
-    ShowGraph01::ShowBasisSeries(0, 200, 1, 1);
+    AprroxCentr01::PlotBasisSeries(0, 200, 1, 1);
     ShowGraph01::ClearAllGraphs();
     ShowGraph01::SaveGraphAsJPEG(u'F', TempPath("graph.jpg"));
     Platform::Script::QueueColor(Red);
@@ -690,8 +811,82 @@ TEST_F(SaveGraphTest, TheDialogAsksForAJpegAndTheNameGetsItsExtension) {
     ASSERT_EQ(shown.size(), std::size(cases));
     EXPECT_TRUE(shown[0].SaveMode);
     EXPECT_EQ(shown[0].Title, U("СОХРАНИТЬ КАК ..."));
-    EXPECT_EQ(shown[0].Filter, "Graphics files (*.jpg)|*.jpg");
+    EXPECT_EQ(shown[0].Filter,
+              "Graphics files (*.jpg)|*.jpg|PNG files (*.png)|*.png|SVG files (*.svg)|*.svg|PDF "
+              "files (*.pdf)|*.pdf|Bitmap files (*.bmp)|*.bmp");
     EXPECT_TRUE(Messages().empty());
+}
+
+// The kind of a file by its first bytes.
+QString KindOf(const QByteArray& bytes) {
+    if (bytes.startsWith("\xFF\xD8")) return QStringLiteral("JPEG");
+    if (bytes.startsWith("\x89PNG")) return QStringLiteral("PNG");
+    if (bytes.startsWith("<?xml") && bytes.contains("<svg")) return QStringLiteral("SVG");
+    if (bytes.startsWith("%PDF")) return QStringLiteral("PDF");
+    if (bytes.startsWith("BM")) return QStringLiteral("BMP");
+    return QString();
+}
+
+TEST_F(SaveGraphTest, TheFormatFollowsTheExtensionOrElseTheChosenFilter) {
+    Platform::Script::SetFormHook([](QDialog& form) { form.accept(); });  // the resolution
+    struct {
+        const char* typed;
+        int filter;  // 1 JPEG, 2 PNG, 3 SVG, 4 PDF, 5 BMP
+        const char* written;
+        const char* kind;
+    } const cases[] = {
+        {"graph", 1, "graph.jpg", "JPEG"},        {"graph", 2, "graph.png", "PNG"},
+        {"graph", 3, "graph.svg", "SVG"},         {"graph", 4, "graph.pdf", "PDF"},
+        {"graph", 5, "graph.bmp", "BMP"},         {"plot.PNG", 1, "plot.png", "PNG"},
+        {"plot.Jpeg", 3, "plot.jpeg", "JPEG"},    {"plot.svg", 4, "plot.svg", "SVG"},
+        {"graph.old", 4, "graph.old.pdf", "PDF"}, {"report.v2.pdf", 2, "report.v2.pdf", "PDF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Platform::Script::QueueFileName(TempPath(QLatin1String(c.typed)), c.filter);
+        ShowGraph01::SaveGraphDialog(u'F', dialog_);
+        EXPECT_EQ(KindOf(TestSupport::ReadBytes(TempPath(QLatin1String(c.written)))),
+                  QLatin1String(c.kind));
+        EXPECT_EQ(dialog_.FilterIndex, c.filter);
+    }
+    // Only the PNG pictures asked for a resolution.
+    EXPECT_EQ(Platform::Script::Forms().size(), 2u);
+    EXPECT_FALSE(Platform::FileExists(TempPath("plot.PNG")));
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(SaveGraphTest, APngAsksForItsResolutionAndRemembersTheLastOne) {
+    Platform::Settings().remove(QStringLiteral("Plots/PngResolution"));
+    std::vector<int> offered;
+    int answer = 0;
+    Platform::Script::SetFormHook([&](QDialog& form) {
+        EXPECT_EQ(form.objectName(), "ResolutionDialog");
+        auto* spin = form.findChild<QSpinBox*>(QStringLiteral("SpinResolution"));
+        ASSERT_NE(spin, nullptr);
+        offered.push_back(spin->value());
+        if (answer == 0) {
+            form.findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
+            return;
+        }
+        spin->setValue(answer);
+        // The size the picture gets: 751 x 417 at 96 dpi.
+        EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("LabelSize"))->text(),
+                  answer == 150 ? U("1173 x 652 точек") : U("2347 x 1303 точек"));
+        form.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    const QString path = TempPath("graph.png");
+    const struct {
+        int answer;
+        QSize size;  // 0 x 0: no file, cancelled
+    } presses[] = {{300, {2347, 1303}}, {150, {1173, 652}}, {0, {0, 0}}, {300, {2347, 1303}}};
+    for (const auto& press : presses) {
+        answer = press.answer;
+        QFile::remove(path);
+        Platform::Script::QueueFileName(path, 2);
+        ShowGraph01::SaveGraphDialog(u'F', dialog_);
+        EXPECT_EQ(QImage(path).size(), press.size) << press.answer;
+    }
+    EXPECT_EQ(offered, (std::vector<int>{300, 300, 150, 150}));
 }
 
 TEST_F(SaveGraphTest, AnExistingFileIsReplacedOnlyAfterYes) {

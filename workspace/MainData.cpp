@@ -51,6 +51,7 @@ QPointer<Platform::TStringGrid> PointGrid;
 QPointer<Platform::TStringGrid> CoeffGrid;
 QPointer<QLabel> TermFormText;
 QPointer<QTreeWidget> BasisList;
+QPointer<QLabel> RelativeErrorText;
 
 }  // namespace
 
@@ -77,6 +78,7 @@ void InitWorkspace() {
     CoeffGrid = nullptr;
     TermFormText = nullptr;
     BasisList = nullptr;
+    RelativeErrorText = nullptr;
 }
 
 void BindWorkspace(QComboBox* methodList, Platform::TStringGrid* pointGrid,
@@ -92,6 +94,10 @@ void BindWorkspace(QComboBox* methodList, Platform::TStringGrid* pointGrid,
     MethodList->setEditText(QString());
     for (const TSelectorData& row : SelectorTable) MethodList->addItem(row.MethodName);
     MethodList->setCurrentIndex(0);
+}
+
+void BindRelativeErrorText(QLabel* relativeErrorText) {
+    RelativeErrorText = relativeErrorText;
 }
 
 void ClearBasisList() {
@@ -110,6 +116,7 @@ void ResetAproxResults() {
         }
     }
     if (TermFormText) TermFormText->setText(QStringLiteral(" "));
+    if (RelativeErrorText) RelativeErrorText->clear();
     PowerCoeffs.clear();
     FourierCoeffs.clear();
     AproxFun.clear();

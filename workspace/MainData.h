@@ -69,10 +69,14 @@ void InitWorkspace();
 void BindWorkspace(QComboBox* methodList, Platform::TStringGrid* pointGrid,
                    Platform::TStringGrid* coeffGrid, QLabel* termFormText, QTreeWidget* basisList);
 
+// Stores the relative-error text of the last run, which ResetAproxResults empties.
+void BindRelativeErrorText(QLabel* relativeErrorText);
+
 // Empties the basis list and BasisSelection.
 void ClearBasisList();
 
-// Discards the results of the last run (grid, term text, coefficient arrays, basis list).
+// Discards the results of the last run (grid, term text, relative-error text, coefficient
+// arrays, basis list).
 void ResetAproxResults();
 
 }  // namespace MainData
