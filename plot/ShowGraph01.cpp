@@ -70,6 +70,21 @@ void FitOrStartAfresh(TGraphXY& plot, double xMin, double xMax, double yMin, dou
     plot.SetHint(AfreshHint, AfreshDetails);
 }
 
+// Table points and curves are drawn over a plot as long as they stay near its window: some of
+// them may reach past its edges, as the table's points do around the series fitted to them, or
+// a series overshooting its points near the ends of the table. Those parts are cut at the edge,
+// and the drawing still shows within the window. A drawing that stays off the window, or reaches
+// more than the window's own size beyond one of its edges, would show little or nothing of
+// itself: the plot starts afresh for it.
+bool NearWindow(const TGraphXY& plot, double xMin, double xMax, double yMin, double yMax) {
+    const double width = plot.XMax - plot.XMin;
+    const double height = plot.YMax - plot.YMin;
+    const bool crosses =
+        xMin <= plot.XMax && xMax >= plot.XMin && yMin <= plot.YMax && yMax >= plot.YMin;
+    return crosses && xMin >= plot.XMin - width && xMax <= plot.XMax + width &&
+           yMin >= plot.YMin - height && yMax <= plot.YMax + height;
+}
+
 void FitOrStartAfresh(TGraphXY& plot, const Common::TPointXY* points, int count) {
     if (!plot.IsScaled() || points == nullptr || count <= 0) return;
     double xMin = points[0].X;
@@ -83,6 +98,7 @@ void FitOrStartAfresh(TGraphXY& plot, const Common::TPointXY* points, int count)
         if (!(points[i].Y >= yMin)) yMin = points[i].Y;
         if (!(points[i].Y <= yMax)) yMax = points[i].Y;
     }
+    if (NearWindow(plot, xMin, xMax, yMin, yMax)) return;
     FitOrStartAfresh(plot, xMin, xMax, yMin, yMax);
 }
 

@@ -539,6 +539,46 @@ TEST_F(ShowGraph01Test, ADrawingOutsideThePictureStartsItsPlotAfreshAndOneInside
     EXPECT_TRUE(Messages().empty());
 }
 
+// The table's points scatter around the series fitted to them, and a series may overshoot its
+// points near the ends of the table: the second drawing reaches past the first one's window and
+// is drawn over it in that window. Only a drawing reaching beyond the window by more than the
+// window's own size starts the plot afresh.
+TEST_F(ShowGraph01Test, ADrawingReachingALittlePastTheWindowIsDrawnOverIt) {
+    // The curve y = x on 0..1 scales the plot to X 0..1, Y 0..1.
+    const TPointXY curve[] = {{0, 0}, {0.5, 0.5}, {1, 1}};
+    const TPointXY scatter[] = {{0, -0.3}, {0.5, 0.9}, {1, 1.8}};
+    const TPointXY overshoot[] = {{-0.5, 0}, {0.5, 0.5}, {1, 2.1}};
+    struct {
+        const char* Name;
+        TGraphXY& Plot;
+        void (*First)(const TPointXY*, int);
+        void (*Second)(const TPointXY*, int);
+    } const cases[] = {
+        {"points around the series", Func(), ShowGraph01::ShowAproxCurve, ShowGraph01::ShowTabFun},
+        {"a series over the points", Func(), ShowGraph01::ShowTabFun, ShowGraph01::ShowAproxCurve},
+        {"points on the basis plot", Basis(), ShowGraph01::ShowBasisSeries,
+         ShowGraph01::ShowTabFunOnBasis},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ShowGraph01::ClearAllGraphs();
+        c.First(curve, 3);
+        const std::size_t drawnOnce = c.Plot.Record().size();
+        c.Second(scatter, 3);
+        EXPECT_EQ(c.Plot.XMax, 1);
+        EXPECT_EQ(c.Plot.YMax, 1);
+        EXPECT_GT(c.Plot.Record().size(), drawnOnce);
+        EXPECT_TRUE(c.Plot.Hint().isEmpty());
+
+        // Y up to 2.1 on a window of Y 0..1: more than its height above it.
+        c.Second(overshoot, 3);
+        EXPECT_EQ(c.Plot.XMin, -0.5);
+        EXPECT_EQ(c.Plot.YMax, 2.1);
+        EXPECT_EQ(c.Plot.Hint(), U("Масштаб изменен: прежние графики стерты"));
+    }
+    EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(ShowGraph01Test, IndexLabelsOfManyStemsAreThinnedAndTheFirstAndLastAlwaysShow) {
     using TKind = TGraphXY::TDrawn::TKind;
     for (const int count : {3, 40, 1001, 65535}) {
