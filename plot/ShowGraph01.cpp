@@ -294,6 +294,7 @@ QString JpegFileOf(const QString& name) {
 void SaveGraphDialog(QChar viewLetter, Platform::TFileDialog& saveDialog) {
     saveDialog.Title = QStringLiteral("СОХРАНИТЬ КАК ...");
     saveDialog.Filter = QStringLiteral("Graphics files (*.jpg)|*.jpg");
+    saveDialog.Kind = Platform::TFileKind::Picture;
     if (!Platform::ExecuteFileDialog(saveDialog)) return;
 
     const QString name =

@@ -240,6 +240,7 @@ void ImportTabFunFile(Platform::TFileDialog& openDialog) {
 
 QString SelectImportFile(Platform::TFileDialog& openDialog) {
     openDialog.Filter = ImportFilter;
+    openDialog.Kind = Platform::TFileKind::Import;
     if (!Platform::ExecuteFileDialog(openDialog)) return QString();
     return openDialog.FileName;
 }
