@@ -45,6 +45,7 @@
 
 namespace {
 
+using TestSupport::Type;
 using TestSupport::U;
 
 class MainWindowTest : public TestSupport::TWindowTest {
@@ -64,15 +65,6 @@ protected:
         return xs;
     }
 
-    // Types the text into the widget one character at a time, as the keyboard would.
-    static void Type(QWidget* widget, const QString& text) {
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(widget, &press);
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(widget, &release);
-        }
-    }
     // The text of the only box shown since the script was last reset; empty when none or more.
     static QString OnlyMessage() {
         const auto& shown = Platform::Script::Messages();

@@ -2,9 +2,12 @@
 // Helpers shared by the tests: regional settings, scripted answers, temporary files.
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QByteArray>
+#include <QKeyEvent>
 #include <QString>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <ostream>
 
 #include "common/Regional.h"
@@ -26,6 +29,17 @@ namespace TestSupport {
 // A QString from a UTF-8 literal (the sources are UTF-8; the expected texts are Russian).
 inline QString U(const char* text) {
     return QString::fromUtf8(text);
+}
+
+// Types the text into the widget one character at a time, as the keyboard does (also the
+// letters QTest cannot name as keys).
+inline void Type(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
 }
 
 inline void UseRussianSettings() {
