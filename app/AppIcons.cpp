@@ -341,6 +341,14 @@ QIcon PastePoints() {
     });
 }
 
+QIcon UndoChange() {
+    return Standard(QStyle::SP_ArrowBack);
+}
+
+QIcon RedoChange() {
+    return Standard(QStyle::SP_ArrowForward);
+}
+
 QIcon Approximate() {
     return Drawn([](QPainter& p) {
         Points(p);

@@ -32,6 +32,8 @@ QIcon DeletePoint();
 QIcon SortPoints();
 QIcon CopyPoints();
 QIcon PastePoints();
+QIcon UndoChange();
+QIcon RedoChange();
 
 // Operations.
 QIcon Approximate();

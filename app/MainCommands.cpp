@@ -79,18 +79,34 @@ void TFormMain::CreateCommands() {
     // and go at run time (a list of recent files) are added to Menu("MenuFiles") directly.
     const TCommand table[] = {
         // "Файлы"
+        // The commands that replace the table ask first whether to save a changed one.
         {.Name = "N2",
          .Text = QStringLiteral("Создать (New)"),
          .Icon = AppIcons::NewTable(),
-         .Handler = [] { GridEditor01::NewTabFun(GridEditor01::NewTableDescription); }},
+         .Handler =
+             [this] {
+                 if (!GridEditor01::MayReplaceTable(SaveDialog1)) return;
+                 GridEditor01::RunAsOneStep(GridEditor01::NewTableStep, [] {
+                     GridEditor01::NewTabFun(GridEditor01::NewTableDescription);
+                 });
+             }},
         {.Name = "N3",
          .Text = QStringLiteral("Загрузить (Open)"),
          .Icon = AppIcons::OpenTable(),
-         .Handler = [this] { GridEditor01::OpenTabFunFile(OpenDialog1, SGEditor1); }},
+         .Handler =
+             [this] {
+                 if (!GridEditor01::MayReplaceTable(SaveDialog1)) return;
+                 GridEditor01::OpenTabFunFile(OpenDialog1, SGEditor1);
+             }},
         {.Name = "N35",
          .Text = QStringLiteral("Импортировать"),
          .Icon = AppIcons::ImportTable(),
-         .Handler = [] { ImportDialog01::ShowImportDialog(); }},
+         .Handler =
+             [this] {
+                 if (!GridEditor01::MayReplaceTable(SaveDialog1)) return;
+                 GridEditor01::RunAsOneStep(GridEditor01::ImportStep,
+                                            [] { ImportDialog01::ShowImportDialog(); });
+             }},
         {.Name = "N4",
          .Text = QStringLiteral("Сохранить (Save)"),
          .Icon = AppIcons::SaveTable(),
@@ -104,7 +120,19 @@ void TFormMain::CreateCommands() {
          .Icon = AppIcons::Exit(),
          .Handler = [this] { close(); }},
 
-        // "Редактирование", and the grid's pop-up menu
+        // "Редактирование", and the grid's pop-up menu. The undo and redo items are named after
+        // the step they undo or redo (FollowTableHistory); in a text box, a cell editor and the
+        // journal the keys undo and redo the typing there.
+        {.Name = "N39",
+         .Text = QStringLiteral("Отменить"),
+         .Icon = AppIcons::UndoChange(),
+         .Keys = {Ctrl(Qt::Key_Z)},
+         .Handler = [] { GridEditor01::UndoTableChange(); }},
+        {.Name = "N40",
+         .Text = QStringLiteral("Повторить"),
+         .Icon = AppIcons::RedoChange(),
+         .Keys = {Ctrl(Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+         .Handler = [] { GridEditor01::RedoTableChange(); }},
         {.Name = "N9",
          .Text = QStringLiteral("Добавить точку в начало"),
          .Icon = AppIcons::AddPointFirst(),
@@ -296,7 +324,7 @@ void TFormMain::CreateMenus() {
          .OnMenuBar = true},
         {.Name = "MenuEdit",
          .Title = QStringLiteral("Редактирование"),
-         .Items = {"N9", "N10", "N14", "N17", "-", "N15"},
+         .Items = {"N39", "N40", "-", "N9", "N10", "N14", "N17", "-", "N15"},
          .OnMenuBar = true},
         {.Name = "MenuGraphs",
          .Title = QStringLiteral("Графики"),
@@ -319,7 +347,7 @@ void TFormMain::CreateMenus() {
          .Items = {"N30"},
          .OnMenuBar = true},
         {.Name = "PopupMenuSGEditor",
-         .Items = {"N9", "N10", "N14", "N17", "-", "N15", "-", "N36", "N37"}},
+         .Items = {"N39", "N40", "-", "N9", "N10", "N14", "N17", "-", "N15", "-", "N36", "N37"}},
         {.Name = "PopupMenuKoeff", .Items = {"N38"}},
     };
 

@@ -42,15 +42,18 @@ void ShowDescription(const QString& text) {
 
 namespace State {
 
-bool TableChanged = false;
 bool FileTakenInPart = false;
 QString DescriptionShown;
 
-void SetTableChanged(bool changed) {
-    TableChanged = changed;
-}
-
 }  // namespace State
+
+namespace {
+
+// The table (its points or its description) changed after it was last created, loaded,
+// imported or saved; set only through SetTableChanged.
+bool TableChanged = false;
+
+}  // namespace
 
 using Controls::Grid;
 using Controls::MainWindow;
@@ -156,16 +159,16 @@ void NewTabFun(const QString& description) {
     MainData::TabFun = {{1.0, 0.0}, {2.0, 0.0}, {3.0, 0.0}};
     if (Grid) Grid->SetRowCount(4);
     TabFunToGrid();
-    State::SetTableChanged(false);
+    SetTableChanged(false);
     State::FileTakenInPart = false;
 }
 
 bool IsTableChanged() {
-    return State::TableChanged;
+    return TableChanged;
 }
 
-void MarkTableChanged() {
-    State::SetTableChanged(true);
+void SetTableChanged(bool changed) {
+    TableChanged = changed;
 }
 
 void ShowTabFunTitle() {

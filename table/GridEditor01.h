@@ -42,8 +42,9 @@ void NewTabFun(const QString& description);
 // imported or saved: the commands that would throw it away ask first when it did. Undoing and
 // redoing the table's history brings the mark back to what it was at that step.
 bool IsTableChanged();
-// Called by every command that changes the table.
-void MarkTableChanged();
+// Sets that state: true from every command that changes the table, false when the table stands
+// as created, loaded, imported or saved.
+void SetTableChanged(bool changed);
 
 // The question before a command throws away a changed table ("Создать (New)", "Загрузить
 // (Open)", "Импортировать", a file dropped on the window or picked from the recent files): True

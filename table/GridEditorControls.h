@@ -33,18 +33,12 @@ void ShowDescription(const QString& text);
 
 namespace GridEditor01::State {
 
-// The table (its points or its description) changed after it was last created, loaded,
-// imported or saved.
-extern bool TableChanged;
 // The table was taken from its file with errors (values read as 0, lines skipped) or with its
 // description cut: it does not hold the whole file, so Save asks for the name first instead of
 // writing over the file.
 extern bool FileTakenInPart;
 // The description as it stood before the user's last edit of it.
 extern QString DescriptionShown;
-
-// Sets the changed mark (a table that can be lost unsaved).
-void SetTableChanged(bool changed);
 
 }  // namespace GridEditor01::State
 

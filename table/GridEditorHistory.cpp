@@ -289,13 +289,13 @@ void UpdateChangedMark() {
     if (!unchanged && index > 0) {
         unchanged = static_cast<const TTableChange*>(Stack->command(index - 1))->IsFreshTable();
     }
-    State::SetTableChanged(!unchanged);
+    SetTableChanged(!unchanged);
 }
 
 void Record(TTableChange* change) {
     if (!Stack || WholeStepDepth > 0) {
         delete change;
-        State::SetTableChanged(true);
+        SetTableChanged(true);
         return;
     }
     Stack->push(change);
@@ -361,13 +361,13 @@ void Bind(QObject* owner) {
 void Clear() {
     ++MergeSerial;
     if (Stack) Stack->clear();
-    State::SetTableChanged(false);
+    SetTableChanged(false);
 }
 
 void NoteSaved() {
     ++MergeSerial;
     if (Stack) Stack->setClean();
-    State::SetTableChanged(false);
+    SetTableChanged(false);
 }
 
 void RecordCellEdit(int index, int col, double before, int flagBefore, int editorCount) {

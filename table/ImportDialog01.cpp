@@ -34,6 +34,8 @@ namespace {
 
 // The main window's open-file dialog, shared with the .tf1 load.
 Platform::TFileDialog* OpenDialog = nullptr;
+// The file the dialog was opened with; empty when OK asks for one.
+QString GivenFile;
 
 // The dialog's choice when it starts.
 constexpr int StartItem = TabItem;
@@ -218,8 +220,11 @@ void CreateImportDialog(QWidget* owner) {
     OKBottomDlg = new TOKBottomDlg(owner);
 }
 
-void ShowImportDialog() {
-    if (OKBottomDlg) Platform::ExecuteModalForm(*OKBottomDlg);
+void ShowImportDialog(const QString& fileName) {
+    if (!OKBottomDlg) return;
+    GivenFile = fileName;
+    Platform::ExecuteModalForm(*OKBottomDlg);
+    GivenFile.clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -230,8 +235,9 @@ void BindImportDialog(Platform::TFileDialog* openDialog) {
 }
 
 void ImportTabFunFile(Platform::TFileDialog& openDialog) {
-    const QString path = SelectImportFile(openDialog);
+    const QString path = GivenFile.isEmpty() ? SelectImportFile(openDialog) : GivenFile;
     if (path.isEmpty()) return;
+    Platform::RememberFolder(Platform::TFileKind::Import, path);
     ImportTabFunText(path);
     GridEditor01::TabFunToGrid();
     // The new points have their own scale: drawn over the old table's, they could lie outside.

@@ -68,14 +68,16 @@ extern QPointer<TOKBottomDlg> OKBottomDlg;
 
 // Creates the import dialog, owned by the main window.
 void CreateImportDialog(QWidget* owner);
-// "Импортировать": shows the import dialog modally; nothing when it has not been created.
-void ShowImportDialog();
+// "Импортировать": shows the import dialog modally; nothing when it has not been created. With a
+// file name (a text file dropped on the window) the dialog opens with that file chosen: OK
+// imports it without asking for a file.
+void ShowImportDialog(const QString& fileName = QString());
 
 // Hands over the main window's open-file dialog, which the import shares with the .tf1 load.
 void BindImportDialog(Platform::TFileDialog* openDialog);
 
-// Asks for the text file and imports it; the grid then shows the new table and the plots are
-// cleared. A cancelled choice changes nothing.
+// Asks for the text file (unless the dialog was opened with one) and imports it; the grid then
+// shows the new table and the plots are cleared. A cancelled choice changes nothing.
 void ImportTabFunFile(Platform::TFileDialog& openDialog);
 // Shows the open dialog for a text file; the chosen full path, or empty when cancelled.
 QString SelectImportFile(Platform::TFileDialog& openDialog);
