@@ -101,6 +101,7 @@ void TFormMain::ShowRecentFiles() {
     QMenu* files = Menu(QStringLiteral("MenuFiles"));
     for (QAction* item : RecentFileItems) {
         files->removeAction(item);
+        item->setObjectName(QString());
         item->deleteLater();  // it may be the item whose command changed the list
     }
     RecentFileItems.clear();

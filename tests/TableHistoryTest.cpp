@@ -1,63 +1,25 @@
-// The history of the point table: every kind of change undone and redone bit for bit, with the
-// sort flag and the changed mark; steps of typing; a load's fresh history; the recent files.
+// The history of the point table (every kind of change undone and redone bit for bit is tested
+// through the window): the notices, steps of typing, the changed mark along the steps, a load's
+// fresh history; the recent files.
 
 #include <QLineEdit>
 #include <QSettings>
 #include <QTest>
 #include <QUndoStack>
-#include <bit>
-#include <cstdint>
-#include <functional>
 
 #include "TableFixture.h"
-#include "platform/Clipboard.h"
 #include "platform/Settings.h"
-#include "table/ImportDialog01.h"
 #include "table/RecentFiles.h"
 
 namespace {
 
 using TestSupport::U;
 
-using TBits = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
-
-// Everything of the table a step may change, the numbers as their bits.
-struct TTableShot {
-    TBits Points;
-    QStringList GridRows;
-    QString Description;
-    QString FileName;
-    int SortFlag;
-    bool Changed;
-
-    bool operator==(const TTableShot&) const = default;
-};
-
-void PrintTo(const TTableShot& shot, std::ostream* out) {
-    *out << shot.Points.size() << " points, " << shot.GridRows.join(' ').toStdString() << ", "
-         << shot.Description.toStdString() << ", file " << shot.FileName.toStdString() << ", flag "
-         << shot.SortFlag << ", changed " << shot.Changed;
-}
-
 class TableHistoryTest : public TestSupport::TTableTest {
 protected:
     void SetUp() override {
         TTableTest::SetUp();
         RecentFiles::Clear();
-    }
-
-    TTableShot Shot() const {
-        TTableShot shot{{},
-                        GridRows(),
-                        desc_->text(),
-                        MainData::TabFunFileName,
-                        MainData::NeedSortFlag,
-                        GridEditor01::IsTableChanged()};
-        for (const Common::TPointXY& p : MainData::TabFun) {
-            shot.Points.emplace_back(std::bit_cast<std::uint64_t>(p.X),
-                                     std::bit_cast<std::uint64_t>(p.Y));
-        }
-        return shot;
     }
 
     static QUndoStack& History() { return *GridEditor01::TableHistory(); }
@@ -69,87 +31,7 @@ protected:
         return WriteLines(name, {"PROGRAMM=TABLIX02", "PROJECT=опыт", "X0=1", "Y0=10", "X1=2",
                                  "Y1=20", "X2=3", "Y2=30", "X3=4", "Y3=40"});
     }
-
-    Platform::TFileDialog openDialog_;
 };
-
-// Values that 15 digits do not give back (0.30000000000000004 is shown as 0,3), a negative zero
-// and a subnormal number: an undo that went through the grid's texts would change them.
-const std::vector<Common::TPointXY> Awkward = {
-    {0.30000000000000004, 5}, {-0.0, 4.9e-324}, {2.0000000000000004, -3}, {1, 7}};
-
-TEST_F(TableHistoryTest, EveryKindOfChangeIsUndoneAndRedoneBitForBit) {
-    const QString imported = TempPath("import.txt");
-    TestSupport::WriteBytes(imported, "5\t6\r\n7\t8\r\n9\t10\r\n");
-    const struct {
-        const char* Undo;  // the item's text after "Отменить"
-        std::function<void()> Change;
-        bool ChangedAfter;
-    } changes[] = {
-        {"изменение X точки 0", [this] { grid_->TypeIntoCell(1, 1, "-7,25", true); }, true},
-        {"изменение Y точки 1", [this] { grid_->TypeIntoCell(2, 2, "-", true); }, true},
-        {"добавление точки в начало", [] { GridEditor01::EditTabFunPoint(u'I', u'U', 0); }, true},
-        {"добавление точки в конец", [] { GridEditor01::EditTabFunPoint(u'I', u'D', 0); }, true},
-        {"дублирование точки", [] { GridEditor01::EditTabFunPoint(u'I', u'C', 1); }, true},
-        {"удаление точки", [] { GridEditor01::EditTabFunPoint(u'D', u'C', 1); }, true},
-        {"сортировку точек по Х", [] { GridEditor01::SortTabFunByX(); }, true},
-        {"вставку точек",
-         [] {
-             Platform::SetClipboardText("8\t9\n-1;2\n");
-             GridEditor01::PasteTabFunPoints(0);
-         },
-         true},
-        {"изменение описания",
-         [this] {
-             desc_->setFocus();
-             QTest::keyClick(desc_, Qt::Key_End);
-             TestSupport::Type(desc_, U(", опыт 2"));
-             QTest::keyClick(desc_, Qt::Key_Backspace);
-         },
-         true},
-        {"создание новой таблицы",
-         [] {
-             GridEditor01::RunAsOneStep(GridEditor01::NewTableStep, [] {
-                 GridEditor01::NewTabFun(GridEditor01::NewTableDescription);
-             });
-         },
-         false},
-        {"импорт файла",
-         [this, &imported] {
-             Platform::Script::QueueFileName(imported);
-             GridEditor01::RunAsOneStep(GridEditor01::ImportStep,
-                                        [&] { ImportDialog01::ImportTabFunFile(openDialog_); });
-         },
-         false},
-    };
-    for (const auto& c : changes) {
-        SCOPED_TRACE(c.Undo);
-        Load(TableFile("loaded.tf1"));
-        MainData::TabFun = Awkward;
-        GridEditor01::TabFunToGrid();
-        GridEditor01::CheckSortTabFun();
-        const TTableShot before = Shot();
-        ASSERT_EQ(before.SortFlag, 1);
-        ASSERT_FALSE(before.Changed);
-
-        c.Change();
-        // A typed cell shows the text as typed ("-") until the table is written to the grid.
-        GridEditor01::TabFunToGrid();
-        const TTableShot after = Shot();
-        ASSERT_NE(after, before);
-        EXPECT_EQ(after.Changed, c.ChangedAfter);
-        EXPECT_EQ(History().count(), 1);  // the change is one step, however it was typed
-        EXPECT_EQ(History().undoText(), U(c.Undo));
-
-        GridEditor01::UndoTableChange();
-        EXPECT_EQ(Shot(), before);
-        EXPECT_EQ(History().redoText(), U(c.Undo));
-        GridEditor01::RedoTableChange();
-        EXPECT_EQ(Shot(), after);
-        GridEditor01::UndoTableChange();
-        EXPECT_EQ(Shot(), before);
-    }
-}
 
 TEST_F(TableHistoryTest, UndoingAndRedoingWritesANotice) {
     GridEditor01::EditTabFunPoint(u'I', u'D', 0);
