@@ -7,10 +7,6 @@
 
 class QWidget;
 
-namespace Main {
-class TFormMain;
-}
-
 namespace Application {
 
 int Run(int argc, char* argv[]);
