@@ -205,21 +205,26 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // Only these events are looked at: the others come also while the view is being
+        // destroyed, when it is no longer one.
+        const QEvent::Type type = event->type();
+        if (type != QEvent::ContextMenu && type != QEvent::ShortcutOverride &&
+            type != QEvent::KeyPress) {
+            return false;
+        }
         if (!View) return false;
-        if (event->type() == QEvent::ContextMenu && watched == View->viewport()) {
+        if (type == QEvent::ContextMenu) {
+            if (watched != View->viewport()) return false;
             ShowContextMenu(*static_cast<QContextMenuEvent*>(event));
             return true;
         }
         if (watched != View || View->isReadOnly()) return false;
-        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) {
-            return false;
-        }
         auto* key = static_cast<QKeyEvent*>(event);
         const bool undo = IsUndoKey(key);
         if (!undo && !IsRedoKey(key)) return false;
         // The keys stay the journal's own: the window's undo of the table does not see them.
         key->accept();
-        if (event->type() == QEvent::KeyPress) undo ? Undo() : Redo();
+        if (type == QEvent::KeyPress) undo ? Undo() : Redo();
         return true;
     }
 };
