@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QUndoStack>
 #include <memory>
+#include <utility>
 
 namespace Report01::Typing {
 
@@ -29,6 +30,8 @@ QString Shadow;
 // Typing joins the last edit only while nothing else happened in between: the program writing,
 // an undo or a redo start a new edit.
 int EditSerial = 0;
+// The text the program is inserting, as the view will hold it; empty when none is announced.
+QString ProgramText;
 
 QString DocumentText(int from, int count) {
     QTextCursor cursor(View->document());
@@ -157,13 +160,16 @@ void ContentsChange(int position, int removed, int added) {
         if (byUser && Stack) Stack->clear();
         return;
     }
-    QString removedText = Shadow.mid(position, removed);
-    QString addedText = DocumentText(position, added);
-    Shadow.replace(position, removed, addedText);
+    QString addedText = !ProgramText.isEmpty() && ProgramText.size() == added
+                            ? std::exchange(ProgramText, QString())
+                            : DocumentText(position, added);
     if (!byUser) {
+        Shadow.replace(position, removed, addedText);
         if (!Replaying) ++EditSerial;
         return;
     }
+    QString removedText = Shadow.mid(position, removed);
+    Shadow.replace(position, removed, addedText);
     if (removedText == addedText || !Stack) return;  // a change of format only
     Stack->push(new TTypedEdit(position, std::move(removedText), std::move(addedText)));
 }
@@ -256,6 +262,12 @@ TProgramWriting::TProgramWriting() {
 
 TProgramWriting::~TProgramWriting() {
     --ProgramWriting;
+}
+
+void NoteProgramText(const QString& text) {
+    // A line break becomes the end of a block, which the view counts as one character.
+    ProgramText = text;
+    ProgramText.replace(QLatin1Char('\n'), QChar::ParagraphSeparator);
 }
 
 void Forget() {

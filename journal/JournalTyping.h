@@ -3,6 +3,8 @@
 // user's own history of edits, undone and redone with the usual keys, which never reaches the
 // program's lines, and whether typed text is still unsaved. Only Report01 uses it.
 
+#include <QString>
+
 class QPlainTextEdit;
 class QUndoStack;
 
@@ -19,6 +21,10 @@ public:
     TProgramWriting& operator=(const TProgramWriting&) = delete;
     ~TProgramWriting();
 };
+
+// The program is about to insert this text (lines joined by '\n') into the view: the change it
+// makes is taken from here instead of being read back from the view (thousands of lines at once).
+void NoteProgramText(const QString& text);
 
 // The journal was cleared: no typed text, no history.
 void Forget();

@@ -55,7 +55,9 @@ void ShowPendingLines() {
     } else if (!last.isEmpty()) {
         cursor.insertBlock();
     }
-    cursor.insertText(PendingLines.join(QLatin1Char('\n')));  // each line its own block
+    const QString text = PendingLines.join(QLatin1Char('\n'));  // each line its own block
+    Typing::NoteProgramText(text);
+    cursor.insertText(text);
     cursor.endEditBlock();
     PendingLines.clear();
     // The newest line comes into view from its beginning: a long rule line must not leave the
