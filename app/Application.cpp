@@ -1,12 +1,14 @@
 #include "app/Application.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/About.h"
 #include "app/Main.h"
@@ -26,7 +28,56 @@ bool HasDisplay() {
     return (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
+void Print(std::FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+bool IsOption(const char* argument, const char* shortName, const char* longName) {
+    return std::strcmp(argument, shortName) == 0 || std::strcmp(argument, longName) == 0;
+}
+
 }  // namespace
+
+TCommandLine ParseCommandLine(const QStringList& arguments) {
+    TCommandLine line;
+    bool optionsEnd = false;
+    for (const QString& argument : arguments) {
+        if (!optionsEnd && argument == QLatin1String("--")) {
+            optionsEnd = true;
+        } else if (!optionsEnd &&
+                   (argument == QLatin1String("-h") || argument == QLatin1String("--help"))) {
+            line.Help = true;
+        } else if (!optionsEnd &&
+                   (argument == QLatin1String("-v") || argument == QLatin1String("--version"))) {
+            line.Version = true;
+        } else if (!optionsEnd && argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
+            if (line.Error.isEmpty())
+                line.Error = QStringLiteral("неизвестный параметр ") + argument;
+        } else if (line.File.isEmpty()) {
+            line.File = argument;
+        } else if (line.Error.isEmpty()) {
+            line.Error = QStringLiteral("программа открывает только один файл");
+        }
+    }
+    return line;
+}
+
+QString HelpText() {
+    return QStringLiteral(
+        "Использование: tablix [ФАЙЛ]\n"
+        "Табликс: аппроксимация таблично заданной функции степенным рядом или рядом Фурье.\n"
+        "\n"
+        "  ФАЙЛ           таблица (.tf1), загружаемая при запуске, как командой\n"
+        "                 «Загрузить (Open)», или текстовый файл (.txt, .dat, .csv),\n"
+        "                 открываемый в окне импорта\n"
+        "  -h, --help     показать эту справку и выйти\n"
+        "  -v, --version  показать версию программы и выйти\n");
+}
+
+QString VersionText() {
+    return QStringLiteral("Табликс (tablix) ") + QStringLiteral(TABLIX_VERSION) + QLatin1Char('\n');
+}
 
 void CreateForms(QWidget* mainForm) {
     ImportDialog01::CreateImportDialog(mainForm);
@@ -34,6 +85,18 @@ void CreateForms(QWidget* mainForm) {
 }
 
 int Run(int argc, char* argv[]) {
+    // The help and the version need no display: they are answered before anything else.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) break;
+        if (IsOption(argv[i], "-h", "--help")) {
+            Print(stdout, HelpText());
+            return 0;
+        }
+        if (IsOption(argv[i], "-v", "--version")) {
+            Print(stdout, VersionText());
+            return 0;
+        }
+    }
     if (!HasDisplay()) {
         // The program as it was started: build/release/tablix in the source tree, tablix
         // when installed.
@@ -61,9 +124,18 @@ int Run(int argc, char* argv[]) {
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QApplication::installTranslator(&toolkitTexts);
     }
+    // The toolkit has taken its own options (-platform, -style ...) out of the arguments.
+    const TCommandLine line = ParseCommandLine(QApplication::arguments().mid(1));
+    if (!line.Error.isEmpty()) {
+        Print(stderr, QStringLiteral("tablix: ") + line.Error +
+                          QStringLiteral("\nСправка: tablix --help\n"));
+        return 2;
+    }
     Main::TFormMain form;
     CreateForms(&form);
     form.show();
+    // A relative name is taken from the folder the program was started in.
+    if (!line.File.isEmpty()) form.OpenGivenFile(QFileInfo(line.File).absoluteFilePath());
     return QApplication::exec();
 }
 

@@ -1,6 +1,9 @@
 #pragma once
-// Start-up of the program: the application object, the main window and its dialogs, the event
-// loop.
+// Start-up of the program: the command line, the application object, the main window and its
+// dialogs, the event loop.
+
+#include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -11,5 +14,18 @@ int Run(int argc, char* argv[]);
 // Creates the program's dialogs once the main window stands: the import dialog, then the About
 // box.
 void CreateForms(QWidget* mainForm);
+
+// What the command line asks for: "tablix [FILE]", "tablix --help", "tablix --version".
+struct TCommandLine {
+    bool Help = false;
+    bool Version = false;
+    QString File;   // the file to open at start, as given
+    QString Error;  // why the command line cannot be followed; empty when it can
+};
+// Reads the arguments after the program's name (the toolkit's own options already taken out).
+TCommandLine ParseCommandLine(const QStringList& arguments);
+// The texts "tablix --help" and "tablix --version" print.
+QString HelpText();
+QString VersionText();
 
 }  // namespace Application

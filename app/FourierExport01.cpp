@@ -25,8 +25,9 @@ void ExportFourierSpectrum(Platform::TFileDialog& saveDialog) {
 }
 
 void ExportSpectrum(Platform::TFileDialog& saveDialog) {
-    // The title and the file name stay as the shared dialog was last left.
-    saveDialog.InitialDir = Platform::ApplicationFolder();
+    // The title and the file name stay as the shared dialog was last left. It opens in the
+    // folder of the spectra saved before (the program's own folder is no place for them).
+    saveDialog.Kind = Platform::TFileKind::Spectrum;
     saveDialog.Filter = QStringLiteral("Text spectr files (*.txt)|*.TXT");
     if (!Platform::ExecuteFileDialog(saveDialog)) return;
     QString name = saveDialog.FileName;

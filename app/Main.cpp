@@ -2,7 +2,10 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QStringList>
+#include <QTreeWidget>
 
 #include "app/AppIcons.h"
 #include "engine/AprroxCentr01.h"
@@ -14,6 +17,7 @@
 #include "plot/ShowGraph01.h"
 #include "table/GridEditor01.h"
 #include "table/ImportDialog01.h"
+#include "table/RecentFiles.h"
 #include "workspace/MainData.h"
 
 namespace Main {
@@ -30,6 +34,13 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
 
     FormCreate();
     ConnectWidgetEvents();
+    FollowTableHistory();
+    // The recent files stand between "Сохранить как ..." and "Выход (Exit)".
+    RecentFilesEnd =
+        Menu(QStringLiteral("MenuFiles"))->insertSeparator(Command(QStringLiteral("N6")));
+    ShowRecentFiles();
+    RecentFiles::SetListChanged([this] { ShowRecentFiles(); });
+    AcceptFileDrops();
 }
 
 TFormMain::~TFormMain() {
@@ -37,8 +48,10 @@ TFormMain::~TFormMain() {
     // on the way: nothing they report then may reach the window any more.
     for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
     FormDestroy();
-    // The import must not keep the open dialog of a window that is gone.
+    // The import must not keep the open dialog of a window that is gone, nor the recent files
+    // its menu.
     ImportDialog01::BindImportDialog(nullptr);
+    RecentFiles::SetListChanged(nullptr);
 }
 
 QAction* TFormMain::Command(const QString& name) const {
@@ -87,17 +100,6 @@ void TFormMain::closeEvent(QCloseEvent* event) {
     } else {
         event->ignore();
     }
-}
-
-bool TFormMain::FormCloseQuery() {
-    const bool tableChanged = GridEditor01::IsTableChanged();
-    const bool journalTyped = Report01::IsTypedTextUnsaved();
-    if (!tableChanged && !journalTyped) return true;
-    QStringList lines;
-    if (tableChanged) lines.append(QStringLiteral("ТАБЛИЧНАЯ ФУНКЦИЯ ИЗМЕНЕНА И НЕ СОХРАНЕНА"));
-    if (journalTyped) lines.append(QStringLiteral("ТЕКСТ, ВВЕДЕННЫЙ В ЖУРНАЛ, НЕ СОХРАНЕН"));
-    lines.append(QStringLiteral("ВЫЙТИ ИЗ ПРОГРАММЫ ?"));
-    return Platform::AskWarningYesNo(lines.join(QStringLiteral("\r\n")));
 }
 
 void TFormMain::RunUserCommand(const std::function<void()>& handler) {

@@ -2,9 +2,10 @@
 // The main window: every widget of the program, the start-up bindings and the command routing.
 // Each command only calls one operation of the module it belongs to.
 //
-// The window is written in three files: Main.cpp (creation, start-up bindings, closing),
-// MainPages.cpp (the pages and the status bar) and MainCommands.cpp (the table of commands, the
-// menus built from it, and the widget events).
+// The window is written in four files: Main.cpp (creation, start-up bindings), MainPages.cpp
+// (the pages and the status bar), MainCommands.cpp (the table of commands, the menus built from
+// it, and the widget events) and MainFiles.cpp (the question before work is lost, closing, files
+// dropped on the window or given at start, the recent files).
 
 #include <QHash>
 #include <QMainWindow>
@@ -50,6 +51,11 @@ public:
     QAction* Command(const QString& name) const;
     QMenu* Menu(const QString& name) const;
 
+    // Opens a file given by its full path (on the command line, dropped on the window): a table
+    // file loads as "Загрузить (Open)" loads it, a text file opens the import dialog with it
+    // chosen; both after the question whether to save a changed table.
+    void OpenGivenFile(const QString& path);
+
 protected:
     // "Выход (Exit)" and the window's close button: asks first when work would be lost.
     // Closing during a long run stops the run first; the window closes when it has ended.
@@ -78,14 +84,31 @@ private:
     // Start-up: the modules are bound to their widgets, in order.
     void FormCreate();
     void FormDestroy();
-    // True when the window may close: nothing unsaved, or the user chose to leave it.
+
+    // Files (MainFiles.cpp).
+    // True when the window may close: nothing unsaved, or the unsaved work was saved, or the
+    // user chose to leave it.
     bool FormCloseQuery();
+    // The command that replaces the table by the one in the file (a table file or a text file
+    // to import), once the user let a changed table go.
+    void OpenFile(const QString& path);
+    // Takes drops of table and text files.
+    void AcceptFileDrops();
+    // The recent files as items 1 to 8 of "Файлы", rebuilt whenever the list changes.
+    void ShowRecentFiles();
+    void OpenRecentFile(const QString& path);
+    // The undo and redo items follow the table's history: enabled while it has a step to undo
+    // (redo), named after it.
+    void FollowTableHistory();
 
     // Set when the window was closed while a run was going on.
     bool CloseWhenRunEnds = false;
 
     QHash<QString, QAction*> Commands;
     QHash<QString, QMenu*> Menus;
+    QList<QAction*> RecentFileItems;
+    // The separator after the recent files, before "Выход (Exit)".
+    QAction* RecentFilesEnd = nullptr;
 
     QTabWidget* PageControl1 = nullptr;
 

@@ -79,21 +79,37 @@ void TFormMain::CreateCommands() {
     // and go at run time (a list of recent files) are added to Menu("MenuFiles") directly.
     const TCommand table[] = {
         // "Файлы"
+        // The commands that replace the table ask first whether to save a changed one.
         {.Name = "N2",
          .Text = QStringLiteral("Создать (New)"),
          .Icon = AppIcons::Standard(QStyle::SP_FileIcon),
          .Keys = {Ctrl(Qt::Key_N)},
-         .Handler = [] { GridEditor01::NewTabFun(GridEditor01::NewTableDescription); }},
+         .Handler =
+             [this] {
+                 if (!GridEditor01::MayReplaceTable(SaveDialog1)) return;
+                 GridEditor01::RunAsOneStep(GridEditor01::NewTableStep, [] {
+                     GridEditor01::NewTabFun(GridEditor01::NewTableDescription);
+                 });
+             }},
         {.Name = "N3",
          .Text = QStringLiteral("Загрузить (Open)"),
          .Icon = AppIcons::Standard(QStyle::SP_DialogOpenButton),
          .Keys = {Ctrl(Qt::Key_O)},
-         .Handler = [this] { GridEditor01::OpenTabFunFile(OpenDialog1, SGEditor1); }},
+         .Handler =
+             [this] {
+                 if (!GridEditor01::MayReplaceTable(SaveDialog1)) return;
+                 GridEditor01::OpenTabFunFile(OpenDialog1, SGEditor1);
+             }},
         {.Name = "N35",
          .Text = QStringLiteral("Импортировать"),
          .Icon = AppIcons::Icon(QStringLiteral("import-table")),
          .Keys = {Ctrl(Qt::Key_I)},
-         .Handler = [] { ImportDialog01::ShowImportDialog(); }},
+         .Handler =
+             [this] {
+                 if (!GridEditor01::MayReplaceTable(SaveDialog1)) return;
+                 GridEditor01::RunAsOneStep(GridEditor01::ImportStep,
+                                            [] { ImportDialog01::ShowImportDialog(); });
+             }},
         {.Name = "N4",
          .Text = QStringLiteral("Сохранить (Save)"),
          .Icon = AppIcons::Standard(QStyle::SP_DialogSaveButton),
@@ -110,7 +126,19 @@ void TFormMain::CreateCommands() {
          .Keys = {Ctrl(Qt::Key_Q)},
          .Handler = [this] { close(); }},
 
-        // "Редактирование", and the grid's pop-up menu
+        // "Редактирование", and the grid's pop-up menu. The undo and redo items are named after
+        // the step they undo or redo (FollowTableHistory); in a text box, a cell editor and the
+        // journal the keys undo and redo the typing there.
+        {.Name = "N39",
+         .Text = QStringLiteral("Отменить"),
+         .Icon = AppIcons::Standard(QStyle::SP_ArrowBack),
+         .Keys = {Ctrl(Qt::Key_Z)},
+         .Handler = [] { GridEditor01::UndoTableChange(); }},
+        {.Name = "N40",
+         .Text = QStringLiteral("Повторить"),
+         .Icon = AppIcons::Standard(QStyle::SP_ArrowForward),
+         .Keys = {Ctrl(Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+         .Handler = [] { GridEditor01::RedoTableChange(); }},
         {.Name = "N9",
          .Text = QStringLiteral("Добавить точку в начало"),
          .Icon = AppIcons::Icon(QStringLiteral("add-point-first")),
@@ -315,7 +343,7 @@ void TFormMain::CreateMenus() {
          .OnMenuBar = true},
         {.Name = "MenuEdit",
          .Title = QStringLiteral("Редактирование"),
-         .Items = {"N9", "N10", "N14", "N17", "-", "N15"},
+         .Items = {"N39", "N40", "-", "N9", "N10", "N14", "N17", "-", "N15"},
          .OnMenuBar = true},
         {.Name = "MenuGraphs",
          .Title = QStringLiteral("Графики"),
@@ -338,7 +366,7 @@ void TFormMain::CreateMenus() {
          .Items = {"N30"},
          .OnMenuBar = true},
         {.Name = "PopupMenuSGEditor",
-         .Items = {"N9", "N10", "N14", "N17", "-", "N15", "-", "N36", "N37"}},
+         .Items = {"N39", "N40", "-", "N9", "N10", "N14", "N17", "-", "N15", "-", "N36", "N37"}},
         {.Name = "PopupMenuKoeff", .Items = {"N38"}},
     };
 

@@ -8,6 +8,7 @@
 #include <QTextDocument>
 
 #include "common/Regional.h"
+#include "journal/JournalTyping.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFiles.h"
 
@@ -31,22 +32,7 @@ const QString BlockOpener = QStringLiteral(" ");
 QStringList PendingLines;
 bool FlushRequested = false;
 
-// The program itself is changing the view: what changes now is no typing of the user.
-bool ProgramWriting = false;
-// The user typed into the journal after it was last saved (or cleared).
-bool TypedTextUnsaved = false;
-
-class TProgramWriting {
-public:
-    TProgramWriting() { ProgramWriting = true; }
-    TProgramWriting(const TProgramWriting&) = delete;
-    TProgramWriting& operator=(const TProgramWriting&) = delete;
-    ~TProgramWriting() { ProgramWriting = false; }
-};
-
-void JournalContentsChange(int /*position*/, int removed, int added) {
-    if (!ProgramWriting && (removed > 0 || added > 0)) TypedTextUnsaved = true;
-}
+using Typing::TProgramWriting;
 
 void ShowPendingLines() {
     FlushRequested = false;
@@ -69,7 +55,9 @@ void ShowPendingLines() {
     } else if (!last.isEmpty()) {
         cursor.insertBlock();
     }
-    cursor.insertText(PendingLines.join(QLatin1Char('\n')));  // each line its own block
+    const QString text = PendingLines.join(QLatin1Char('\n'));  // each line its own block
+    Typing::NoteProgramText(text);
+    cursor.insertText(text);
     cursor.endEditBlock();
     PendingLines.clear();
     // The newest line comes into view from its beginning: a long rule line must not leave the
@@ -105,10 +93,7 @@ void BindJournal(QPlainTextEdit* journalView, QLabel* messagePanel) {
     FlushRequested = false;
     JournalView = journalView;
     MessagePanel = messagePanel;
-    if (JournalView) {
-        QObject::connect(JournalView->document(), &QTextDocument::contentsChange, JournalView,
-                         &JournalContentsChange);
-    }
+    Typing::Bind(journalView);
     OpenJournal();
 }
 
@@ -119,8 +104,9 @@ void OpenJournal() {
         const TProgramWriting writing;
         JournalView->clear();
     }
-    // What the user typed is gone by the user's own command: nothing of it is left to lose.
-    TypedTextUnsaved = false;
+    // What the user typed is gone by the user's own command: nothing of it is left to lose, or
+    // to undo.
+    Typing::Forget();
     AddRuleLine(RuleText, 100);
     AppendLine(OpenLineStart + Common::CurrentDateText() + OpenLineEnd);
     AddRuleLine(RuleText, 100);
@@ -191,15 +177,16 @@ QStringList JournalLines() {
 void SaveJournalAsText(Platform::TFileDialog& dialog) {
     dialog.Title = QStringLiteral("СОХРАНИТЬ КАК ...");
     dialog.Filter = QStringLiteral("Report text files (*.txt)|*.txt");
+    dialog.Kind = Platform::TFileKind::Journal;
     if (!Platform::ExecuteFileDialog(dialog)) return;
     const QString name = Platform::SaveNameWithExtension(dialog.FileName, QStringLiteral(".txt"));
     if (!Platform::MayOverwrite(name)) return;
     Platform::WriteTextLines(name, JournalLines());
-    TypedTextUnsaved = false;
+    Typing::NoteSaved();
 }
 
 bool IsTypedTextUnsaved() {
-    return TypedTextUnsaved;
+    return Typing::IsUnsaved();
 }
 
 }  // namespace Report01

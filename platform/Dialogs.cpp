@@ -9,10 +9,15 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
 #include <deque>
 #include <utility>
 
 #include "common/Texts.h"
+#include "platform/Settings.h"
 #include "platform/TextFiles.h"
 
 namespace Platform {
@@ -81,6 +86,53 @@ QStringList NameFilters(const QString& filter) {
     return result;
 }
 
+// Whether a file of this name is listed under the filter's patterns.
+bool FilterShows(const QString& filter, const QString& name) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (qsizetype i = 1; i < parts.size(); i += 2) {
+        for (const QString& pattern : parts[i].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QRegularExpression match(
+                QRegularExpression::wildcardToRegularExpression(pattern.trimmed()),
+                QRegularExpression::CaseInsensitiveOption);
+            if (match.match(name).hasMatch()) return true;
+        }
+    }
+    return false;
+}
+
+// The name a dialog proposes in its name field.
+QString ProposedName(const TFileDialog& dialog) {
+    if (dialog.Kind == TFileKind::None) return QFileInfo(dialog.FileName).fileName();
+    const QString name = ExtractFileName(dialog.FileName);
+    // An open dialog proposing a file its filter hides (the table's name in the import) would
+    // only open what the user did not ask for.
+    if (!dialog.SaveMode && !FilterShows(dialog.Filter, name)) return QString();
+    return name;
+}
+
+QString FolderKey(TFileKind kind) {
+    switch (kind) {
+        case TFileKind::Table:
+            return QStringLiteral("Folders/Tables");
+        case TFileKind::Import:
+            return QStringLiteral("Folders/Imports");
+        case TFileKind::Picture:
+            return QStringLiteral("Folders/Pictures");
+        case TFileKind::Journal:
+            return QStringLiteral("Folders/Journals");
+        case TFileKind::Spectrum:
+            return QStringLiteral("Folders/Spectra");
+        case TFileKind::None:
+            break;
+    }
+    return QString();
+}
+
+// Sets the folder the dialog starts in, for a dialog used for a kind of file.
+void PrepareStartFolder(TFileDialog& dialog) {
+    if (dialog.Kind != TFileKind::None) dialog.InitialDir = StartFolder(dialog.Kind);
+}
+
 }  // namespace
 
 QString ApplicationTitle() {
@@ -93,12 +145,17 @@ TMsgResult MessageBox(TMsgKind kind, const QString& text, TMsgButtons buttons) {
         const Script::TShownMessage shown{kind, TitleOf(kind), text, buttons};
         script.Messages.push_back(shown);
         if (script.Hook) script.Hook(shown);
-        TMsgResult answer = buttons == TMsgButtons::Ok ? TMsgResult::Ok : TMsgResult::No;
+        TMsgResult answer = TMsgResult::No;
+        if (buttons == TMsgButtons::SaveDiscardCancel) answer = TMsgResult::Cancel;
         if (!script.Answers.empty()) {
             answer = script.Answers.front();
             script.Answers.pop_front();
         }
         if (buttons == TMsgButtons::Ok) answer = TMsgResult::Ok;
+        if (buttons == TMsgButtons::SaveDiscardCancel && answer != TMsgResult::Save &&
+            answer != TMsgResult::DontSave) {
+            answer = TMsgResult::Cancel;
+        }
         return answer;
     }
 
@@ -119,12 +176,27 @@ TMsgResult MessageBox(TMsgKind kind, const QString& text, TMsgButtons buttons) {
     if (buttons == TMsgButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
+    } else if (buttons == TMsgButtons::SaveDiscardCancel) {
+        box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        box.button(QMessageBox::Save)->setText(QStringLiteral("Сохранить"));
+        box.button(QMessageBox::Discard)->setText(QStringLiteral("Не сохранять"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+        box.setDefaultButton(QMessageBox::Save);
+        box.setEscapeButton(QMessageBox::Cancel);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
     const int pressed = box.exec();
-    if (buttons == TMsgButtons::Ok) return TMsgResult::Ok;
-    return pressed == QMessageBox::Yes ? TMsgResult::Yes : TMsgResult::No;
+    switch (buttons) {
+        case TMsgButtons::Ok:
+            return TMsgResult::Ok;
+        case TMsgButtons::YesNo:
+            return pressed == QMessageBox::Yes ? TMsgResult::Yes : TMsgResult::No;
+        case TMsgButtons::SaveDiscardCancel:
+            break;
+    }
+    if (pressed == QMessageBox::Save) return TMsgResult::Save;
+    return pressed == QMessageBox::Discard ? TMsgResult::DontSave : TMsgResult::Cancel;
 }
 
 void ShowMessage(const QString& text) {
@@ -141,11 +213,33 @@ bool AskWarningYesNo(const QString& text) {
     return MessageBox(TMsgKind::Warning, text, TMsgButtons::YesNo) == TMsgResult::Yes;
 }
 
+TMsgResult AskSaveChanges(const QString& text) {
+    return MessageBox(TMsgKind::Warning, text, TMsgButtons::SaveDiscardCancel);
+}
+
+QString StartFolder(TFileKind kind) {
+    const QString key = FolderKey(kind);
+    if (!key.isEmpty()) {
+        const QString last = Settings().value(key).toString();
+        if (!last.isEmpty() && QDir(last).exists()) return last;
+    }
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QDir(documents).exists()) return documents;
+    return QDir::homePath();
+}
+
+void RememberFolder(TFileKind kind, const QString& filePath) {
+    const QString key = FolderKey(kind);
+    if (key.isEmpty() || filePath.isEmpty()) return;
+    Settings().setValue(key, QFileInfo(filePath).absolutePath());
+}
+
 bool ExecuteFileDialog(TFileDialog& dialog) {
     TScriptState& script = ScriptState();
+    PrepareStartFolder(dialog);
     if (script.Enabled) {
-        script.FileDialogs.push_back(
-            {dialog.SaveMode, dialog.Title, dialog.Filter, dialog.InitialDir, dialog.FileName});
+        script.FileDialogs.push_back({dialog.SaveMode, dialog.Title, dialog.Filter,
+                                      dialog.InitialDir, dialog.FileName, ProposedName(dialog)});
         std::optional<std::pair<QString, int>> answer;
         if (!script.FileNames.empty()) {
             answer = script.FileNames.front();
@@ -154,6 +248,7 @@ bool ExecuteFileDialog(TFileDialog& dialog) {
         if (!answer) return false;
         dialog.FileName = answer->first;
         if (answer->second > 0) dialog.FilterIndex = answer->second;
+        RememberFolder(dialog.Kind, dialog.FileName);
         return true;
     }
 
@@ -169,19 +264,22 @@ bool ExecuteFileDialog(TFileDialog& dialog) {
         box.setNameFilters(filters);
         box.selectNameFilter(filters.value(dialog.FilterIndex - 1, filters.front()));
     }
-    // As with the system's own file dialogs, a remembered file name that carries its folder
-    // opens the dialog in that folder; the initial folder serves until a file has been chosen.
+    // Without a kind, as with the system's own file dialogs, a remembered file name that carries
+    // its folder opens the dialog in that folder; the initial folder serves until a file has
+    // been chosen.
     QString folder = dialog.InitialDir;
-    if (!dialog.FileName.isEmpty()) {
+    if (dialog.Kind == TFileKind::None && !dialog.FileName.isEmpty()) {
         const QFileInfo chosen(dialog.FileName);
         if (chosen.isAbsolute() && chosen.dir().exists()) folder = chosen.absolutePath();
     }
     if (!folder.isEmpty() && QDir(folder).exists()) box.setDirectory(folder);
-    if (!dialog.FileName.isEmpty()) box.selectFile(QFileInfo(dialog.FileName).fileName());
+    const QString proposed = ProposedName(dialog);
+    if (!proposed.isEmpty()) box.selectFile(proposed);
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return false;
     dialog.FileName = box.selectedFiles().front();
     const qsizetype chosenFilter = filters.indexOf(box.selectedNameFilter());
     if (chosenFilter >= 0) dialog.FilterIndex = static_cast<int>(chosenFilter) + 1;
+    RememberFolder(dialog.Kind, dialog.FileName);
     return true;
 }
 

@@ -19,8 +19,8 @@ namespace Platform {
 QString ApplicationTitle();
 
 enum class TMsgKind { Plain, Warning, Error };
-enum class TMsgButtons { Ok, YesNo };
-enum class TMsgResult { Ok, Yes, No };
+enum class TMsgButtons { Ok, YesNo, SaveDiscardCancel };
+enum class TMsgResult { Ok, Yes, No, Save, DontSave, Cancel };
 
 // A modal box. Warnings are titled "Warning", errors "Error", plain boxes carry no icon and the
 // application's title. "\r\n" in the text breaks the line.
@@ -30,9 +30,24 @@ void ShowWarning(const QString& text);      // warning, OK
 void ShowError(const QString& text);        // error, OK
 bool AskWarningYesNo(const QString& text);  // warning with Yes and No; true for Yes
 
+// Asked before unsaved work would be lost: a warning with "Сохранить" (the default button, so
+// Enter saves), "Не сохранять" and "Отмена" (also Escape and the window's close button). The
+// result is Save, DontSave or Cancel.
+TMsgResult AskSaveChanges(const QString& text);
+
+// The kinds of file the file dialogs are used for. Each kind has its own folder, the one last
+// used for it, kept between sessions.
+enum class TFileKind { None, Table, Import, Picture, Journal, Spectrum };
+
 // A file dialog that keeps its settings between uses. Filter is "description|pattern|...".
 // After a confirmed choice FileName holds the full path chosen and FilterIndex the filter it
 // was chosen under (1 for the first; the dialog opens with that filter).
+//
+// A dialog used for a kind of file starts in the folder last used for that kind (the first time
+// in the user's documents folder), which it sets as its InitialDir when it opens; it proposes the
+// remembered file name without its folder, and an open dialog only a name its filter shows. The
+// folder of a confirmed choice is remembered for the kind. A dialog without a kind starts in
+// InitialDir, or in the folder of a remembered file name.
 struct TFileDialog {
     bool SaveMode = false;
     QString Title;  // empty: the toolkit's default title
@@ -40,8 +55,16 @@ struct TFileDialog {
     QString InitialDir;
     QString FileName;
     int FilterIndex = 1;
+    TFileKind Kind = TFileKind::None;
 };
 bool ExecuteFileDialog(TFileDialog& dialog);
+
+// The folder a dialog for this kind of file starts in: the one last used for it while it
+// exists, otherwise the user's documents folder (the home folder when there is none).
+QString StartFolder(TFileKind kind);
+// The folder of this file becomes the one last used for its kind (a table loaded or saved
+// without a dialog counts too).
+void RememberFolder(TFileKind kind, const QString& filePath);
 
 // The name chosen in a save dialog, trimmed, with the extension (".txt") added in lower case
 // unless the name already ends with it in any case.
@@ -84,8 +107,9 @@ struct TShownFileDialog {
     bool SaveMode;
     QString Title;
     QString Filter;
-    QString InitialDir;
-    QString FileName;  // as it stood when the dialog opened
+    QString InitialDir;    // the folder it started in
+    QString FileName;      // as it stood when the dialog opened
+    QString ProposedName;  // the name the dialog proposed in its name field
 };
 
 // Scripted mode: on or off. Off shows real windows.
@@ -96,8 +120,9 @@ bool IsEnabled();
 // Forgets the queued answers and the recorded boxes and dialogs.
 void Reset();
 
-// Answers, used in order. Without one, an OK box is confirmed, a question gets No, and a file
-// or colour dialog is cancelled.
+// Answers, used in order. Without one, an OK box is confirmed, a question gets No (the question
+// before work is lost: Cancel, the answer that loses nothing), and a file or colour dialog is
+// cancelled.
 void QueueAnswer(TMsgResult answer);
 void QueueFileName(const QString& path);
 // A file chosen under the filter of that index (1 for the first).

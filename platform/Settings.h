@@ -1,6 +1,6 @@
 #pragma once
 // What the program remembers between sessions (recent files, the folders of the file dialogs,
-// the choices of the import dialog): one settings file of the user's, tablix/tablix.conf in the
+// the choices of the import dialog): one settings file of the user's, tablix/tablix.ini in the
 // user's configuration folder. Tests point it at a file of their own.
 
 #include <QString>

@@ -515,7 +515,15 @@ void TStringGrid::resizeEvent(QResizeEvent* event) {
     UpdateCorner();
 }
 
+void TStringGrid::CommitEditor() {
+    if (!editor_ || notifying_ > 0) return;
+    QWidget* editor = editor_;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void TStringGrid::EditorOpened(QLineEdit* editor, int col, int row) {
+    ++editorCount_;
     editor_ = editor;
     editorCol_ = col;
     editorRow_ = row;

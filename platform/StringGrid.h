@@ -67,6 +67,12 @@ public:
     // holds texts there.
     QString RowsText(const std::vector<int>& rows) const;
 
+    // Closes an open cell editor as Enter does: its text is the cell's, with its notification.
+    void CommitEditor();
+    // How many cell editors were opened so far: the notifications of one edit of a cell carry
+    // the same count.
+    int EditorCount() const { return editorCount_; }
+
     // For tests: the text in the open cell editor, or an empty string.
     QString EditorText() const;
     bool IsEditing() const;
@@ -116,6 +122,7 @@ private:
     QPointer<QLineEdit> editor_;
     int editorCol_ = -1;
     int editorRow_ = -1;
+    int editorCount_ = 0;
     QWidget* corner_ = nullptr;
     std::vector<int> colWidths_;  // by whole-grid column; 0 = the default width
     bool fitColWidths_ = false;

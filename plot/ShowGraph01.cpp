@@ -416,6 +416,7 @@ std::optional<TSaveFormat> FormatOfName(QString& name) {
 void SaveGraphDialog(QChar viewLetter, Platform::TFileDialog& saveDialog) {
     saveDialog.Title = QStringLiteral("СОХРАНИТЬ КАК ...");
     saveDialog.Filter = SaveFilter;
+    saveDialog.Kind = Platform::TFileKind::Picture;
     if (!Platform::ExecuteFileDialog(saveDialog)) return;
 
     // The format follows the name's extension; a name without one of them gets the chosen

@@ -9,9 +9,9 @@ fonts-dejavu-core"
 # The tests render the plots saved as PDF with pdftoppm.
 PACKAGES="$PACKAGES poppler-utils"
 # Installing and packaging: the icons are rendered with rsvg-convert; the desktop entry and the
-# metainfo are checked with desktop-file-validate and appstreamcli; cpack's Debian package needs
-# dpkg-shlibdeps and file.
-PACKAGES="$PACKAGES librsvg2-bin desktop-file-utils appstream dpkg-dev file"
+# metainfo are checked with desktop-file-validate and appstreamcli, the MIME package with
+# update-mime-database; cpack's Debian package needs dpkg-shlibdeps and file.
+PACKAGES="$PACKAGES librsvg2-bin desktop-file-utils appstream shared-mime-info dpkg-dev file"
 # The fuzz targets (scripts/fuzz.sh) also need clang with its libFuzzer runtime.
 if [ "${1:-}" = "--fuzz" ]; then
     PACKAGES="$PACKAGES clang libclang-rt-dev"

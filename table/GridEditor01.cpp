@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <numeric>
+#include <utility>
 
 #include "common/NumberText.h"
 #include "common/SharedTypes.h"
@@ -31,11 +33,17 @@ QPointer<QLineEdit> ProjectDesc;
 QPointer<Platform::TStringGrid> Grid;
 QPointer<Platform::TStaticText> NeedSortIndicator;
 
+void ShowDescription(const QString& text) {
+    State::DescriptionShown = text;
+    if (ProjectDesc) ProjectDesc->setText(text);
+}
+
 }  // namespace Controls
 
 namespace State {
 
 bool FileTakenInPart = false;
+QString DescriptionShown;
 
 }  // namespace State
 
@@ -51,6 +59,31 @@ using Controls::Grid;
 using Controls::MainWindow;
 using Controls::NeedSortIndicator;
 using Controls::ProjectDesc;
+using Points::Coordinate;
+using Points::IsPointIndex;
+using Points::StoreCoordinate;
+
+namespace Points {
+
+bool IsPointIndex(int index) {
+    return index >= 0 && index < static_cast<int>(MainData::TabFun.size());
+}
+
+double Coordinate(int index, int col) {
+    const Common::TPointXY& point = MainData::TabFun[static_cast<std::size_t>(index)];
+    return col == 1 ? point.X : point.Y;
+}
+
+void StoreCoordinate(int index, int col, double value) {
+    Common::TPointXY& point = MainData::TabFun[static_cast<std::size_t>(index)];
+    if (col == 1) {
+        point.X = value;
+    } else {
+        point.Y = value;
+    }
+}
+
+}  // namespace Points
 
 namespace {
 
@@ -61,27 +94,8 @@ int PointCount() {
     return static_cast<int>(MainData::TabFun.size());
 }
 
-bool IsPointIndex(int index) {
-    return index >= 0 && index < PointCount();
-}
-
 QChar Upper(QChar c) {
     return c.toUpper();
-}
-
-// Stores a coordinate of point index: column 1 is X, column 2 is Y.
-void StoreCoordinate(int index, int col, double value) {
-    Common::TPointXY& point = MainData::TabFun[static_cast<std::size_t>(index)];
-    if (col == 1) {
-        point.X = value;
-    } else {
-        point.Y = value;
-    }
-}
-
-double Coordinate(int index, int col) {
-    const Common::TPointXY& point = MainData::TabFun[static_cast<std::size_t>(index)];
-    return col == 1 ? point.X : point.Y;
 }
 
 // Reads a coordinate of a point from a file's text: column 1 is X, column 2 is Y. A text that
@@ -110,11 +124,16 @@ void BindGridEditor(QWidget* mainWindow, QLineEdit* projectDesc, Platform::TStri
     ProjectDesc = projectDesc;
     Grid = grid;
     NeedSortIndicator = needSortIndicator;
+    History::Bind(mainWindow);
     if (ProjectDesc) {
         ProjectDesc->setMaxLength(MaxDescriptionLength);
         // Typing, pasting or cutting in the description changes the table's file.
-        QObject::connect(ProjectDesc, &QLineEdit::textEdited, ProjectDesc,
-                         [] { SetTableChanged(true); });
+        QObject::connect(ProjectDesc, &QLineEdit::textEdited, ProjectDesc, [](const QString& text) {
+            const QString before = std::exchange(State::DescriptionShown, text);
+            History::RecordDescription(before);
+        });
+        QObject::connect(ProjectDesc, &QLineEdit::editingFinished, ProjectDesc,
+                         [] { History::EndDescriptionEdit(); });
     }
     if (Grid) {
         Grid->SetColCount(3);
@@ -130,12 +149,13 @@ void BindGridEditor(QWidget* mainWindow, QLineEdit* projectDesc, Platform::TStri
         }
     }
     NewTabFun(NewTableDescription);
+    History::Clear();
 }
 
 void NewTabFun(const QString& description) {
     MainData::TabFunFileName.clear();
     ShowTabFunTitle();
-    if (ProjectDesc) ProjectDesc->setText(description);
+    Controls::ShowDescription(description);
     MainData::TabFun = {{1.0, 0.0}, {2.0, 0.0}, {3.0, 0.0}};
     if (Grid) Grid->SetRowCount(4);
     TabFunToGrid();
@@ -201,15 +221,30 @@ void TabFunToGrid() {
 void EditTabFunPoint(QChar operation, QChar place, int index) {
     const QChar upper = Upper(operation);
     const int before = PointCount();
+    const int flagBefore = MainData::NeedSortFlag;
     if (upper == QLatin1Char('D')) {
+        const Common::TPointXY removed = IsPointIndex(index)
+                                             ? MainData::TabFun[static_cast<std::size_t>(index)]
+                                             : Common::TPointXY{0.0, 0.0};
         DeletePointXY(index);
+        if (PointCount() != before) History::RecordDelete(index, removed, flagBefore);
     } else if (upper == QLatin1Char('I')) {
         // A full table refuses the insertion and keeps its indicator.
         const bool full = before >= Common::MaxTabFunPoints;
         InsertPointXY(place, index);
         if (!full) SetSortIndicator(QLatin1Char('U'));
+        if (PointCount() != before) {
+            const QChar at = Upper(place);
+            if (at == QLatin1Char('U')) {
+                History::RecordInsert(QStringLiteral("добавление точки в начало"), 0, flagBefore);
+            } else if (at == QLatin1Char('D')) {
+                History::RecordInsert(QStringLiteral("добавление точки в конец"), before,
+                                      flagBefore);
+            } else {
+                History::RecordInsert(QStringLiteral("дублирование точки"), index + 1, flagBefore);
+            }
+        }
     }
-    if (PointCount() != before) SetTableChanged(true);
     TabFunToGrid();
 }
 
@@ -255,6 +290,9 @@ void DeletePointXY(int index) {
 
 void SortTabFunByX() {
     std::vector<Common::TPointXY>& points = MainData::TabFun;
+    const int flagBefore = MainData::NeedSortFlag;
+    // Point i of the sorted table is the former point sortedFrom[i]; empty when nothing moved.
+    std::vector<std::uint32_t> sortedFrom;
     if (points.size() > 1) {
         // Taking the focus closes an open cell editor, so its text is in the table first.
         if (Grid) Grid->setFocus();
@@ -264,12 +302,18 @@ void SortTabFunByX() {
             return a.X < b.X;
         };
         if (!std::is_sorted(points.begin(), points.end(), byX)) {
-            std::stable_sort(points.begin(), points.end(), byX);
-            SetTableChanged(true);
+            sortedFrom.resize(points.size());
+            std::iota(sortedFrom.begin(), sortedFrom.end(), 0U);
+            std::stable_sort(
+                sortedFrom.begin(), sortedFrom.end(),
+                [&points](std::uint32_t a, std::uint32_t b) { return points[a].X < points[b].X; });
+            const std::vector<Common::TPointXY> former = points;
+            for (std::size_t i = 0; i < points.size(); ++i) points[i] = former[sortedFrom[i]];
         }
     }
     TabFunToGrid();
     SetSortIndicator(QLatin1Char('D'));
+    if (!sortedFrom.empty()) History::RecordSort(std::move(sortedFrom), flagBefore);
     Report01::AddNoticeLine(
         QStringLiteral("ТАБЛИЧНАЯ ФУНКЦИЯ ОТСОРТИРОВАНА ПО ВОЗРАСТАНИЮ АРГУМЕНТА"));
 }
@@ -281,6 +325,7 @@ void VerifyCellText(QObject* sender, int col, int row, const QString& text) {
     const int index = row - 1;
     if (!IsPointIndex(index)) return;
 
+    const int flagBefore = MainData::NeedSortFlag;
     double value = 0.0;
     // An empty text or "-" is the start of a number being typed: 0 for now.
     const bool partial = text.isEmpty() || text == QLatin1String("-");
@@ -289,11 +334,13 @@ void VerifyCellText(QObject* sender, int col, int row, const QString& text) {
         // digits it could differ from the value in the last places, so the value stays.
     } else if (partial || Common::TextToNumber(text, value)) {
         // A text that gives the point the value it has changes nothing that could be lost.
-        if (std::bit_cast<std::uint64_t>(value) !=
-            std::bit_cast<std::uint64_t>(Coordinate(index, col))) {
-            SetTableChanged(true);
+        const double before = Coordinate(index, col);
+        if (std::bit_cast<std::uint64_t>(value) != std::bit_cast<std::uint64_t>(before)) {
+            StoreCoordinate(index, col, value);
+            CheckSortTabFun();
+            History::RecordCellEdit(index, col, before, flagBefore, grid->EditorCount());
+            return;
         }
-        StoreCoordinate(index, col, value);
     } else {
         Platform::ShowWarning(QStringLiteral(" СОБЫТИЕ: Текст: ") + text +
                               QStringLiteral("\r\n Невозможно преобразовать в цифру.\r\n "

@@ -7,9 +7,11 @@
 #include <QChar>
 #include <QString>
 #include <array>
+#include <functional>
 
 class QLineEdit;
 class QObject;
+class QUndoStack;
 class QWidget;
 
 namespace Platform {
@@ -37,12 +39,25 @@ void BindGridEditor(QWidget* mainWindow, QLineEdit* projectDesc, Platform::TStri
 void NewTabFun(const QString& description);
 
 // Whether the table (its points or its description) changed after it was last created, loaded,
-// imported or saved: closing the program asks first when it did.
+// imported or saved: the commands that would throw it away ask first when it did. Undoing and
+// redoing the table's history brings the mark back to what it was at that step.
 bool IsTableChanged();
 // Sets that state: true from every command that changes the table, false when the table stands
-// as created, loaded, imported or saved. The window title shows "*" after the file name while
-// it is true.
+// as created, loaded, imported or saved.
 void SetTableChanged(bool changed);
+
+// The question before a command throws away a changed table ("Создать (New)", "Загрузить
+// (Open)", "Импортировать", a file dropped on the window or picked from the recent files): True
+// when the command may go on, that is when the table is unchanged, or the user let it go ("Не
+// сохранять"), or it was saved ("Сохранить"). "Отмена", and a save that did not succeed, end the
+// command.
+bool MayReplaceTable(Platform::TFileDialog& saveDialog);
+// The lines of that question naming the changed table ("Табличная функция: probe.tf1").
+QString ChangedTableText();
+// The question's "Сохранить": writes the table over its own file as "Сохранить (Save)" does,
+// and asks for a name as "Сохранить как ..." does when the table has none. True when the table
+// is saved.
+bool SaveChangedTable(Platform::TFileDialog& saveDialog);
 
 // The window title: the product, then "Табличная функция: " and the file name or NoName, then
 // the mark of unsaved changes.
@@ -87,6 +102,30 @@ inline constexpr int MaxQuotedTextLength = 250;
 QString QuotedText(const QString& text);
 
 // ---------------------------------------------------------------------------------------------
+// The history of the table (GridEditorHistory.cpp): every change of the points, of the
+// description and of the whole table can be undone and redone. An undone change gives back the
+// very numbers there were before (never read back from the texts of the grid), the sort flag with
+// its indicator, and the changed mark. Each step is named in the form "удаление точки", for the
+// items "Отменить удаление точки" and "Повторить удаление точки"; undoing or redoing a step writes
+// a notice line. A load, and the start, begin a fresh history.
+
+// The history; it lives with the main window the editor is bound to, and is null before.
+QUndoStack* TableHistory();
+// "Отменить" and "Повторить". An open cell editor hands over its text first, so that its edit is
+// the one undone.
+void UndoTableChange();
+void RedoTableChange();
+
+// The names of the steps that replace the whole table.
+extern const QString NewTableStep;
+extern const QString ImportStep;
+// Runs a command that changes the table in many ways at once ("Создать (New)", "Импортировать")
+// and records the table before and after it as one step, named stepName; what the command
+// changes is not recorded step by step. A command that leaves the table as it was records
+// nothing; a fault that ends the command still records what it changed before.
+void RunAsOneStep(const QString& stepName, const std::function<void()>& command);
+
+// ---------------------------------------------------------------------------------------------
 // The clipboard (GridEditorClipboard.cpp): points travel as lines "X<tab>Y" in the number form
 // of the table, as spreadsheets exchange them.
 
@@ -114,6 +153,9 @@ extern QString OpenFileName;
 
 // "Загрузить (Open)": asks for a .tf1 file, loads it, and clears the plots.
 void OpenTabFunFile(Platform::TFileDialog& openDialog, Platform::TStringGrid* grid);
+// Loads the .tf1 file named (from the command line, a drop on the window, the recent files) into
+// the bound grid as "Загрузить (Open)" does once its file was chosen.
+void LoadTabFunFile(const QString& path);
 // Shows the open dialog; OpenFileName becomes the chosen path, or empty.
 void SelectTF1File(Platform::TFileDialog& openDialog);
 // Reads the file named by OpenFileName into TabFun, the grid and the project description, with

@@ -103,11 +103,11 @@ void PasteTabFunPoints(int index) {
         return;
     }
 
+    const int at = index >= 0 && index < count ? index + 1 : count;
+    const int flagBefore = MainData::NeedSortFlag;
     if (!pasted.empty()) {
-        const int at = index >= 0 && index < count ? index + 1 : count;
         std::vector<Common::TPointXY>& points = MainData::TabFun;
         points.insert(points.begin() + at, pasted.begin(), pasted.end());
-        SetTableChanged(true);
         TabFunToGrid();
         // The pasted rows stand selected, the first of them current: copied again or deleted
         // point by point from there.
@@ -121,7 +121,9 @@ void PasteTabFunPoints(int index) {
         QStringLiteral("Нераспознаны и пропущены строки буфера обмена в количестве равном = ") +
         QString::number(skipped));
     Report01::AddOperationEnd(skipped == 0 ? PasteSuccessText : PasteFailureText);
-    if (!pasted.empty()) CheckSortTabFun();
+    if (pasted.empty()) return;
+    CheckSortTabFun();
+    History::RecordPaste(at, static_cast<int>(pasted.size()), flagBefore);
 }
 
 }  // namespace GridEditor01

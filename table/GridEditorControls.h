@@ -4,8 +4,14 @@
 // go through GridEditor01.h.
 
 #include <QPointer>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "common/SharedTypes.h"
 
 class QLineEdit;
+class QObject;
 class QWidget;
 
 namespace Platform {
@@ -20,6 +26,9 @@ extern QPointer<QLineEdit> ProjectDesc;
 extern QPointer<Platform::TStringGrid> Grid;
 extern QPointer<Platform::TStaticText> NeedSortIndicator;
 
+// Sets the description's text for the table (not typed by the user).
+void ShowDescription(const QString& text);
+
 }  // namespace GridEditor01::Controls
 
 namespace GridEditor01::State {
@@ -28,5 +37,45 @@ namespace GridEditor01::State {
 // description cut: it does not hold the whole file, so Save asks for the name first instead of
 // writing over the file.
 extern bool FileTakenInPart;
+// The description as it stood before the user's last edit of it.
+extern QString DescriptionShown;
 
 }  // namespace GridEditor01::State
+
+// The points of TabFun by index, and their coordinates by grid column (1 X, 2 Y).
+namespace GridEditor01::Points {
+
+bool IsPointIndex(int index);
+double Coordinate(int index, int col);
+void StoreCoordinate(int index, int col, double value);
+
+}  // namespace GridEditor01::Points
+
+// The history of the table (GridEditorHistory.cpp). The operations record each change right after
+// they made it, with what its undo needs that the table no longer shows (flagBefore: the sort
+// flag before the change); what the change led to is read from the table.
+namespace GridEditor01::History {
+
+// A fresh, empty history owned by the object (the main window).
+void Bind(QObject* owner);
+// A fresh history: the table as it stands is the one in its file, or a new one.
+void Clear();
+// The table as it stands is saved in its file.
+void NoteSaved();
+
+// The value of a coordinate (column 1 X, column 2 Y) of point index was typed over `before`;
+// editorCount tells the edits of one cell editor apart, which make one step.
+void RecordCellEdit(int index, int col, double before, int flagBefore, int editorCount);
+// Point `at` was inserted (stepName: at the beginning, at the end, a copy).
+void RecordInsert(const QString& stepName, int at, int flagBefore);
+void RecordDelete(int at, const Common::TPointXY& removed, int flagBefore);
+// The points were sorted: point i of the table is the former point order[i].
+void RecordSort(std::vector<std::uint32_t> order, int flagBefore);
+// Points at..at + count - 1 were pasted.
+void RecordPaste(int at, int count, int flagBefore);
+// The user edited the description, from before to its present text.
+void RecordDescription(const QString& before);
+// The description edit under way is over: the next one is a step of its own.
+void EndDescriptionEdit();
+
+}  // namespace GridEditor01::History

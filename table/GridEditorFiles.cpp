@@ -15,6 +15,7 @@
 #include "plot/ShowGraph01.h"
 #include "table/GridEditor01.h"
 #include "table/GridEditorControls.h"
+#include "table/RecentFiles.h"
 #include "workspace/MainData.h"
 
 namespace GridEditor01 {
@@ -154,9 +155,16 @@ void OpenTabFunFile(Platform::TFileDialog& openDialog, Platform::TStringGrid* gr
     ShowGraph01::ClearAllGraphs();
 }
 
+void LoadTabFunFile(const QString& path) {
+    OpenFileName = path;
+    LoadTabFunTF1(Controls::Grid);
+    ShowGraph01::ClearAllGraphs();
+}
+
 void SelectTF1File(Platform::TFileDialog& openDialog) {
     OpenFileName.clear();
     openDialog.Filter = OpenFilter;
+    openDialog.Kind = Platform::TFileKind::Table;
     if (Platform::ExecuteFileDialog(openDialog)) OpenFileName = openDialog.FileName;
 }
 
@@ -189,8 +197,7 @@ void LoadTabFunTF1(Platform::TStringGrid* grid) {
         if (grid) grid->SetRowCount(points + 1);
         ZeroTabFun();
         ClearGridValues(grid);
-        const QString description = DescriptionOf(descriptionCut);
-        if (Controls::ProjectDesc) Controls::ProjectDesc->setText(description);
+        Controls::ShowDescription(DescriptionOf(descriptionCut));
 
         int line = 2;
         int point = 0;
@@ -241,9 +248,12 @@ void LoadTabFunTF1(Platform::TStringGrid* grid) {
     MainData::TabFunFileName = OpenFileName;
     ShowTabFunTitle();
     MainData::ResetAproxResults();
-    // The table stands as loaded; while it lacks part of its file, Save will not write over it.
-    SetTableChanged(false);
+    // The table stands as loaded, with a history of its own; while it lacks part of its file,
+    // Save will not write over it.
+    History::Clear();
     State::FileTakenInPart = failed || descriptionCut;
+    Platform::RememberFolder(Platform::TFileKind::Table, OpenFileName);
+    RecentFiles::Add(OpenFileName);
     Report01::AddOperationEnd(failed ? LoadWithErrors : LoadDone);
 }
 
@@ -314,6 +324,7 @@ void SaveTabFun(Platform::TFileDialog& saveDialog) {
 void SaveTabFunAs(Platform::TFileDialog& saveDialog) {
     saveDialog.Title = SaveTitle;
     saveDialog.Filter = SaveFilter;
+    saveDialog.Kind = Platform::TFileKind::Table;
     if (!Platform::ExecuteFileDialog(saveDialog)) return;
     const QString path =
         Platform::SaveNameWithExtension(saveDialog.FileName, QStringLiteral(".tf1"));
@@ -346,9 +357,41 @@ void SaveTabFunTF1(const QString& path) {
     Platform::WriteTextLines(path, lines);
     MainData::TabFunFileName = path;
     ShowTabFunTitle();
-    SetTableChanged(false);
+    History::NoteSaved();
     State::FileTakenInPart = false;
+    Platform::RememberFolder(Platform::TFileKind::Table, path);
+    RecentFiles::Add(path);
     Report01::AddOperationEnd(SaveDone);
+}
+
+QString ChangedTableText() {
+    const QString name = MainData::TabFunFileName.isEmpty()
+                             ? QStringLiteral("NoName")
+                             : Platform::ExtractFileName(MainData::TabFunFileName);
+    return QStringLiteral("ТАБЛИЧНАЯ ФУНКЦИЯ ИЗМЕНЕНА И НЕ СОХРАНЕНА\r\nТабличная функция: ") +
+           name;
+}
+
+bool SaveChangedTable(Platform::TFileDialog& saveDialog) {
+    if (MainData::TabFunFileName.isEmpty()) {
+        SaveTabFunAs(saveDialog);
+    } else {
+        SaveTabFun(saveDialog);
+    }
+    return !IsTableChanged();
+}
+
+bool MayReplaceTable(Platform::TFileDialog& saveDialog) {
+    if (!IsTableChanged()) return true;
+    switch (Platform::AskSaveChanges(ChangedTableText() +
+                                     QStringLiteral("\r\nСОХРАНИТЬ ИЗМЕНЕНИЯ ?"))) {
+        case Platform::TMsgResult::Save:
+            return SaveChangedTable(saveDialog);
+        case Platform::TMsgResult::DontSave:
+            return true;
+        default:
+            return false;
+    }
 }
 
 void ClearGridValues(Platform::TStringGrid* grid) {

@@ -39,7 +39,6 @@ namespace {
 
 // The main window's open-file dialog, shared with the .tf1 load.
 Platform::TFileDialog* OpenDialog = nullptr;
-
 const QString ImportFilter = QStringLiteral("Import Table Definition Function files (*.txt)|*.txt");
 
 // The preview shows the first lines of the file; a line of megabytes shows by its beginning.
@@ -400,11 +399,14 @@ void ImportTabFunFile(Platform::TFileDialog& openDialog) {
 
 QString SelectImportFile(Platform::TFileDialog& openDialog) {
     openDialog.Filter = ImportFilter;
+    openDialog.Kind = Platform::TFileKind::Import;
     if (!Platform::ExecuteFileDialog(openDialog)) return QString();
     return openDialog.FileName;
 }
 
 void ImportChosenFile(const QString& path) {
+    // A file dropped on the window counts as chosen: the next import starts in its folder.
+    Platform::RememberFolder(Platform::TFileKind::Import, path);
     if (!ImportTabFunText(path)) return;
     GridEditor01::TabFunToGrid();
     // The new points have their own scale: drawn over the old table's, they could lie outside.

@@ -27,6 +27,7 @@
 #include "platform/StringGrid.h"
 #include "platform/TextFiles.h"
 #include "plot/ShowGraph01.h"
+#include "table/GridEditor01.h"
 #include "table/ImportDialog01.h"
 #include "workspace/MainData.h"
 
@@ -60,9 +61,17 @@ protected:
         return shown.size() == 1 ? shown[0].Text : QString();
     }
 
+    // A changed table is let go when the command asks.
+    static void LetChangedTableGo() {
+        if (GridEditor01::IsTableChanged()) {
+            Platform::Script::QueueAnswer(Platform::TMsgResult::DontSave);
+        }
+    }
+
     // "Импортировать": the file chosen (or the choice cancelled when the path is empty), then
     // the layout chosen in the dialog and OK.
     void Import(const QString& path, int item, const QString& separator = QStringLiteral("&")) {
+        LetChangedTableGo();
         Platform::Script::SetFormHook([item, separator](QDialog& dialog) {
             auto& import = static_cast<ImportDialog01::TOKBottomDlg&>(dialog);
             import.SetLayout({item, separator, 1, 2});
@@ -78,6 +87,7 @@ protected:
     }
     // "Загрузить (Open)" with the file chosen.
     void Open(const QString& path) {
+        LetChangedTableGo();
         Platform::Script::QueueFileName(path);
         Trigger("N3");
     }
@@ -412,17 +422,23 @@ TEST_F(FileCommandsTest, AnImportWithoutAReadableFileLeavesTheTable) {
         EXPECT_TRUE(IndicatorYellow());
     };
 
+    // (The typed table is let go at the question before each import.)
     Import(QString(), ImportDialog01::TabItem);
     expectTableKept();
     EXPECT_EQ(Journal(), journal);
-    EXPECT_TRUE(Platform::Script::Messages().empty());
+    ASSERT_EQ(Platform::Script::Messages().size(), 1u);
+    EXPECT_EQ(Platform::Script::Messages()[0].Buttons, Platform::TMsgButtons::SaveDiscardCancel);
 
+    Platform::Script::Reset();
     const QString missing = TempPath(QStringLiteral("missing.txt"));
     Import(missing, ImportDialog01::TabItem);
     expectTableKept();
-    EXPECT_EQ(OnlyMessage(), QStringLiteral("Не удалось прочитать файл \"") + missing +
-                                 QStringLiteral("\".\r\nФайл не найден."));
-    EXPECT_EQ(Journal().mid(journal.size()).last(), QStringLiteral("ИМПОРТ ФАЙЛА: ") + missing);
+    ASSERT_EQ(Platform::Script::Messages().size(), 2u);
+    EXPECT_EQ(Platform::Script::Messages()[1].Text, QStringLiteral("Не удалось прочитать файл \"") +
+                                                        missing +
+                                                        QStringLiteral("\".\r\nФайл не найден."));
+    ASSERT_GT(Journal().size(), journal.size());
+    EXPECT_EQ(Journal().last(), QStringLiteral("ИМПОРТ ФАЙЛА: ") + missing);
 }
 
 // The import sets the sort flag from the imported points: an unsorted import is refused by the

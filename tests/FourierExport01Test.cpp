@@ -57,6 +57,7 @@ TEST_F(FourierExport01Test, AFourierRunIsWrittenTermByTermUnderTheTablesFileName
     saveDialog_.Title = QStringLiteral("СОХРАНИТЬ КАК ...");
     saveDialog_.FileName = QStringLiteral("last.jpg");
     const QString path = TempPath(QStringLiteral("spectrum.txt"));
+    const QString startFolder = Platform::StartFolder(Platform::TFileKind::Spectrum);
     Export(TempPath(QStringLiteral("spectrum")));
 
     QStringList expected{Header + QStringLiteral("probe.tf1")};
@@ -74,7 +75,8 @@ TEST_F(FourierExport01Test, AFourierRunIsWrittenTermByTermUnderTheTablesFileName
     const Platform::Script::TShownFileDialog& shown = Platform::Script::FileDialogs()[0];
     EXPECT_TRUE(shown.SaveMode);
     EXPECT_EQ(shown.Filter, QStringLiteral("Text spectr files (*.txt)|*.TXT"));
-    EXPECT_EQ(shown.InitialDir, Platform::ApplicationFolder());
+    EXPECT_EQ(shown.InitialDir, startFolder);
+    EXPECT_NE(shown.InitialDir, Platform::ApplicationFolder());
     EXPECT_EQ(shown.Title, QStringLiteral("СОХРАНИТЬ КАК ..."));
     EXPECT_EQ(shown.FileName, QStringLiteral("last.jpg"));
     EXPECT_TRUE(Platform::Script::Messages().empty());

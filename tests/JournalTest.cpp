@@ -1,7 +1,10 @@
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTextCursor>
+#include <QTimer>
 
 #include "TestSupport.h"
 #include "journal/Report01.h"
@@ -196,6 +199,99 @@ TEST_F(JournalTest, TheDialogKeepsTheNameItWasLastLeftWith) {
     Report01::SaveJournalAsText(dialog_);
     ASSERT_EQ(Platform::Script::FileDialogs().size(), 2u);
     EXPECT_EQ(Platform::Script::FileDialogs()[1].FileName, path);
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the user types, with its own undo
+
+class JournalTypingTest : public JournalTest {
+protected:
+    void SetUp() override {
+        JournalTest::SetUp();
+        QCoreApplication::processEvents();  // the journal is on screen before the user types
+        view_.setFocus();
+        view_.moveCursor(QTextCursor::End);
+    }
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(&view_, key, modifiers);
+    }
+    // The lines after the opening block.
+    QStringList Written() const { return Lines().mid(3); }
+};
+
+// Ctrl+Z takes back what the user typed, also after the program wrote its lines, and never the
+// program's lines; Ctrl+Y and Ctrl+Shift+Z bring the typing back.
+TEST_F(JournalTypingTest, UndoTakesBackOnlyWhatTheUserTyped) {
+    Press(Qt::Key_Return);
+    TestSupport::Type(&view_, QStringLiteral("вывод"));
+    Report01::AddNoticeLine(QStringLiteral("заметка"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Written(), (QStringList{"вывод", "заметка"}));
+
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Written(), QStringList{"заметка"});
+    Press(Qt::Key_Z, Qt::ControlModifier);  // nothing typed is left to take back
+    EXPECT_EQ(Lines().size(), 4);
+    EXPECT_EQ(Lines()[0], Rule);
+    Press(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Written(), (QStringList{"вывод", "заметка"}));
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Written(), (QStringList{"вывод", "заметка"}));
+}
+
+// A program's line the user deleted is the user's edit: Ctrl+Z gives it back.
+TEST_F(JournalTypingTest, UndoGivesBackWhatTheUserDeleted) {
+    Report01::AddNoticeLine(QStringLiteral("заметка"));
+    QCoreApplication::processEvents();
+    view_.moveCursor(QTextCursor::End);
+    view_.moveCursor(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+    Press(Qt::Key_Delete);
+    Press(Qt::Key_Backspace);
+    ASSERT_EQ(Lines().size(), 3);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Written(), QStringList{"заметка"});
+    EXPECT_TRUE(Report01::IsTypedTextUnsaved());
+}
+
+// The program turns a soft line break typed at the very end into the end of a line before its
+// next lines: the typing there no longer stands as typed, and Ctrl+Z leaves the journal alone.
+TEST_F(JournalTypingTest, TypingTheProgramRewroteIsNotTakenBack) {
+    TestSupport::Type(&view_, QStringLiteral("x"));
+    Press(Qt::Key_Return, Qt::ShiftModifier);
+    Report01::AddNoticeLine(QStringLiteral("заметка"));
+    const QStringList before = Lines();
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Lines(), before);
+}
+
+TEST_F(JournalTypingTest, ClearingTheJournalForgetsTheTyping) {
+    TestSupport::Type(&view_, QStringLiteral("x"));
+    Report01::OpenJournal();
+    QCoreApplication::processEvents();
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Lines().size(), 3);
+    EXPECT_FALSE(Report01::IsTypedTextUnsaved());
+}
+
+// The view's pop-up menu undoes through the same history.
+TEST_F(JournalTypingTest, ThePopupMenusUndoTakesBackTheTyping) {
+    TestSupport::Type(&view_, QStringLiteral("x"));
+    bool enabled = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction* undo = menu->findChild<QAction*>(QStringLiteral("edit-undo"));
+        ASSERT_NE(undo, nullptr);
+        enabled = undo->isEnabled();
+        undo->trigger();
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            view_.viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(view_.viewport(), &event);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(Lines().last(), Rule);
 }
 
 }  // namespace

@@ -41,10 +41,12 @@
 #include "platform/StringGrid.h"
 #include "platform/TextFiles.h"
 #include "table/GridEditor01.h"
+#include "table/RecentFiles.h"
 #include "workspace/MainData.h"
 
 namespace {
 
+using TestSupport::Type;
 using TestSupport::U;
 
 class MainWindowTest : public TestSupport::TWindowTest {
@@ -64,21 +66,20 @@ protected:
         return xs;
     }
 
-    // Types the text into the widget one character at a time, as the keyboard would.
-    static void Type(QWidget* widget, const QString& text) {
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(widget, &press);
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(widget, &release);
-        }
-    }
     // The text of the only box shown since the script was last reset; empty when none or more.
     static QString OnlyMessage() {
         const auto& shown = Platform::Script::Messages();
         return shown.size() == 1 ? shown[0].Text : QString();
     }
     // Whether "Выход (Exit)" asks first; the question is answered No and the window stays.
+    // "Создать (New)", a changed table let go at the question.
+    void NewTable() const {
+        if (GridEditor01::IsTableChanged()) {
+            Platform::Script::QueueAnswer(Platform::TMsgResult::DontSave);
+        }
+        Action("N2")->trigger();
+    }
+
     bool AsksOnClose() const {
         Platform::Script::Reset();
         Action("N6")->trigger();
@@ -292,6 +293,7 @@ TEST_F(MainWindowTest, PagesCarryTheirCaptionsAndWidgets) {
 }
 
 TEST_F(MainWindowTest, MenusInOrderWithShortcutsAndIcons) {
+    RecentFiles::Clear();  // tables of other tests would stand in "Файлы"
     QStringList titles;
     for (QAction* menu : form_->menuBar()->actions()) titles.append(menu->text());
     EXPECT_EQ(titles, QStringList({U("Файлы"), U("Редактирование"), U("Операции"), U("Помощь")}));
@@ -309,6 +311,8 @@ TEST_F(MainWindowTest, MenusInOrderWithShortcutsAndIcons) {
         {"MenuFiles", "N4", "Сохранить (Save)", "Ctrl+S"},
         {"MenuFiles", "N5", "Сохранить как ...", "Ctrl+Shift+S"},
         {"MenuFiles", "N6", "Выход (Exit)", "Ctrl+Q"},
+        {"MenuEdit", "N39", "Отменить", "Ctrl+Z"},
+        {"MenuEdit", "N40", "Повторить", "Ctrl+Y"},
         {"MenuEdit", "N9", "Добавить точку в начало", "Ctrl+B"},
         {"MenuEdit", "N10", "Добавить точку в конец", "Ctrl+E"},
         {"MenuEdit", "N14", "Дублировать текущую точку", "Ctrl+M"},
@@ -326,6 +330,8 @@ TEST_F(MainWindowTest, MenusInOrderWithShortcutsAndIcons) {
         {"MenuJournal", "N34", "Сохранить журнал в txt - файл", ""},
         {"MenuHelp", "N30", "О программе", ""},
         // The grid's pop-up menu holds the editing menu's own actions.
+        {"PopupMenuSGEditor", "N39", "Отменить", "Ctrl+Z"},
+        {"PopupMenuSGEditor", "N40", "Повторить", "Ctrl+Y"},
         {"PopupMenuSGEditor", "N9", "Добавить точку в начало", "Ctrl+B"},
         {"PopupMenuSGEditor", "N10", "Добавить точку в конец", "Ctrl+E"},
         {"PopupMenuSGEditor", "N14", "Дублировать текущую точку", "Ctrl+M"},
@@ -576,15 +582,15 @@ TEST_F(MainWindowTest, AboutBoxShowsTheProductAndVersionAndClosesWithOk) {
     EXPECT_FALSE(About::AboutBox->isVisible());
 }
 
-const QString TableUnsaved = QStringLiteral("ТАБЛИЧНАЯ ФУНКЦИЯ ИЗМЕНЕНА И НЕ СОХРАНЕНА");
+const QString TableUnsaved =
+    QStringLiteral("ТАБЛИЧНАЯ ФУНКЦИЯ ИЗМЕНЕНА И НЕ СОХРАНЕНА\r\nТабличная функция: NoName");
 const QString JournalUnsaved = QStringLiteral("ТЕКСТ, ВВЕДЕННЫЙ В ЖУРНАЛ, НЕ СОХРАНЕН");
 const QString ExitQuestion = QStringLiteral("ВЫЙТИ ИЗ ПРОГРАММЫ ?");
 
 TEST_F(MainWindowTest, ExitWithNothingUnsavedClosesAtOnce) {
     PointGrid()->TypeIntoCell(1, 1, "1", true);  // the value the point has
     Action("N10")->trigger();                    // a point added ...
-    Action("N17")->trigger();                    // ... and deleted again
-    Action("N2")->trigger();                     // then a new table
+    Action("N39")->trigger();                    // ... and taken back
     ASSERT_TRUE(form_->isVisible());
     Action("N6")->trigger();
     EXPECT_FALSE(form_->isVisible());
@@ -592,7 +598,8 @@ TEST_F(MainWindowTest, ExitWithNothingUnsavedClosesAtOnce) {
     EXPECT_TRUE(Platform::Script::Forms().empty());
 }
 
-// Closing asks one warning question, naming what would be lost; No keeps the window open.
+// Closing asks one warning question, naming what would be lost; "Отмена" (here: no answer) keeps
+// the window open.
 TEST_F(MainWindowTest, ClosingWithUnsavedWorkAsksFirst) {
     PointGrid()->TypeIntoCell(2, 1, "7", true);
     Action("N6")->trigger();
@@ -600,7 +607,7 @@ TEST_F(MainWindowTest, ClosingWithUnsavedWorkAsksFirst) {
     const Platform::Script::TShownMessage& asked = Platform::Script::Messages()[0];
     EXPECT_EQ(asked.Kind, Platform::TMsgKind::Warning);
     EXPECT_EQ(asked.Title, U("Warning"));
-    EXPECT_EQ(asked.Buttons, Platform::TMsgButtons::YesNo);
+    EXPECT_EQ(asked.Buttons, Platform::TMsgButtons::SaveDiscardCancel);
     EXPECT_EQ(asked.Text, TableUnsaved + "\r\n" + ExitQuestion);
     EXPECT_TRUE(form_->isVisible());
     EXPECT_EQ(MainData::TabFun[0].Y, 7.0);
@@ -623,6 +630,16 @@ TEST_F(MainWindowTest, ClosingWithUnsavedWorkAsksFirst) {
     Platform::Script::Reset();
     Action("N6")->trigger();
     EXPECT_EQ(OnlyMessage(), JournalUnsaved + "\r\n" + ExitQuestion);
+    // A step taken back from the saved table: the table is to lose again, named by its file.
+    Action("N9")->trigger();
+    Action("N39")->trigger();
+    Action("N39")->trigger();
+    Platform::Script::Reset();
+    Action("N6")->trigger();
+    EXPECT_EQ(OnlyMessage(), U("ТАБЛИЧНАЯ ФУНКЦИЯ ИЗМЕНЕНА И НЕ СОХРАНЕНА\r\nТабличная функция: "
+                               "table.tf1\r\n") +
+                                 JournalUnsaved + "\r\n" + ExitQuestion);
+    Action("N40")->trigger();
 
     // The journal saved too: nothing is asked.
     Platform::Script::QueueFileName(TempPath("journal.txt"));
@@ -634,10 +651,11 @@ TEST_F(MainWindowTest, ClosingWithUnsavedWorkAsksFirst) {
     EXPECT_TRUE(Platform::Script::Messages().empty());
 }
 
-// Without the script the toolkit shows the question: a warning box with Yes and No, which the
-// test answers No. With TABLIX_SCREENSHOT_DIR set (under a display) the screen with the window
-// and the question is saved there as closing_question.png.
-TEST_F(MainWindowTest, TheClosingQuestionIsAWarningBoxWithYesAndNo) {
+// Without the script the toolkit shows the question: a warning box with "Сохранить", "Не
+// сохранять" and "Отмена", which the test answers "Отмена". With TABLIX_SCREENSHOT_DIR set
+// (under a display) the screen with the window and the question is saved there as
+// closing_question.png.
+TEST_F(MainWindowTest, TheClosingQuestionIsAWarningBoxWithThreeAnswers) {
     const QString shotDir = TestSupport::ScreenshotFolder();
     // For the picture, the program's look: its compact font and the toolkit's Russian buttons.
     const QFont font = QApplication::font();
@@ -682,7 +700,7 @@ TEST_F(MainWindowTest, TheClosingQuestionIsAWarningBoxWithYesAndNo) {
                     box->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()),
                     "closing_question");
             }
-            box->button(QMessageBox::No)->click();
+            box->button(QMessageBox::Cancel)->click();
             return;
         }
     });
@@ -693,19 +711,12 @@ TEST_F(MainWindowTest, TheClosingQuestionIsAWarningBoxWithYesAndNo) {
 
     EXPECT_EQ(title, U("Warning"));
     EXPECT_EQ(icon, QMessageBox::Warning);
-    EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
-    EXPECT_EQ(text, TableUnsaved + "\n" + JournalUnsaved + "\n" + ExitQuestion);
+    EXPECT_EQ(buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    EXPECT_EQ(text, QString(TableUnsaved).replace("\r\n", "\n") + "\n" + JournalUnsaved + "\n" +
+                        ExitQuestion);
     EXPECT_TRUE(form_->isVisible());
     QApplication::removeTranslator(&toolkitTexts);
     QApplication::setFont(font);
-}
-
-TEST_F(MainWindowTest, YesToTheClosingQuestionCloses) {
-    Action("N9")->trigger();
-    Platform::Script::QueueAnswer(Platform::TMsgResult::Yes);
-    Action("N6")->trigger();
-    EXPECT_EQ(OnlyMessage(), TableUnsaved + "\r\n" + ExitQuestion);
-    EXPECT_FALSE(form_->isVisible());
 }
 
 // What counts as a change of the table, and what makes it stand as saved again.
@@ -733,7 +744,7 @@ TEST_F(MainWindowTest, EveryChangeOfTheTableAndOnlyThatIsUnsavedWork) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        Action("N2")->trigger();
+        NewTable();
         c.Act();
         EXPECT_EQ(TestSupport::ShownTitle(form_.get()).endsWith("NoName*"), c.Changed);
         Platform::Script::Reset();
@@ -744,11 +755,11 @@ TEST_F(MainWindowTest, EveryChangeOfTheTableAndOnlyThatIsUnsavedWork) {
 
     // An unsorted table sorted, and a point deleted from four.
     SetTable({3, 1, 2, 4});
-    Action("N2")->trigger();
+    NewTable();
     SetTable({3, 1, 2, 4});
     Action("N15")->trigger();
     EXPECT_TRUE(AsksOnClose());
-    Action("N2")->trigger();
+    NewTable();
     SetTable({3, 1, 2, 4});
     Action("N17")->trigger();
     EXPECT_TRUE(AsksOnClose());
@@ -761,6 +772,10 @@ TEST_F(MainWindowTest, EveryChangeOfTheTableAndOnlyThatIsUnsavedWork) {
         if (QString::fromUtf8(command) == "N35") {
             Platform::Script::SetFormHook(
                 [](QDialog& dialog) { dialog.findChild<QPushButton*>("OKBtn")->click(); });
+        }
+        // Loading and importing ask first; the changed table is let go.
+        if (QString::fromUtf8(command) != "N5") {
+            Platform::Script::QueueAnswer(Platform::TMsgResult::DontSave);
         }
         Platform::Script::QueueFileName(QString::fromUtf8(command) == "N35" ? txt : tf1);
         Action(command)->trigger();

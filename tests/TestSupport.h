@@ -2,7 +2,9 @@
 // Helpers shared by the tests: regional settings, scripted answers, temporary files.
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QByteArray>
+#include <QKeyEvent>
 #include <QString>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -35,6 +37,17 @@ inline QString U(const char* text) {
 inline QString ShownTitle(QWidget* window) {
     window->winId();  // the native window, which carries the shown title
     return window->windowHandle()->title();
+}
+
+// Types the text into the widget one character at a time, as the keyboard does (also the
+// letters QTest cannot name as keys).
+inline void Type(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
 }
 
 inline void UseRussianSettings() {

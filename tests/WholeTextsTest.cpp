@@ -295,6 +295,10 @@ TEST_F(WholeTextsTest, ThePointGridsPopupMenu) {
     if (TestSupport::ScreenshotFolder().isEmpty()) GTEST_SKIP() << "a picture only";
     form_->activateWindow();
     auto* grid = Find<Platform::TStringGrid>("SGEditor1");
+    // A point added and one deleted: the first item names the step it would undo.
+    Find<QAction>("N10")->trigger();
+    grid->SetCurrentCell(1, 3);
+    Find<QAction>("N17")->trigger();
     grid->SetCurrentCell(1, 3);
     auto* popup = Find<QMenu>("PopupMenuSGEditor");
     const QRect cell = grid->visualRect(grid->model()->index(2, 0));

@@ -29,7 +29,7 @@ fi
 
 contents=$(dpkg-deb --contents "$deb" | awk '{ print $6 }')
 for file in ./usr/bin/tablix ./usr/share/applications/tablix.desktop \
-    ./usr/share/icons/hicolor/scalable/apps/tablix.svg; do
+    ./usr/share/icons/hicolor/scalable/apps/tablix.svg ./usr/share/mime/packages/tablix.xml; do
     echo "$contents" | grep -qx "$file" || fail "the package lacks $file"
 done
 for size in 16 32 48 64 128 256; do

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs a build into a temporary staging directory (DESTDIR) under /usr and checks the tree:
-# the program, the desktop entry, every icon size and the metainfo are there, and the desktop
-# entry and the metainfo pass desktop-file-validate and appstreamcli.
+# the program, the desktop entry, every icon size, the MIME type of the table files and the
+# metainfo are there; the desktop entry and the metainfo pass desktop-file-validate and
+# appstreamcli, and update-mime-database takes the MIME package.
 #
 #   install_tree_test.sh <cmake> <build dir> <version>
 set -eu
@@ -39,8 +40,25 @@ metainfo=$(find "$share/metainfo" -name '*.metainfo.xml' 2>/dev/null)
 # A new version of the program needs its release in the metainfo.
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
 
-# The menu starts the program with no argument: it takes none.
-grep -qx 'Exec=tablix' "$desktop" || fail "the desktop entry's Exec is not the bare program"
+# The menu starts the program with no argument; a file manager passes the table file opened.
+grep -qx 'Exec=tablix %f' "$desktop" || fail "the desktop entry's Exec does not take one file"
+grep -qx 'MimeType=application/x-tablix-tf1;' "$desktop" ||
+    fail "the desktop entry does not name the MIME type of the table files"
+
+# The MIME package: the desktop's database built from it (as the package's triggers build it)
+# knows the type and gives it the files *.tf1.
+mime="$share/mime/packages/tablix.xml"
+if [ -f "$mime" ]; then
+    # (It notes a folder outside the desktop's data folders: the staging tree is named one.)
+    report=$(XDG_DATA_DIRS="$share" update-mime-database "$share/mime" 2>&1) ||
+        fail "update-mime-database"
+    [ -z "$report" ] || { echo "$report"; fail "update-mime-database reported problems"; }
+    [ -f "$share/mime/application/x-tablix-tf1.xml" ] || fail "the MIME database lacks the type"
+    grep -q ':application/x-tablix-tf1:\*\.tf1' "$share/mime/globs2" ||
+        fail "the MIME database does not give *.tf1 to the type"
+else
+    fail "no MIME package share/mime/packages/tablix.xml"
+fi
 
 # desktop-file-validate fails only on errors; a warning fails here too. Its one hint, that
 # Education and Science are both main categories, is kept: the menu lists the program under both.

@@ -1,0 +1,407 @@
+// The history of the point table: every change recorded as a step that can be undone and redone,
+// with the changed mark that follows the steps.
+//
+// A step keeps only what its change needs: a typed value its two numbers, an added or deleted
+// point that point, a sort the order of the points, a paste the pasted points. Only the commands
+// that replace the whole table (a new table, an import) keep the table before and after them.
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QUndoStack>
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <utility>
+
+#include "common/NumberText.h"
+#include "journal/Report01.h"
+#include "platform/StringGrid.h"
+#include "table/GridEditor01.h"
+#include "table/GridEditorControls.h"
+#include "workspace/MainData.h"
+
+namespace GridEditor01 {
+
+const QString NewTableStep = QStringLiteral("создание новой таблицы");
+const QString ImportStep = QStringLiteral("импорт файла");
+
+namespace {
+
+using Controls::Grid;
+
+QPointer<QUndoStack> Stack;
+// RunAsOneStep under way: the changes its command makes are not steps of their own.
+int WholeStepDepth = 0;
+// Typing joins the step before only while nothing came in between: an undo, a redo or the end
+// of a description edit start a new step.
+int MergeSerial = 0;
+
+// The history keeps this many steps; the oldest go first.
+constexpr int HistoryLimit = 100;
+
+enum TMergingStep { CellEditStep = 1, DescriptionStep = 2 };
+
+bool SameBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+void ShowSortFlag(int flag) {
+    SetSortIndicator(flag == 1 ? QLatin1Char('U') : QLatin1Char('D'));
+}
+
+// Rows first..last of the grid (whole-grid numbers) become the selection, or, when there are
+// none, the row nearest to the place of the change becomes current.
+void ShowRows(int first, int last) {
+    if (!Grid) return;
+    const int lastRow = static_cast<int>(MainData::TabFun.size());
+    if (first <= last && last <= lastRow) {
+        Grid->SelectRows(first, last);
+    } else {
+        Grid->SetCurrentCell(1, std::clamp(first, 1, lastRow));
+    }
+}
+
+// One change of the table, recorded right after it was made. The name is the step's text in
+// the nominative, then, after a line break, the form that follows "Отменить" and "Повторить"
+// when it differs.
+class TTableChange : public QUndoCommand {
+public:
+    TTableChange(const QString& name, int flagBefore)
+        : flagBefore_(flagBefore), flagAfter_(MainData::NeedSortFlag) {
+        setText(name);
+    }
+
+    // The table after this step is a new one, which nothing is lost with.
+    virtual bool IsFreshTable() const { return false; }
+
+    void undo() override {
+        Revert();
+        ShowSortFlag(flagBefore_);
+        Report01::AddNoticeLine(QStringLiteral("ОТМЕНЕНО: ") + text());
+    }
+    void redo() override {
+        // Recorded once the change was made: the first redo has nothing to do.
+        if (recorded_) {
+            recorded_ = false;
+            return;
+        }
+        Reapply();
+        ShowSortFlag(flagAfter_);
+        Report01::AddNoticeLine(QStringLiteral("ПОВТОРЕНО: ") + text());
+    }
+
+protected:
+    virtual void Revert() = 0;
+    virtual void Reapply() = 0;
+
+    int flagBefore_;
+    int flagAfter_;
+
+private:
+    bool recorded_ = true;
+};
+
+// A value typed into a cell; the whole edit of one cell editor is one step.
+class TCellEdit : public TTableChange {
+public:
+    TCellEdit(int index, int col, double before, int flagBefore, int editorCount)
+        : TTableChange(QStringLiteral("изменение ") +
+                           (col == 1 ? QStringLiteral("X") : QStringLiteral("Y")) +
+                           QStringLiteral(" точки ") + QString::number(index),
+                       flagBefore),
+          index_(index),
+          col_(col),
+          before_(before),
+          after_(Points::Coordinate(index, col)),
+          editorCount_(editorCount),
+          serial_(MergeSerial) {}
+
+    int id() const override { return CellEditStep; }
+    bool mergeWith(const QUndoCommand* command) override {
+        const auto* next = static_cast<const TCellEdit*>(command);
+        if (next->index_ != index_ || next->col_ != col_ || next->editorCount_ != editorCount_ ||
+            next->serial_ != serial_) {
+            return false;
+        }
+        after_ = next->after_;
+        flagAfter_ = next->flagAfter_;
+        // Typed back to what it was: no step is left.
+        setObsolete(SameBits(after_, before_) && flagAfter_ == flagBefore_);
+        return true;
+    }
+
+protected:
+    void Revert() override { Show(before_); }
+    void Reapply() override { Show(after_); }
+
+private:
+    void Show(double value) const {
+        if (!Points::IsPointIndex(index_)) return;
+        Points::StoreCoordinate(index_, col_, value);
+        if (!Grid) return;
+        Grid->SetCell(col_, index_ + 1, Common::NumberToText(value));
+        Grid->SetCurrentCell(col_, index_ + 1);
+    }
+
+    int index_;
+    int col_;
+    double before_;
+    double after_;
+    int editorCount_;
+    int serial_;
+};
+
+// Points added at a place of the table (inserted, duplicated, pasted), or one point deleted.
+class TPointsInOut : public TTableChange {
+public:
+    TPointsInOut(const QString& name, int at, std::vector<Common::TPointXY> points, bool added,
+                 int flagBefore)
+        : TTableChange(name, flagBefore), at_(at), points_(std::move(points)), added_(added) {}
+
+protected:
+    void Revert() override { added_ ? Remove() : Add(); }
+    void Reapply() override { added_ ? Add() : Remove(); }
+
+private:
+    void Add() const {
+        std::vector<Common::TPointXY>& table = MainData::TabFun;
+        table.insert(table.begin() + at_, points_.begin(), points_.end());
+        TabFunToGrid();
+        ShowRows(at_ + 1, at_ + static_cast<int>(points_.size()));
+    }
+    void Remove() const {
+        std::vector<Common::TPointXY>& table = MainData::TabFun;
+        table.erase(table.begin() + at_, table.begin() + at_ + static_cast<int>(points_.size()));
+        TabFunToGrid();
+        ShowRows(at_ + 1, at_);
+    }
+
+    int at_;
+    std::vector<Common::TPointXY> points_;
+    bool added_;
+};
+
+// The points sorted by X: point i of the sorted table was point order[i] before.
+class TSortedPoints : public TTableChange {
+public:
+    TSortedPoints(std::vector<std::uint32_t> order, int flagBefore)
+        : TTableChange(QStringLiteral("сортировка точек по Х\nсортировку точек по Х"), flagBefore),
+          order_(std::move(order)) {}
+
+protected:
+    void Revert() override {
+        const std::vector<Common::TPointXY> sorted = MainData::TabFun;
+        for (std::size_t i = 0; i < order_.size(); ++i) MainData::TabFun[order_[i]] = sorted[i];
+        TabFunToGrid();
+    }
+    void Reapply() override {
+        const std::vector<Common::TPointXY> former = MainData::TabFun;
+        for (std::size_t i = 0; i < order_.size(); ++i) MainData::TabFun[i] = former[order_[i]];
+        TabFunToGrid();
+    }
+
+private:
+    std::vector<std::uint32_t> order_;
+};
+
+// The user's edit of the description; typing on without a pause of the edit is one step.
+class TDescriptionEdit : public TTableChange {
+public:
+    TDescriptionEdit(QString before, QString after)
+        : TTableChange(QStringLiteral("изменение описания"), MainData::NeedSortFlag),
+          before_(std::move(before)),
+          after_(std::move(after)),
+          serial_(MergeSerial) {}
+
+    int id() const override { return DescriptionStep; }
+    bool mergeWith(const QUndoCommand* command) override {
+        const auto* next = static_cast<const TDescriptionEdit*>(command);
+        if (next->serial_ != serial_) return false;
+        after_ = next->after_;
+        setObsolete(after_ == before_);
+        return true;
+    }
+
+protected:
+    void Revert() override { Controls::ShowDescription(before_); }
+    void Reapply() override { Controls::ShowDescription(after_); }
+
+private:
+    QString before_;
+    QString after_;
+    int serial_;
+};
+
+// All there is of the table.
+struct TTableState {
+    std::vector<Common::TPointXY> Points = MainData::TabFun;
+    QString Description = State::DescriptionShown;
+    QString FileName = MainData::TabFunFileName;
+    int SortFlag = MainData::NeedSortFlag;
+    bool FileTakenInPart = State::FileTakenInPart;
+
+    bool operator==(const TTableState& other) const {
+        return Points.size() == other.Points.size() &&
+               (Points.empty() || std::memcmp(Points.data(), other.Points.data(),
+                                              Points.size() * sizeof(Common::TPointXY)) == 0) &&
+               Description == other.Description && FileName == other.FileName &&
+               SortFlag == other.SortFlag && FileTakenInPart == other.FileTakenInPart;
+    }
+
+    void Restore() const {
+        MainData::TabFun = Points;
+        Controls::ShowDescription(Description);
+        MainData::TabFunFileName = FileName;
+        State::FileTakenInPart = FileTakenInPart;
+        ShowTabFunTitle();
+        TabFunToGrid();
+        ShowRows(1, 0);
+    }
+};
+
+// A command that replaced the whole table.
+class TWholeTable : public TTableChange {
+public:
+    TWholeTable(const QString& name, TTableState before, TTableState after, bool freshTable)
+        : TTableChange(name, before.SortFlag),
+          before_(std::move(before)),
+          after_(std::move(after)),
+          freshTable_(freshTable) {}
+
+    bool IsFreshTable() const override { return freshTable_; }
+
+protected:
+    void Revert() override { before_.Restore(); }
+    void Reapply() override { after_.Restore(); }
+
+private:
+    TTableState before_;
+    TTableState after_;
+    bool freshTable_;
+};
+
+// The table counts as unchanged at the step where it was saved, and right after a command that
+// gave a new table.
+void UpdateChangedMark() {
+    if (!Stack) return;
+    bool unchanged = Stack->isClean();
+    const int index = Stack->index();
+    if (!unchanged && index > 0) {
+        unchanged = static_cast<const TTableChange*>(Stack->command(index - 1))->IsFreshTable();
+    }
+    SetTableChanged(!unchanged);
+}
+
+void Record(TTableChange* change) {
+    if (!Stack || WholeStepDepth > 0) {
+        delete change;
+        SetTableChanged(true);
+        return;
+    }
+    Stack->push(change);
+}
+
+void Undo(bool undo) {
+    // An open cell editor hands over its text: an edit under way is the last step.
+    if (Grid) Grid->CommitEditor();
+    if (!Stack) return;
+    ++MergeSerial;
+    undo ? Stack->undo() : Stack->redo();
+}
+
+}  // namespace
+
+QUndoStack* TableHistory() {
+    return Stack;
+}
+
+void UndoTableChange() {
+    Undo(true);
+}
+
+void RedoTableChange() {
+    Undo(false);
+}
+
+void RunAsOneStep(const QString& stepName, const std::function<void()>& command) {
+    if (!Stack || WholeStepDepth > 0) {
+        command();
+        return;
+    }
+    const TTableState before;
+    const auto record = [&] {
+        --WholeStepDepth;
+        TTableState after;
+        if (after == before) return;
+        const bool fresh = !IsTableChanged();
+        Record(new TWholeTable(stepName, before, std::move(after), fresh));
+    };
+    ++WholeStepDepth;
+    try {
+        command();
+    } catch (...) {
+        record();
+        throw;
+    }
+    record();
+}
+
+namespace History {
+
+void Bind(QObject* owner) {
+    delete Stack.data();
+    Stack = nullptr;
+    if (owner == nullptr) return;
+    Stack = new QUndoStack(owner);
+    Stack->setUndoLimit(HistoryLimit);
+    QObject::connect(Stack, &QUndoStack::indexChanged, Stack, [] { UpdateChangedMark(); });
+    QObject::connect(Stack, &QUndoStack::cleanChanged, Stack, [] { UpdateChangedMark(); });
+}
+
+void Clear() {
+    ++MergeSerial;
+    if (Stack) Stack->clear();
+    SetTableChanged(false);
+}
+
+void NoteSaved() {
+    ++MergeSerial;
+    if (Stack) Stack->setClean();
+    SetTableChanged(false);
+}
+
+void RecordCellEdit(int index, int col, double before, int flagBefore, int editorCount) {
+    Record(new TCellEdit(index, col, before, flagBefore, editorCount));
+}
+
+void RecordInsert(const QString& stepName, int at, int flagBefore) {
+    Record(new TPointsInOut(stepName, at, {MainData::TabFun[static_cast<std::size_t>(at)]}, true,
+                            flagBefore));
+}
+
+void RecordDelete(int at, const Common::TPointXY& removed, int flagBefore) {
+    Record(new TPointsInOut(QStringLiteral("удаление точки"), at, {removed}, false, flagBefore));
+}
+
+void RecordSort(std::vector<std::uint32_t> order, int flagBefore) {
+    Record(new TSortedPoints(std::move(order), flagBefore));
+}
+
+void RecordPaste(int at, int count, int flagBefore) {
+    const auto first = MainData::TabFun.begin() + at;
+    Record(new TPointsInOut(QStringLiteral("вставка точек\nвставку точек"), at,
+                            std::vector<Common::TPointXY>(first, first + count), true, flagBefore));
+}
+
+void RecordDescription(const QString& before) {
+    const QString after = Controls::ProjectDesc ? Controls::ProjectDesc->text() : QString();
+    Record(new TDescriptionEdit(before, after));
+}
+
+void EndDescriptionEdit() {
+    ++MergeSerial;
+}
+
+}  // namespace History
+
+}  // namespace GridEditor01
