@@ -351,7 +351,7 @@ void TFormMain::CreateMenus() {
          .Items = {"N21", "N22", "N25", "N32"}},
         {.Name = "MenuSpectra",
          .Title = QStringLiteral("Спектры"),
-         .Icon = AppIcons::Icon(QStringLiteral("spectrum-page")),
+         .Icon = AppIcons::Icon(QStringLiteral("stems-page")),
          .Items = {"N23", "N24", "N33"}},
         {.Name = "MenuJournal",
          .Title = QStringLiteral("Журнал"),

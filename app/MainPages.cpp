@@ -100,7 +100,7 @@ void TFormMain::CreatePages() {
                          QStringLiteral("Редактор "));
     PageControl1->addTab(CreateSeriesPage(), AppIcons::Icon(QStringLiteral("series-page")),
                          QStringLiteral("График ряда  "));
-    PageControl1->addTab(CreateSpectrPage(), AppIcons::Icon(QStringLiteral("spectrum-page")),
+    PageControl1->addTab(CreateSpectrPage(), AppIcons::Icon(QStringLiteral("stems-page")),
                          QStringLiteral("Спектр ряда "));
     PageControl1->addTab(CreateBasisPage(), AppIcons::Icon(QStringLiteral("basis-page")),
                          QStringLiteral("Анализ гармоник"));
