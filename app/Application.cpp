@@ -8,7 +8,6 @@
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "app/About.h"
 #include "app/Main.h"
@@ -31,10 +30,6 @@ bool HasDisplay() {
 void Print(std::FILE* stream, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
     std::fflush(stream);
-}
-
-bool IsOption(const char* argument, const char* shortName, const char* longName) {
-    return std::strcmp(argument, shortName) == 0 || std::strcmp(argument, longName) == 0;
 }
 
 }  // namespace
@@ -85,17 +80,14 @@ void CreateForms(QWidget* mainForm) {
 }
 
 int Run(int argc, char* argv[]) {
-    // The help and the version need no display: they are answered before anything else.
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--") == 0) break;
-        if (IsOption(argv[i], "-h", "--help")) {
-            Print(stdout, HelpText());
-            return 0;
-        }
-        if (IsOption(argv[i], "-v", "--version")) {
-            Print(stdout, VersionText());
-            return 0;
-        }
+    // The help and the version need no display: they are answered before anything else. The
+    // rest of the line is read once the toolkit has taken its own options out of it.
+    QStringList given;
+    for (int i = 1; i < argc; ++i) given.append(QString::fromLocal8Bit(argv[i]));
+    const TCommandLine asked = ParseCommandLine(given);
+    if (asked.Help || asked.Version) {
+        Print(stdout, asked.Help ? HelpText() : VersionText());
+        return 0;
     }
     if (!HasDisplay()) {
         // The program as it was started: build/release/tablix in the source tree, tablix

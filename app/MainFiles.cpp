@@ -143,11 +143,12 @@ void TFormMain::FollowTableHistory() {
     const auto follow = [=] {
         undo->setEnabled(history->canUndo());
         redo->setEnabled(history->canRedo());
-        // "Отменить удаление точки"
-        undo->setText(QStringLiteral("Отменить ") + history->undoText());
-        redo->setText(QStringLiteral("Повторить ") + history->redoText());
-        if (!history->canUndo()) undo->setText(QStringLiteral("Отменить"));
-        if (!history->canRedo()) redo->setText(QStringLiteral("Повторить"));
+        // "Отменить удаление точки"; without a step, the bare "Отменить".
+        const auto named = [](const QString& verb, bool can, const QString& step) {
+            return can ? verb + QLatin1Char(' ') + step : verb;
+        };
+        undo->setText(named(QStringLiteral("Отменить"), history->canUndo(), history->undoText()));
+        redo->setText(named(QStringLiteral("Повторить"), history->canRedo(), history->redoText()));
     };
     connect(history, &QUndoStack::indexChanged, this, follow);
     connect(history, &QUndoStack::cleanChanged, this, follow);
