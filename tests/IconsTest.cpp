@@ -47,7 +47,8 @@ TEST_F(WindowIconsTest, EveryMenuItemPageAndIconButtonShowsAPicture) {
     for (QMenu* menu : form_->findChildren<QMenu*>()) {
         if (menu->objectName().isEmpty()) continue;  // the toolkit's own, such as the overflow
         for (QAction* action : menu->actions()) {
-            if (action->isSeparator()) continue;
+            // The recent files that earlier tests loaded or saved are names, not commands.
+            if (action->isSeparator() || action->objectName().startsWith("RecentFile")) continue;
             SCOPED_TRACE(action->objectName().toStdString() + " " + action->text().toStdString());
             EXPECT_GE(PaintedPixels(action->icon()), LeastPaintedPixels);
         }

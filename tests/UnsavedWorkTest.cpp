@@ -21,6 +21,7 @@
 #include "platform/StringGrid.h"
 #include "platform/TextFiles.h"
 #include "table/GridEditor01.h"
+#include "table/ImportDialog01.h"
 #include "workspace/MainData.h"
 
 namespace {
@@ -58,9 +59,12 @@ protected:
         Platform::Script::QueueFileName(path);
         Action("N3")->trigger();
     }
-    // The import dialog's OK, and the file chosen.
+    // The import dialog's OK with its tab layout (whatever an earlier test left chosen), and the
+    // file chosen.
     static void ImportOnOk(const QString& path) {
         Platform::Script::SetFormHook([](QDialog& dialog) {
+            static_cast<ImportDialog01::TOKBottomDlg&>(dialog).SetLayout(
+                {ImportDialog01::TabItem, QStringLiteral("&"), 1, 2});
             dialog.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
         });
         Platform::Script::QueueFileName(path);
