@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "platform/ErrorReport.h"
+#include "common/Faults.h"
 
 namespace AproxJob01 {
 
@@ -16,13 +16,13 @@ void ComputeStatistics(const TJob& job, const AproxStatistics01::TSeries& series
     try {
         outcome.Statistics = AproxStatistics01::ComputeStatistics(job.Table, series, atPoints,
                                                                   &control, termsPerEvaluation);
-    } catch (const Platform::EPlatformFault&) {
+    } catch (const Common::EFault&) {
         outcome.StatisticsFault = std::current_exception();
         return;
     }
     try {
         outcome.Curve = SampleSeries(job.Table, job.CurveSamples, series);
-    } catch (const Platform::EPlatformFault&) {
+    } catch (const Common::EFault&) {
         outcome.CurveFault = std::current_exception();
     }
 }
