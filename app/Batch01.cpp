@@ -18,6 +18,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "app/Application.h"
 #include "common/Faults.h"
@@ -208,9 +209,9 @@ public:
         return true;
     }
 
-    // The run of the method on the table, as "Аппроксимировать" makes it; an index the window
-    // would lower is lowered, and the run goes on with it.
-    // The table is sorted first with --sort.
+    // The run of the method on the table, as "Аппроксимировать" makes it, the table sorted
+    // first with --sort; an index the window would lower is lowered, and the run goes on with
+    // it.
     void RunMethod(std::vector<Common::TPointXY>& table) {
         AproxRun01::TRunRequest request;
         if (command_.Sort) {
@@ -244,8 +245,16 @@ public:
                 return;
         }
 
-        const AproxJob01::TJob job = AproxRun01::JobOf(request, preparation.Index);
-        report_.Run = AproxRun01::Finish(request, preparation.Index, Compute(job));
+        AproxJob01::TOutcome outcome;
+        try {
+            outcome = Compute(AproxRun01::JobOf(request, preparation.Index));
+        } catch (...) {
+            // A fault of the computation ends the run after its head, as in the window.
+            Add(TJournalLineKind::Head, AproxRun01::HeadText(request.Method.MethodKind));
+            Fail(StatusFailed, FaultText(std::current_exception()));
+            return;
+        }
+        report_.Run = AproxRun01::Finish(request, preparation.Index, std::move(outcome));
         report_.Run.Preparation = preparation;
         report_.Ran = true;
         const AproxRun01::TRunResult& run = report_.Run;
@@ -257,6 +266,9 @@ public:
             Fail(StatusInterrupted, QStringLiteral("аппроксимация прервана."));
         } else if (run.Fault) {
             Fail(StatusFailed, FaultText(run.Fault));
+        } else if (run.HasSeries && !run.Completed) {
+            Fail(StatusFailed, QStringLiteral("аппроксимация завершена с ошибками: коэффициенты "
+                                              "ряда не сохраняют ни одной значащей цифры."));
         } else if (!run.Completed) {
             Fail(StatusFailed, QStringLiteral("аппроксимация завершена с ошибками."));
         } else if (FewDigits(run)) {
@@ -515,6 +527,11 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
         }
     }
     return command;
+}
+
+void RunTable(const TBatchCommand& command, std::vector<Common::TPointXY>& table,
+              TFileReport& report) {
+    TFileRun(command, report).RunMethod(table);
 }
 
 QJsonObject JsonOf(const TBatchCommand& command, const TFileReport& report) {

@@ -72,6 +72,12 @@ struct TFileReport {
     AproxRun01::TRunResult Run;
 };
 
+// The run of the command's method on a table read from report.File, as "Аппроксимировать" makes
+// it (sorted first with --sort), into the report: its journal lines, its result, its status and
+// what it says on standard error.
+void RunTable(const TBatchCommand& command, std::vector<Common::TPointXY>& table,
+              TFileReport& report);
+
 // The JSON object of a file's report.
 QJsonObject JsonOf(const TBatchCommand& command, const TFileReport& report);
 // One line of JSON Lines: the object in its compact form, numbers in their shortest form that

@@ -18,9 +18,11 @@ namespace AproxStatistics01 {
 
 // Computes and reports the statistics of the series of the given kind and type; does nothing
 // unless they are those of the last successful run. A value beyond the double range raises
-// Common::EFault, and then nothing of the statistics is stored. It stores into the workspace and
-// reports to the user, as ReportStatistics and StoreStatistics do: these three live with the
-// controller (AprroxCentr01Reports.cpp), the numbers are formed by the plain routines below.
+// Common::EFault, and then nothing of the statistics is stored.
+//
+// CalcStatistics, ReportStatistics, StoreStatistics, KeepStatistics and RelativErrorDefined
+// store into the workspace and report to the user: they live with the controller
+// (AprroxCentr01Reports.cpp). The numbers are formed by the plain routines of this file.
 void CalcStatistics(std::int16_t methodKind, std::int16_t funcType);
 
 // The last series at X: the least-squares power series (kind 1) or the Fourier series (kind 2,
@@ -41,7 +43,8 @@ void ReportStatistics();
 // A series: its value at X. It may raise Common::EFault and is called from several threads.
 using TSeries = std::function<double(double)>;
 
-// The statistics of a series against a table, to be stored by StoreStatistics.
+// The statistics of a series against a table, to be stored by StoreStatistics or
+// KeepStatistics.
 struct TStatisticsOutcome {
     std::vector<Common::TPointXY> AproxFun;
     std::vector<Common::TPointXY> ErrorFun;

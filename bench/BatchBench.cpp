@@ -1,0 +1,150 @@
+// The batch mode, "tablix --run". Many small tables in one process: 200 tables of 50 points take
+// at most three times as long as one (the start-up counts once; each further run must be cheap).
+// One long least-squares run, 65,535 points at index 20: in the batch mode (its run of a table
+// read, as the program makes it) against the same run started with "Аппроксимировать" in the
+// window, which also shows its result in the grid, the lists, the plots and the journal.
+
+#include <benchmark/benchmark.h>
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+#include "BenchTables.h"
+#include "app/Application.h"
+#include "app/Batch01.h"
+#include "app/Main.h"
+#include "common/NumberText.h"
+#include "platform/Dialogs.h"
+#include "platform/TextFiles.h"
+#include "table/GridEditor01.h"
+#include "table/TableText01.h"
+#include "workspace/MainData.h"
+
+namespace {
+
+using Common::TPointXY;
+
+// The program beside the benchmarks' own build folder.
+QString Program() {
+    return QStringLiteral(TABLIX_PROGRAM);
+}
+
+// Runs the program with the arguments and returns its wall time in milliseconds.
+double RunProgram(const QStringList& arguments) {
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    program.setProcessEnvironment(environment);
+    program.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    clock.start();
+    program.start(Program(), arguments);
+    program.waitForFinished(-1);
+    const double elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    if (program.exitCode() != 0) benchmark::DoNotOptimize(program.readAllStandardError());
+    return elapsed;
+}
+
+// count .tf1 files of a 50-point table each, in the folder.
+QStringList WriteTables(const QTemporaryDir& folder, int count) {
+    QStringList paths;
+    for (int i = 0; i < count; ++i) {
+        const std::vector<TPointXY> table = BenchTables::MakeTable(50, i, i + 10);
+        const QString path = folder.filePath(QStringLiteral("t%1.tf1").arg(i));
+        Platform::WriteTextLines(path, TableText01::TF1Lines(table, QStringLiteral("bench")));
+        paths.append(path);
+    }
+    return paths;
+}
+
+void BM_BatchTwoHundredTablesAgainstOne(benchmark::State& state) {
+    const QTemporaryDir folder;
+    const QStringList paths = WriteTables(folder, 200);
+    const QStringList run{QStringLiteral("--run"), QStringLiteral("x"), QStringLiteral("5")};
+    double one = 0;
+    double all = 0;
+    for (auto _ : state) {
+        one = RunProgram(run + paths.mid(0, 1));
+        all = RunProgram(run + paths);
+    }
+    state.counters["one_table_ms"] = one;
+    state.counters["200_tables_ms"] = all;
+    state.counters["ratio"] = all / one;
+}
+
+constexpr int LongPoints = 65535;
+constexpr int LongIndex = 20;
+
+const std::vector<TPointXY>& LongTable() {
+    static const std::vector<TPointXY> table = BenchTables::MakeTable(LongPoints, -2, 7);
+    return table;
+}
+
+// The batch mode's run of a table it has read.
+void BM_LongLeastSquaresRunInTheBatch(benchmark::State& state) {
+    Batch01::TBatchCommand command;
+    command.MethodName = QStringLiteral("x");
+    command.MethodRow = 0;
+    command.Index = LongIndex;
+    for (auto _ : state) {
+        std::vector<TPointXY> table = LongTable();
+        Batch01::TFileReport report;
+        report.File = QStringLiteral("long.txt");
+        Batch01::RunTable(command, table, report);
+        if (!report.Run.Completed) state.SkipWithError("the run did not complete");
+        benchmark::DoNotOptimize(report.Journal.data());
+    }
+}
+
+// The same run in the window, from the press of "Аппроксимировать" to its result on screen.
+void BM_LongLeastSquaresRunInTheWindow(benchmark::State& state) {
+    Platform::Script::Reset();
+    auto form = std::make_unique<Main::TFormMain>();
+    Application::CreateForms(form.get());
+    form->show();
+    MainData::TabFun = LongTable();
+    MainData::NeedSortFlag = 0;
+    GridEditor01::TabFunToGrid();
+    auto* methods = form->findChild<QComboBox*>(QStringLiteral("CBoxAproxSelect"));
+    methods->setCurrentIndex(0);
+    Q_EMIT methods->activated(0);
+    form->findChild<QLineEdit*>(QStringLiteral("EdAproxMaxInd"))
+        ->setText(QString::number(LongIndex));
+    auto* run = form->findChild<QPushButton*>(QStringLiteral("BtnRunAprox"));
+    for (auto _ : state) {
+        run->click();
+        if (MainData::LastMethodKind != 1) state.SkipWithError("the run did not complete");
+    }
+}
+
+// The whole program on the long table's file: start-up, reading and the run.
+void BM_LongLeastSquaresProgram(benchmark::State& state) {
+    const QTemporaryDir folder;
+    QStringList lines;
+    for (const TPointXY& point : LongTable()) {
+        lines.append(QString::number(point.X, 'g', 17) + QLatin1Char(' ') +
+                     QString::number(point.Y, 'g', 17));
+    }
+    const QString path = folder.filePath(QStringLiteral("long.txt"));
+    Platform::WriteTextLines(path, lines);
+    for (auto _ : state) {
+        state.SetIterationTime(RunProgram({QStringLiteral("--run"), QStringLiteral("x"),
+                                           QString::number(LongIndex), path}) /
+                               1000);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_BatchTwoHundredTablesAgainstOne)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LongLeastSquaresRunInTheBatch)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LongLeastSquaresRunInTheWindow)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LongLeastSquaresProgram)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
