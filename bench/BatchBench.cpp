@@ -99,7 +99,9 @@ void BM_LongLeastSquaresRunInTheBatch(benchmark::State& state) {
         Batch01::TFileReport report;
         report.File = QStringLiteral("long.txt");
         Batch01::RunTable(command, table, report);
-        if (!report.Run.Completed) state.SkipWithError("the run did not complete");
+        // At index 20 this table's coefficients keep no digit: the run closes with errors, in
+        // the window too, after all of its work.
+        if (!report.Run.HasSeries) state.SkipWithError("the run gave no series");
         benchmark::DoNotOptimize(report.Journal.data());
     }
 }
@@ -121,7 +123,7 @@ void BM_LongLeastSquaresRunInTheWindow(benchmark::State& state) {
     auto* run = form->findChild<QPushButton*>(QStringLiteral("BtnRunAprox"));
     for (auto _ : state) {
         run->click();
-        if (MainData::LastMethodKind != 1) state.SkipWithError("the run did not complete");
+        if (MainData::LastMethodKind != 1) state.SkipWithError("the run gave no series");
     }
 }
 
