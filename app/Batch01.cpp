@@ -32,8 +32,8 @@ namespace Batch01 {
 
 namespace {
 
-using Common::TJournalLineKind;
 using AproxRun01::TPreparationStep;
+using Common::TJournalLineKind;
 
 // ---------------------------------------------------------------------------------------------
 // Ctrl+C: the run under way stops as "Отмена" stops it; no further file is read.
@@ -93,8 +93,7 @@ struct TMethodName {
     const char* Name;
     int Row;  // of MainData::SelectorTable
 };
-constexpr TMethodName MethodNames[] = {
-    {"x", 0}, {"1/x", 1}, {"exp", 2}, {"ln", 3}, {"fourier", 4}};
+constexpr TMethodName MethodNames[] = {{"x", 0}, {"1/x", 1}, {"exp", 2}, {"ln", 3}, {"fourier", 4}};
 
 struct TLayoutName {
     const char* Name;
@@ -191,12 +190,14 @@ public:
         }
         bool taken = false;
         if (tf1) {
-            TableText01::TTF1Reading reading = TableText01::ReadTF1(lines.Lines, lines.WholeLengths);
+            TableText01::TTF1Reading reading =
+                TableText01::ReadTF1(lines.Lines, lines.WholeLengths);
             Append(TableText01::LoadLines(reading));
             taken = reading.Taken;
             table = std::move(reading.Points);
         } else {
-            TableText01::TImportReading reading = TableText01::ReadImport(lines.Lines, command_.Layout);
+            TableText01::TImportReading reading =
+                TableText01::ReadImport(lines.Lines, command_.Layout);
             Append(TableText01::ImportLines(command_.Layout, reading));
             taken = reading.Taken();
             table = std::move(reading.Points);
@@ -260,7 +261,8 @@ public:
         const AproxRun01::TRunResult& run = report_.Run;
         Append(run.Journal);
         for (const Common::TJournalLine& line : run.Journal) {
-            if (line.Kind == TJournalLineKind::Error) Note(QStringLiteral("ошибка: ") + OneLine(line.Text));
+            if (line.Kind == TJournalLineKind::Error)
+                Note(QStringLiteral("ошибка: ") + OneLine(line.Text));
         }
         if (run.Stopped) {
             Fail(StatusInterrupted, QStringLiteral("аппроксимация прервана."));
@@ -290,7 +292,9 @@ public:
     }
 
 private:
-    void Add(TJournalLineKind kind, const QString& text) { report_.Journal.push_back({kind, text}); }
+    void Add(TJournalLineKind kind, const QString& text) {
+        report_.Journal.push_back({kind, text});
+    }
     void Append(const Common::TJournalLines& lines) {
         report_.Journal.insert(report_.Journal.end(), lines.begin(), lines.end());
     }
@@ -358,8 +362,8 @@ public:
 
     // The table's points and the run's series on a fresh plot, saved in the format of the
     // file's extension. A file that cannot be written raises Common::EFault.
-    void Save(const std::vector<Common::TPointXY>& table, const std::vector<Common::TPointXY>& curve,
-              const QString& path) {
+    void Save(const std::vector<Common::TPointXY>& table,
+              const std::vector<Common::TPointXY>& curve, const QString& path) {
         ShowGraph01::ClearAllGraphs();
         ShowGraph01::ShowTabFun(table.data(), static_cast<int>(table.size()));
         ShowGraph01::ShowAproxCurve(curve.data(), static_cast<int>(curve.size()));
@@ -371,8 +375,8 @@ private:
 };
 
 QString PlotPathOf(const QString& pattern, const QString& file) {
-    const QString name = file == QLatin1String("-") ? QStringLiteral("stdin")
-                                                     : QFileInfo(file).completeBaseName();
+    const QString name =
+        file == QLatin1String("-") ? QStringLiteral("stdin") : QFileInfo(file).completeBaseName();
     return QString(pattern).replace(NameField, name);
 }
 
@@ -388,9 +392,9 @@ QJsonValue StatisticsOf(const AproxRun01::TRunResult& run) {
         {QStringLiteral("area_table"), stat.TabFunArea},
         {QStringLiteral("area_series"), stat.AproxArea},
         {QStringLiteral("area_error"), stat.ErrorArea},
-        {QStringLiteral("relative_error_percent"),
-         run.Outcome.Statistics->RelativErrorKnown ? QJsonValue(stat.RelativError)
-                                                   : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("relative_error_percent"), run.Outcome.Statistics->RelativErrorKnown
+                                                       ? QJsonValue(stat.RelativError)
+                                                       : QJsonValue(QJsonValue::Null)},
     };
 }
 
@@ -414,12 +418,16 @@ QJsonValue CoefficientsOf(const AproxRun01::TRunResult& run) {
 
 // ---------------------------------------------------------------------------------------------
 
-bool IsBatchCommandLine(const QStringList& arguments) {
+TVerb VerbOf(const QStringList& arguments) {
     for (const QString& argument : arguments) {
-        if (argument == QLatin1String("--")) return false;
-        if (argument == QLatin1String("--run")) return true;
+        if (argument == QLatin1String("--")) break;
+        if (argument == QLatin1String("--run")) return TVerb::Run;
     }
-    return false;
+    return TVerb::None;
+}
+
+bool IsBatchCommandLine(const QStringList& arguments) {
+    return VerbOf(arguments) != TVerb::None;
 }
 
 QString UsageLine() {
@@ -452,15 +460,16 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
             // A value missing after an option that takes one, or given to one that takes none.
             const QString text = parser.errorText();
             const qsizetype quote = text.indexOf(QLatin1Char('\''));
-            const QString option = text.mid(quote + 1, text.lastIndexOf(QLatin1Char('\'')) - quote - 1);
+            const QString option =
+                text.mid(quote + 1, text.lastIndexOf(QLatin1Char('\'')) - quote - 1);
             command.Error = text.startsWith(QLatin1String("Missing"))
                                 ? QStringLiteral("нет значения у параметра ") + option
                                 : QStringLiteral("параметр ") + option +
                                       QStringLiteral(" не принимает значения");
         } else if (bool number = false; unknown[0].toInt(&number), number) {
             // A negative index reads as an option.
-            command.Error = QStringLiteral("индекс ряда должен быть целым числом не меньше 1: -") +
-                            unknown[0];
+            command.Error =
+                QStringLiteral("индекс ряда должен быть целым числом не меньше 1: -") + unknown[0];
         } else {
             command.Error = QStringLiteral("неизвестный параметр ") +
                             (unknown[0].size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) +
@@ -468,6 +477,7 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
         }
         return command;
     }
+    command.Verb = VerbOf(arguments);
     command.Help = parser.isSet(help);
     command.Version = parser.isSet(version);
     if (command.Help || command.Version) return command;
@@ -478,9 +488,9 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
         return command;
     }
     command.MethodName = given[0].toLower();
-    const auto method =
-        std::find_if(std::begin(MethodNames), std::end(MethodNames),
-                     [&](const TMethodName& m) { return command.MethodName == QLatin1String(m.Name); });
+    const auto method = std::find_if(
+        std::begin(MethodNames), std::end(MethodNames),
+        [&](const TMethodName& m) { return command.MethodName == QLatin1String(m.Name); });
     if (method == std::end(MethodNames)) {
         command.Error = QStringLiteral("неизвестный метод ") + given[0];
         return command;
@@ -489,7 +499,8 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
     bool whole = false;
     command.Index = given[1].toInt(&whole);
     if (!whole || command.Index < 1) {
-        command.Error = QStringLiteral("индекс ряда должен быть целым числом не меньше 1: ") + given[1];
+        command.Error =
+            QStringLiteral("индекс ряда должен быть целым числом не меньше 1: ") + given[1];
         return command;
     }
     command.Files = given.mid(2);
@@ -515,9 +526,9 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
     if (parser.isSet(plot)) {
         command.PlotPath = parser.value(plot);
         if (!ShowGraph01::PictureFormatOfName(command.PlotPath)) {
-            command.Error = QStringLiteral(
-                                "рисунок сохраняется в файл .png, .svg, .pdf, .jpg или .bmp: ") +
-                            command.PlotPath;
+            command.Error =
+                QStringLiteral("рисунок сохраняется в файл .png, .svg, .pdf, .jpg или .bmp: ") +
+                command.PlotPath;
             return command;
         }
         if (command.Files.size() > 1 && !command.PlotPath.contains(NameField)) {
@@ -547,14 +558,15 @@ QJsonObject JsonOf(const TBatchCommand& command, const TFileReport& report) {
         {QStringLiteral("status"), report.Status},
         {QStringLiteral("coefficients"), report.Ran ? CoefficientsOf(run) : QJsonValue::Null},
         {QStringLiteral("statistics"), report.Ran ? StatisticsOf(run) : QJsonValue::Null},
-        {QStringLiteral("journal"), QJsonArray::fromStringList(Common::JournalTexts(report.Journal))},
+        {QStringLiteral("journal"),
+         QJsonArray::fromStringList(Common::JournalTexts(report.Journal))},
         {QStringLiteral("messages"), QJsonArray::fromStringList(report.Messages)},
     };
     const AproxAccuracy01::TAproxAccuracy& accuracy = run.Outcome.Accuracy;
-    object.insert(QStringLiteral("digits"), report.Ran && run.HasSeries && leastSquares &&
-                                                    accuracy.Assessed()
-                                                ? QJsonValue(accuracy.Digits)
-                                                : QJsonValue(QJsonValue::Null));
+    object.insert(QStringLiteral("digits"),
+                  report.Ran && run.HasSeries && leastSquares && accuracy.Assessed()
+                      ? QJsonValue(accuracy.Digits)
+                      : QJsonValue(QJsonValue::Null));
     if (report.Ran && run.HasSeries && !leastSquares && run.Outcome.Fourier.Period) {
         object.insert(QStringLiteral("period"), *run.Outcome.Fourier.Period);
     }
@@ -629,8 +641,8 @@ int Run(int argc, char* argv[]) {
             std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
             std::fflush(stdout);
         } else {
-            Print(stdout, Common::JournalTexts(report.Journal).join(QLatin1Char('\n')) +
-                              QLatin1Char('\n'));
+            Print(stdout,
+                  Common::JournalTexts(report.Journal).join(QLatin1Char('\n')) + QLatin1Char('\n'));
         }
         status = std::max(status, report.Status);
     }

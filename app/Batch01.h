@@ -19,23 +19,27 @@ namespace Batch01 {
 
 // Exit statuses, as sysexits names them; with several files the largest is the program's.
 enum TStatus : int {
-    StatusCompleted = 0,   // every run completed
-    StatusFailed = 1,      // a run ended with errors, or was refused
-    StatusFewDigits = 3,   // completed, but least-squares coefficients keep 1 to 5 digits
-    StatusUsage = 64,      // a wrong command line
-    StatusNoTable = 65,    // a file gives no table
-    StatusNoInput = 66,    // a file cannot be opened
-    StatusCannotWrite = 73,  // a plot cannot be written
+    StatusCompleted = 0,      // every run completed
+    StatusFailed = 1,         // a run ended with errors, or was refused
+    StatusFewDigits = 3,      // completed, but least-squares coefficients keep 1 to 5 digits
+    StatusUsage = 64,         // a wrong command line
+    StatusNoTable = 65,       // a file gives no table
+    StatusNoInput = 66,       // a file cannot be opened
+    StatusCannotWrite = 73,   // a plot cannot be written
     StatusInterrupted = 130,  // Ctrl+C
 };
 
-// Whether the arguments (after the program's name) ask for a run without a window.
+// What the program does without a window, named by an option before any "--": "--run".
+enum class TVerb { None, Run };
+TVerb VerbOf(const QStringList& arguments);
+// Whether the arguments (after the program's name) ask for work without a window.
 bool IsBatchCommandLine(const QStringList& arguments);
 
 enum class TFormat { Text, Json };
 
 // What the command line asks for.
 struct TBatchCommand {
+    TVerb Verb = TVerb::None;
     bool Help = false;
     bool Version = false;
     // The method as named on the command line (x, 1/x, exp, ln, fourier) and its row of the

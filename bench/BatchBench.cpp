@@ -146,7 +146,19 @@ void BM_LongLeastSquaresProgram(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BatchTwoHundredTablesAgainstOne)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LongLeastSquaresRunInTheBatch)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LongLeastSquaresRunInTheWindow)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LongLeastSquaresProgram)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_BatchTwoHundredTablesAgainstOne)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_LongLeastSquaresRunInTheBatch)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_LongLeastSquaresRunInTheWindow)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_LongLeastSquaresProgram)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();

@@ -61,7 +61,8 @@ QString ClosenessText(std::size_t point) {
     return QStringLiteral(" Значение X в точке ( № = ") + QString::number(point) +
            QStringLiteral(" ) слишком приближается к нулю") + QStringLiteral("\r\n") +
            QStringLiteral(" Для выполнения аппроксимации необходимо либо") +
-           QStringLiteral("\r\n") + QStringLiteral(" понизить индекс ряда, либо удалить эту точку.");
+           QStringLiteral("\r\n") +
+           QStringLiteral(" понизить индекс ряда, либо удалить эту точку.");
 }
 
 TPreparation Lowered(std::int64_t index, const QString& text) {

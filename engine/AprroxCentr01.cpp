@@ -7,7 +7,6 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <limits>
 #include <optional>
 #include <vector>

@@ -131,8 +131,7 @@ TFourierOutcome ComputeFourier(const std::vector<Common::TPointXY>& table, std::
         w = AngularFrequency(period);
         // The widths of the intervals, the same for every term.
         for (std::size_t j = 1; j <= last; ++j) {
-            widths[j] =
-                Common::StoreDouble(static_cast<long double>(table[j].X) - table[j - 1].X);
+            widths[j] = Common::StoreDouble(static_cast<long double>(table[j].X) - table[j - 1].X);
         }
         // Term 0: the mean value of the table over the period.
         double sumB = 0.0;

@@ -290,8 +290,8 @@ double CalcPolinom(std::int16_t funcType, const std::vector<double>& coeffs, dou
     double sum = coeffs[0];
     for (std::size_t k = 1; k < coeffs.size(); ++k) {
         running = running * b;
-        sum = Common::StoreDouble(static_cast<long double>(ClampToGuards(running)) * coeffs[k] +
-                                    sum);
+        sum =
+            Common::StoreDouble(static_cast<long double>(ClampToGuards(running)) * coeffs[k] + sum);
     }
     return sum;
 }
@@ -313,8 +313,8 @@ double CalcPolinomSelected(bool useSelection, std::int16_t funcType,
         if (k == 0) {
             sum = coeffs[0];
         } else {
-            sum = Common::StoreDouble(
-                static_cast<long double>(ClampToGuards(running)) * coeffs[k] + sum);
+            sum = Common::StoreDouble(static_cast<long double>(ClampToGuards(running)) * coeffs[k] +
+                                      sum);
         }
     }
     return sum;

@@ -119,7 +119,8 @@ void LoadTabFunTF1(Platform::TStringGrid* grid) {
     Report01::AddOperationHead(TableText01::LoadHeadText(OpenFileName));
     const TFileLinesScope linesScope;
     try {
-        Platform::TTextLines read = Platform::ReadTextLines(OpenFileName, TableText01::MaxTF1LineLength);
+        Platform::TTextLines read =
+            Platform::ReadTextLines(OpenFileName, TableText01::MaxTF1LineLength);
         FileLines = std::move(read.Lines);
         FileLineLengths = std::move(read.WholeLengths);
     } catch (const Common::EFault&) {

@@ -96,8 +96,9 @@ QString DetailedKeyText(const TTF1Finding& finding, const QString& found) {
 }
 
 QString NextKeyErrorText(const TTF1Finding& finding) {
-    return QStringLiteral("СОБЫТИЕ: Очередная ошибка ключей при анализе строки файла. ДЕЙСТВИЕ: "
-                          "Файловая строка № ") +
+    return QStringLiteral(
+               "СОБЫТИЕ: Очередная ошибка ключей при анализе строки файла. ДЕЙСТВИЕ: "
+               "Файловая строка № ") +
            QString::number(finding.Line) + QStringLiteral(" игнорирована.");
 }
 
@@ -156,8 +157,7 @@ QString NotANumberText(const QString& text, qsizetype xLine, qsizetype yLine) {
 bool ReadPastedPoint(QStringView line, TPointXY& point) {
     // A spreadsheet separates its columns by tabs; a line without one may use a semicolon.
     const TLineSplit split{TLineSplit::Character,
-                           line.contains(QLatin1Char('\t')) ? QLatin1Char('\t')
-                                                            : QLatin1Char(';')};
+                           line.contains(QLatin1Char('\t')) ? QLatin1Char('\t') : QLatin1Char(';')};
     QString x;
     QString y;
     return SplitLineXY(line, split, 1, 2, x, y) && Common::FileTextToNumber(x, point.X) &&
@@ -197,8 +197,7 @@ std::optional<TTF1Finding> CheckKeys(const QStringList& lines, int lineIndex, in
     return finding;
 }
 
-TTF1Reading ReadTF1(const QStringList& lines,
-                    const std::map<qsizetype, qsizetype>& wholeLengths) {
+TTF1Reading ReadTF1(const QStringList& lines, const std::map<qsizetype, qsizetype>& wholeLengths) {
     TTF1Reading reading;
     if (const std::optional<TTF1Finding> refusal = CheckHeader(lines)) {
         reading.Findings.push_back(*refusal);
@@ -264,21 +263,20 @@ Common::TJournalLine FindingLine(const TTF1Finding& finding) {
                         QString::number(Common::MaxTabFunPoints) +
                         QStringLiteral(". ДЕЙСТВИЕ: Загрузка файла ОТМЕНЕНА.")};
         case TTF1Finding::DescriptionCut:
-            return {TJournalLineKind::Event,
-                    QStringLiteral("СОБЫТИЕ: Описание проекта длиной ") +
-                        QString::number(finding.Length) +
-                        QStringLiteral(" символов длиннее допустимых ") +
-                        QString::number(MaxDescriptionLength) +
-                        QStringLiteral(". ДЕЙСТВИЕ: Оставлены первые ") +
-                        QString::number(MaxDescriptionLength) + QStringLiteral(" символов.")};
+            return {TJournalLineKind::Event, QStringLiteral("СОБЫТИЕ: Описание проекта длиной ") +
+                                                 QString::number(finding.Length) +
+                                                 QStringLiteral(" символов длиннее допустимых ") +
+                                                 QString::number(MaxDescriptionLength) +
+                                                 QStringLiteral(". ДЕЙСТВИЕ: Оставлены первые ") +
+                                                 QString::number(MaxDescriptionLength) +
+                                                 QStringLiteral(" символов.")};
         case TTF1Finding::KeyError:
-            return {TJournalLineKind::Message,
-                    finding.FirstKeyError
-                        ? DetailedKeyText(finding, QStringLiteral("ключи ") +
-                                                       QuotedText(finding.Key1) +
-                                                       QStringLiteral(" и ") +
-                                                       QuotedText(finding.Key2))
-                        : NextKeyErrorText(finding)};
+            return {
+                TJournalLineKind::Message,
+                finding.FirstKeyError
+                    ? DetailedKeyText(finding, QStringLiteral("ключи ") + QuotedText(finding.Key1) +
+                                                   QStringLiteral(" и ") + QuotedText(finding.Key2))
+                    : NextKeyErrorText(finding)};
         case TTF1Finding::LastXWithoutY:
             return {TJournalLineKind::Message,
                     finding.FirstKeyError
@@ -475,16 +473,13 @@ TImportReading ReadImport(const QStringList& lines, const TImportLayout& layout)
         // Each text present that is no number is worth a word; the line takes no place.
         if (point.Complete()) {
             if (!point.XRead) {
-                reading.NotNumbers.push_back(
-                    {point.XLine, point.YLine, QuotedText(point.XText)});
+                reading.NotNumbers.push_back({point.XLine, point.YLine, QuotedText(point.XText)});
             }
             if (!point.YRead) {
-                reading.NotNumbers.push_back(
-                    {point.XLine, point.YLine, QuotedText(point.YText)});
+                reading.NotNumbers.push_back({point.XLine, point.YLine, QuotedText(point.YText)});
             }
         }
-        reading.Skipped +=
-            point.XLine == point.YLine ? 1 : int{!point.XRead} + int{!point.YRead};
+        reading.Skipped += point.XLine == point.YLine ? 1 : int{!point.XRead} + int{!point.YRead};
         return true;
     });
     return reading;
@@ -498,14 +493,15 @@ Common::TJournalLines ImportLines(const TImportLayout& layout, const TImportRead
     Common::TJournalLines lines;
     lines.push_back({TJournalLineKind::Message, LayoutText(layout)});
     for (const TImportFinding& finding : reading.NotNumbers) {
-        lines.push_back({TJournalLineKind::Event,
-                         NotANumberText(finding.Text, finding.XLine, finding.YLine)});
+        lines.push_back(
+            {TJournalLineKind::Event, NotANumberText(finding.Text, finding.XLine, finding.YLine)});
     }
     if (reading.TooMany) {
-        lines.push_back({TJournalLineKind::Message,
-                         QStringLiteral("СОБЫТИЕ: Число точек в файле больше максимального числа ") +
-                             QString::number(Common::MaxTabFunPoints) +
-                             QStringLiteral(". ДЕЙСТВИЕ: Импорт файла ОТМЕНЕН.")});
+        lines.push_back(
+            {TJournalLineKind::Message,
+             QStringLiteral("СОБЫТИЕ: Число точек в файле больше максимального числа ") +
+                 QString::number(Common::MaxTabFunPoints) +
+                 QStringLiteral(". ДЕЙСТВИЕ: Импорт файла ОТМЕНЕН.")});
     } else if (!reading.Taken()) {
         lines.push_back({TJournalLineKind::Message,
                          QStringLiteral("СОБЫТИЕ: Число точек в файле меньше минимального числа 3. "

@@ -49,8 +49,8 @@ struct TTF1Finding {
     int Coordinate = 1;  // ValueError: 1 X, 2 Y
     QString Key1;        // KeyError, LastXWithoutY: the keys found, untrimmed
     QString Key2;
-    QString Text;             // ValueError: the value as the file has it
-    qsizetype Length = 0;     // DescriptionCut: the description's whole length
+    QString Text;                // ValueError: the value as the file has it
+    qsizetype Length = 0;        // DescriptionCut: the description's whole length
     bool FirstKeyError = false;  // KeyError, LastXWithoutY: the first of the load
 };
 

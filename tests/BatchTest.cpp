@@ -182,39 +182,105 @@ TEST_F(BatchTest, TheBatchPrintsTheWindowsJournalAndNumbers) {
     const std::vector<TPointXY> unsorted = {{2, 5}, {1, 2}, {3, 10}, {4, 17}, {5, 26}};
 
     const TFacesCase cases[] = {
-        {"power series of X", "x.tf1", TF1(Points(9, 0, 0.5, [](double x) { return std::sin(x); })),
-         RowX, "x", 3, {}, blanks, false, 0},
-        {"1/X on an import with columns", "inverse.txt", columns, RowInverse, "1/x", 2,
-         {"--layout", "tab", "--columns", "3,2"},
-         TImportLayout{ImportDialog01::TabItem, QStringLiteral("&"), 3, 2}, false, 0},
-        {"Exp(X)", "exp.tf1", TF1(Points(13, 0, 0.25, [](double x) { return 1 / (1 + x); })), RowExp,
-         "exp", 4, {}, blanks, false, 0},
-        {"Ln(X) on a semicolon import", "ln.csv",
-         {"1;0", "2;0.7", "3;1.1", "4;1.4", "5;1.6", "6;1.8", "7;1.95"}, RowLn, "ln", 2,
-         {"--layout", "semicolon"}, TImportLayout{ImportDialog01::SemicolonItem, "&", 1, 2}, false,
+        {"power series of X",
+         "x.tf1",
+         TF1(Points(9, 0, 0.5, [](double x) { return std::sin(x); })),
+         RowX,
+         "x",
+         3,
+         {},
+         blanks,
+         false,
          0},
-        {"Fourier with an index the window lowers", "fourier.tf1",
-         TF1(Points(9, 0, 1, [](double x) { return std::cos(x) + 0.1 * x; })), RowFourier,
-         "fourier", 6, {}, blanks, false, 0},
-        {"least squares with an index the window lowers", "lowered.tf1",
-         TF1(Points(5, 1, 1, [](double x) { return std::exp(-x); })), RowX, "x", 7, {}, blanks,
-         false, 0},
-        {"a run that fails: equal X", "equal.tf1", TF1({{0, 1}, {0, 2}, {1, 3}}), RowX, "x", 2, {},
-         blanks, false, 1},
+        {"1/X on an import with columns",
+         "inverse.txt",
+         columns,
+         RowInverse,
+         "1/x",
+         2,
+         {"--layout", "tab", "--columns", "3,2"},
+         TImportLayout{ImportDialog01::TabItem, QStringLiteral("&"), 3, 2},
+         false,
+         0},
+        {"Exp(X)",
+         "exp.tf1",
+         TF1(Points(13, 0, 0.25, [](double x) { return 1 / (1 + x); })),
+         RowExp,
+         "exp",
+         4,
+         {},
+         blanks,
+         false,
+         0},
+        {"Ln(X) on a semicolon import",
+         "ln.csv",
+         {"1;0", "2;0.7", "3;1.1", "4;1.4", "5;1.6", "6;1.8", "7;1.95"},
+         RowLn,
+         "ln",
+         2,
+         {"--layout", "semicolon"},
+         TImportLayout{ImportDialog01::SemicolonItem, "&", 1, 2},
+         false,
+         0},
+        {"Fourier with an index the window lowers",
+         "fourier.tf1",
+         TF1(Points(9, 0, 1, [](double x) { return std::cos(x) + 0.1 * x; })),
+         RowFourier,
+         "fourier",
+         6,
+         {},
+         blanks,
+         false,
+         0},
+        {"least squares with an index the window lowers",
+         "lowered.tf1",
+         TF1(Points(5, 1, 1, [](double x) { return std::exp(-x); })),
+         RowX,
+         "x",
+         7,
+         {},
+         blanks,
+         false,
+         0},
+        {"a run that fails: equal X",
+         "equal.tf1",
+         TF1({{0, 1}, {0, 2}, {1, 3}}),
+         RowX,
+         "x",
+         2,
+         {},
+         blanks,
+         false,
+         1},
         {"a .tf1 with skipped lines", "skipped.tf1", skipped, RowX, "x", 2, {}, blanks, false, 0},
-        {"coefficients that keep 5 digits", "digits.tf1",
-         TF1(Points(41, 40, 0.5, [](double x) { return std::pow(x - 50, 5) + 1; })), RowX, "x", 5,
-         {}, blanks, false, 3},
+        {"coefficients that keep 5 digits",
+         "digits.tf1",
+         TF1(Points(41, 40, 0.5, [](double x) { return std::pow(x - 50, 5) + 1; })),
+         RowX,
+         "x",
+         5,
+         {},
+         blanks,
+         false,
+         3},
         {"a table out of order", "unsorted.tf1", TF1(unsorted), RowX, "x", 2, {}, blanks, false, 1},
-        {"a table sorted first", "sorted.tf1", TF1(unsorted), RowX, "x", 2, {"--sort"}, blanks,
-         true, 0},
+        {"a table sorted first",
+         "sorted.tf1",
+         TF1(unsorted),
+         RowX,
+         "x",
+         2,
+         {"--sort"},
+         blanks,
+         true,
+         0},
     };
     for (const TFacesCase& c : cases) {
         SCOPED_TRACE(c.Name);
         const QString path = Write(c.File, c.Lines);
-        const TProgramRun batch = RunProgram(QStringList{"--run", c.Method, QString::number(c.Index),
-                                                         "--format", "json"} +
-                                             c.Options + QStringList{path});
+        const TProgramRun batch = RunProgram(
+            QStringList{"--run", c.Method, QString::number(c.Index), "--format", "json"} +
+            c.Options + QStringList{path});
         EXPECT_EQ(batch.Status, c.Status) << batch.Errors.toStdString();
         const std::vector<QJsonObject> objects = JsonLines(batch.Out);
         ASSERT_EQ(objects.size(), 1u);
@@ -230,7 +296,8 @@ TEST_F(BatchTest, TheBatchPrintsTheWindowsJournalAndNumbers) {
         const QStringList window = Dateless(Report01::JournalLines().mid(mark));
         EXPECT_EQ(Strings(json["journal"]), window);
         EXPECT_EQ(json["points"].toInt(), static_cast<int>(MainData::TabFun.size()));
-        EXPECT_EQ(json["completed"].toBool(), window.last() == U("АППРОКСИМАЦИЯ УСПЕШНО ЗАВЕРШЕНА"));
+        EXPECT_EQ(json["completed"].toBool(),
+                  window.last() == U("АППРОКСИМАЦИЯ УСПЕШНО ЗАВЕРШЕНА"));
 
         // What the window's boxes said, the batch said on standard error.
         const QString messages = Strings(json["messages"]).join(QLatin1Char('\n'));
@@ -282,9 +349,9 @@ TEST_F(BatchTest, TheTextFormIsTheWindowsJournalFileAfterFile) {
         OpenInWindow(path, blanks);
         RunInWindow(RowX, 2);
     }
-    EXPECT_EQ(QString::fromUtf8(batch.Out),
-              Dateless(Report01::JournalLines().mid(mark)).join(QLatin1Char('\n')) +
-                  QLatin1Char('\n'));
+    EXPECT_EQ(
+        QString::fromUtf8(batch.Out),
+        Dateless(Report01::JournalLines().mid(mark)).join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -294,8 +361,8 @@ TEST_F(BatchTest, EachOutcomeHasItsExitStatusAndSeveralFilesTheLargest) {
     const QString good = Write("good.tf1", TF1(Points(6, 0, 1, [](double x) { return 2 * x; })));
     const QString equal = Write("equal.tf1", TF1({{0, 1}, {0, 2}, {1, 3}}));
     const QString unsorted = Write("unsorted.tf1", TF1({{2, 5}, {1, 2}, {3, 10}}));
-    const QString digits =
-        Write("digits.tf1", TF1(Points(41, 40, 0.5, [](double x) { return std::pow(x - 50, 5) + 1; })));
+    const QString digits = Write(
+        "digits.tf1", TF1(Points(41, 40, 0.5, [](double x) { return std::pow(x - 50, 5) + 1; })));
     QStringList sevenLines = TF1({{1, 1}, {2, 2}, {3, 3}});
     sevenLines.removeLast();
     const QString refused = Write("refused.tf1", sevenLines);
@@ -352,7 +419,8 @@ TEST_F(BatchTest, EachOutcomeHasItsExitStatusAndSeveralFilesTheLargest) {
     }
     // Every file is run, also after one that fails; the block of a file that cannot be read
     // closes as refused.
-    const TProgramRun mixed = RunProgram({"--run", "x", "2", "--format", "json", twoPoints, missing, good});
+    const TProgramRun mixed =
+        RunProgram({"--run", "x", "2", "--format", "json", twoPoints, missing, good});
     const std::vector<QJsonObject> objects = JsonLines(mixed.Out);
     ASSERT_EQ(objects.size(), 3u);
     EXPECT_EQ(objects[0]["status"].toInt(), 65);
@@ -381,8 +449,15 @@ TEST_F(BatchTest, CtrlCStopsTheRunAndEndsWith130) {
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(TABLIX_PROGRAM), {"--run", "fourier", "5000", path, path});
     ASSERT_TRUE(program.waitForStarted(30000));
-    // The run of many seconds is well under way.
-    QThread::msleep(1500);
+    // The run of many seconds is under way once its worker threads are (on a machine of more
+    // than one core; elsewhere after a while).
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(program.processId()));
+    for (int waited = 0;
+         waited < 20000 && tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() < 2;
+         waited += 50) {
+        QThread::msleep(50);
+    }
+    QThread::msleep(200);
     ASSERT_EQ(program.state(), QProcess::Running);
     ::kill(static_cast<pid_t>(program.processId()), SIGINT);
     ASSERT_TRUE(program.waitForFinished(60000));
@@ -391,8 +466,8 @@ TEST_F(BatchTest, CtrlCStopsTheRunAndEndsWith130) {
     const QStringList out = QString::fromUtf8(program.readAllStandardOutput()).split('\n');
     EXPECT_EQ(out.count(U("ИМПОРТ ФАЙЛА: ") + path), 1);
     ASSERT_GE(out.size(), 3);
-    EXPECT_EQ(out.mid(out.size() - 3),
-              (QStringList{U("ВЫПОЛНЕНИЕ ПРЕРВАНО ПОЛЬЗОВАТЕЛЕМ"), U("АППРОКСИМАЦИЯ ОТМЕНЕНА"), ""}));
+    EXPECT_EQ(out.mid(out.size() - 3), (QStringList{U("ВЫПОЛНЕНИЕ ПРЕРВАНО ПОЛЬЗОВАТЕЛЕМ"),
+                                                    U("АППРОКСИМАЦИЯ ОТМЕНЕНА"), ""}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -429,17 +504,18 @@ TEST(BatchJsonTest, NumbersReadBackToTheSameDouble) {
 TEST_F(BatchTest, StandardInputReadsAsAFileOfTheSameText) {
     const QStringList lines{"// x;y", "1;2", "2;3,9", "3;6,1", "4;8"};
     const QString path = Write("same.csv", lines);
-    const TProgramRun run = RunProgram(
-        {"--run", "x", "1", "--layout", "semicolon", "--format", "json", "-", path},
-        TestSupport::Encode1251(lines.join("\n")));
+    const TProgramRun run =
+        RunProgram({"--run", "x", "1", "--layout", "semicolon", "--format", "json", "-", path},
+                   TestSupport::Encode1251(lines.join("\n")));
     EXPECT_EQ(run.Status, 0) << run.Errors.toStdString();
     const std::vector<QJsonObject> objects = JsonLines(run.Out);
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(objects[0]["file"].toString(), "-");
     EXPECT_EQ(objects[0]["points"].toInt(), 4);
     EXPECT_EQ(Strings(objects[0]["journal"]).mid(1, 2),
-              (QStringList{U("ИМПОРТ ФАЙЛА: -"),
-                           U("Разделитель между X и Y: Точка с запятой. Столбец X = 1, Столбец Y = 2.")}));
+              (QStringList{
+                  U("ИМПОРТ ФАЙЛА: -"),
+                  U("Разделитель между X и Y: Точка с запятой. Столбец X = 1, Столбец Y = 2.")}));
     EXPECT_EQ(objects[0]["coefficients"], objects[1]["coefficients"]);
     EXPECT_EQ(objects[0]["statistics"], objects[1]["statistics"]);
 }
@@ -458,8 +534,8 @@ TEST_F(BatchTest, PlotsAreSavedPerFileInTheFormatOfTheirName) {
         SCOPED_TRACE(name);
         const QImage picture(QDir(folder).filePath(name));
         ASSERT_FALSE(picture.isNull());
-        EXPECT_EQ(picture.size(), QSize(qRound(shown.width() * 300 / 96.0),
-                                        qRound(shown.height() * 300 / 96.0)));
+        EXPECT_EQ(picture.size(),
+                  QSize(qRound(shown.width() * 300 / 96.0), qRound(shown.height() * 300 / 96.0)));
         EXPECT_EQ(picture.dotsPerMeterX(), qRound(300 / 0.0254));
     }
     const struct {

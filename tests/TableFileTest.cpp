@@ -171,12 +171,20 @@ TEST_F(TableFileTest, ALastXWithoutItsYIsReportedAndOtherExtraLinesAreIgnored) {
     };
     const TPoints three{{1, 2}, {3, 4}, {5, 6}};
     const TCase cases[] = {
-        {"an X without its Y", {QStringLiteral("X3=7")}, false, three,
+        {"an X without its Y",
+         {QStringLiteral("X3=7")},
+         false,
+         three,
          {leftOut, KeysSummary + QStringLiteral("1")}},
-        {"an X after another key fault", {QStringLiteral("X3=7")}, true,
+        {"an X after another key fault",
+         {QStringLiteral("X3=7")},
+         true,
          {{1, 2}, {3, 4}, {5, 6}, {0, 0}},
          {blankAtLine4, nextAtLine9, KeysSummary + QStringLiteral("2")}},
-        {"an X key with blanks before it", {QStringLiteral(" X3=7")}, false, three,
+        {"an X key with blanks before it",
+         {QStringLiteral(" X3=7")},
+         false,
+         three,
          {QString(leftOut).replace(QStringLiteral("ключ X3."), QStringLiteral("ключ  X3.")),
           KeysSummary + QStringLiteral("1")}},
         {"a Y after the last pair", {QStringLiteral("Y3=7")}, false, three, {}},
