@@ -323,6 +323,8 @@ private:
         Workers01::TRunControl control;
         control.AddTotal(std::max<std::int64_t>(AproxJob01::WorkUnits(job), 1));
         const TCurrentRun current(control);
+        // Without a terminal to show progress on, the run needs no thread of its own: many small
+        // runs then cost no hand-over between threads each.
         if (isatty(STDERR_FILENO) == 0) return AproxRun01::ComputeJob(job, &control);
         std::future<AproxJob01::TOutcome> running =
             std::async(std::launch::async, [&] { return AproxRun01::ComputeJob(job, &control); });

@@ -5,6 +5,7 @@
 // window, which also shows its result in the grid, the lists, the plots and the journal.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -36,21 +38,39 @@ QString Program() {
     return QStringLiteral(TABLIX_PROGRAM);
 }
 
-// Runs the program with the arguments and returns its wall time in milliseconds.
-double RunProgram(const QStringList& arguments) {
+// The time a run of the program took: on the clock, and on the processors (user and system
+// time of the program and its threads), in milliseconds.
+struct TProgramTime {
+    double Wall = 0;
+    double Processor = 0;
+};
+
+double ChildrenProcessorMs() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+TProgramTime RunProgram(const QStringList& arguments) {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     program.setProcessEnvironment(environment);
     program.setStandardOutputFile(QProcess::nullDevice());
+    const double processorBefore = ChildrenProcessorMs();
     QElapsedTimer clock;
     clock.start();
     program.start(Program(), arguments);
     program.waitForFinished(-1);
-    const double elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    if (program.exitCode() != 0) benchmark::DoNotOptimize(program.readAllStandardError());
-    return elapsed;
+    return {static_cast<double>(clock.nsecsElapsed()) / 1e6,
+            ChildrenProcessorMs() - processorBefore};
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 // count .tf1 files of a 50-point table each, in the folder.
@@ -69,15 +89,23 @@ void BM_BatchTwoHundredTablesAgainstOne(benchmark::State& state) {
     const QTemporaryDir folder;
     const QStringList paths = WriteTables(folder, 200);
     const QStringList run{QStringLiteral("--run"), QStringLiteral("x"), QStringLiteral("5")};
-    double one = 0;
-    double all = 0;
+    std::vector<double> oneWall;
+    std::vector<double> allWall;
+    std::vector<double> oneProcessor;
+    std::vector<double> allProcessor;
     for (auto _ : state) {
-        one = RunProgram(run + paths.mid(0, 1));
-        all = RunProgram(run + paths);
+        const TProgramTime one = RunProgram(run + paths.mid(0, 1));
+        const TProgramTime all = RunProgram(run + paths);
+        oneWall.push_back(one.Wall);
+        allWall.push_back(all.Wall);
+        oneProcessor.push_back(one.Processor);
+        allProcessor.push_back(all.Processor);
     }
-    state.counters["one_table_ms"] = one;
-    state.counters["200_tables_ms"] = all;
-    state.counters["ratio"] = all / one;
+    // Medians: the machine may be busy with other work now and then.
+    state.counters["one_table_ms"] = Median(oneWall);
+    state.counters["200_tables_ms"] = Median(allWall);
+    state.counters["ratio"] = Median(allWall) / Median(oneWall);
+    state.counters["cpu_ratio"] = Median(allProcessor) / Median(oneProcessor);
 }
 
 constexpr int LongPoints = 65535;
@@ -88,26 +116,15 @@ const std::vector<TPointXY>& LongTable() {
     return table;
 }
 
-// The batch mode's run of a table it has read.
-void BM_LongLeastSquaresRunInTheBatch(benchmark::State& state) {
+// The batch mode's run of a table it has read, and the same run in the window from the press of
+// "Аппроксимировать" to its result on screen, one after the other in each round so that both
+// meet the same load of the machine.
+void BM_LongLeastSquaresRunBatchAgainstWindow(benchmark::State& state) {
     Batch01::TBatchCommand command;
     command.MethodName = QStringLiteral("x");
     command.MethodRow = 0;
     command.Index = LongIndex;
-    for (auto _ : state) {
-        std::vector<TPointXY> table = LongTable();
-        Batch01::TFileReport report;
-        report.File = QStringLiteral("long.txt");
-        Batch01::RunTable(command, table, report);
-        // At index 20 this table's coefficients keep no digit: the run closes with errors, in
-        // the window too, after all of its work.
-        if (!report.Run.HasSeries) state.SkipWithError("the run gave no series");
-        benchmark::DoNotOptimize(report.Journal.data());
-    }
-}
 
-// The same run in the window, from the press of "Аппроксимировать" to its result on screen.
-void BM_LongLeastSquaresRunInTheWindow(benchmark::State& state) {
     Platform::Script::Reset();
     auto form = std::make_unique<Main::TFormMain>();
     Application::CreateForms(form.get());
@@ -121,10 +138,29 @@ void BM_LongLeastSquaresRunInTheWindow(benchmark::State& state) {
     form->findChild<QLineEdit*>(QStringLiteral("EdAproxMaxInd"))
         ->setText(QString::number(LongIndex));
     auto* run = form->findChild<QPushButton*>(QStringLiteral("BtnRunAprox"));
+
+    std::vector<double> batch;
+    std::vector<double> window;
+    QElapsedTimer clock;
     for (auto _ : state) {
+        std::vector<TPointXY> table = LongTable();
+        Batch01::TFileReport report;
+        report.File = QStringLiteral("long.txt");
+        clock.start();
+        Batch01::RunTable(command, table, report);
+        batch.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        // At index 20 this table's coefficients keep no digit: the run closes with errors, in
+        // the window too, after all of its work.
+        if (!report.Run.HasSeries) state.SkipWithError("the batch's run gave no series");
+
+        clock.start();
         run->click();
-        if (MainData::LastMethodKind != 1) state.SkipWithError("the run gave no series");
+        window.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        if (MainData::LastMethodKind != 1) state.SkipWithError("the window's run gave no series");
     }
+    state.counters["batch_ms"] = Median(batch);
+    state.counters["window_ms"] = Median(window);
+    state.counters["ratio"] = Median(batch) / Median(window);
 }
 
 // The whole program on the long table's file: start-up, reading and the run.
@@ -139,7 +175,8 @@ void BM_LongLeastSquaresProgram(benchmark::State& state) {
     Platform::WriteTextLines(path, lines);
     for (auto _ : state) {
         state.SetIterationTime(RunProgram({QStringLiteral("--run"), QStringLiteral("x"),
-                                           QString::number(LongIndex), path}) /
+                                           QString::number(LongIndex), path})
+                                   .Wall /
                                1000);
     }
 }
@@ -147,15 +184,11 @@ void BM_LongLeastSquaresProgram(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_BatchTwoHundredTablesAgainstOne)
-    ->Iterations(3)
+    ->Iterations(7)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_LongLeastSquaresRunInTheBatch)
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_LongLeastSquaresRunInTheWindow)
-    ->Iterations(5)
+BENCHMARK(BM_LongLeastSquaresRunBatchAgainstWindow)
+    ->Iterations(15)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_LongLeastSquaresProgram)
