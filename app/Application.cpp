@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "app/About.h"
+#include "app/Batch01.h"
 #include "app/Main.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFiles.h"
@@ -61,17 +62,51 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
 QString HelpText() {
     return QStringLiteral(
         "Использование: tablix [ФАЙЛ]\n"
+        "               tablix --run МЕТОД ИНДЕКС [ПАРАМЕТРЫ] ФАЙЛ...\n"
         "Табликс: аппроксимация таблично заданной функции степенным рядом или рядом Фурье.\n"
         "\n"
         "  ФАЙЛ           таблица (.tf1), загружаемая при запуске, как командой\n"
         "                 «Загрузить (Open)», или текстовый файл (.txt, .dat, .csv),\n"
         "                 открываемый в окне импорта\n"
         "  -h, --help     показать эту справку и выйти\n"
-        "  -v, --version  показать версию программы и выйти\n");
+        "  -v, --version  показать версию программы и выйти\n"
+        "\n"
+        "Пакетный режим: без окна и без дисплея, для сценариев.\n"
+        "  --run МЕТОД ИНДЕКС ФАЙЛ...\n"
+        "                 аппроксимировать таблицу каждого файла, как команда\n"
+        "                 «Аппроксимировать»: МЕТОД x, 1/x, exp или ln (степенной ряд\n"
+        "                 от X, 1/X, Exp(X), Ln(X) по методу наименьших квадратов)\n"
+        "                 или fourier (ряд Фурье), ИНДЕКС - наибольший индекс ряда n\n"
+        "                 (индекс, который окно понизило бы, понижается так же).\n"
+        "                 Файл .tf1 читается, как командой «Загрузить», любой другой -\n"
+        "                 как командой «Импортировать»; «-» - стандартный ввод\n"
+        "  --layout РАЗМЕТКА\n"
+        "                 разметка импортируемых файлов: blanks (столбцы через пробелы\n"
+        "                 и табуляции, по умолчанию), tab, semicolon, lines (X и Y\n"
+        "                 на соседних строках) или char:C (столбцы через знак C)\n"
+        "  --columns X,Y  столбцы X и Y (по умолчанию 1,2)\n"
+        "  --sort         отсортировать таблицу по X, как «Сортировать», перед расчетом\n"
+        "                 (без него таблица не по возрастанию X не аппроксимируется)\n"
+        "  --format ФОРМА text (по умолчанию): блоки журнала каждого файла без даты\n"
+        "                 и времени; json: по объекту JSON на строку для каждого файла\n"
+        "  --plot ПУТЬ    сохранить график ряда с точками таблицы: .png (300 dpi),\n"
+        "                 .svg, .pdf, .jpg или .bmp; {name} в ПУТИ - имя файла без\n"
+        "                 расширения (обязательно для нескольких файлов)\n"
+        "Что сказало бы окно сообщения, выводится в стандартный поток ошибок.\n"
+        "Код завершения - наибольший по файлам: 0 - все расчеты успешно завершены,\n"
+        "1 - расчет завершен с ошибками или отклонен, 3 - коэффициенты сохраняют лишь\n"
+        "1-5 значащих цифр, 64 - неверная командная строка, 65 - файл не дает таблицы,\n"
+        "66 - файл не открывается, 73 - рисунок не записан, 130 - прервано (Ctrl+C).\n");
 }
 
 QString VersionText() {
     return QStringLiteral("Табликс (tablix) ") + QStringLiteral(TABLIX_VERSION) + QLatin1Char('\n');
+}
+
+void UseCompactFont() {
+    QFont font = QApplication::font();
+    font.setPointSize(8);
+    QApplication::setFont(font);
 }
 
 void CreateForms(QWidget* mainForm) {
@@ -84,6 +119,7 @@ int Run(int argc, char* argv[]) {
     // rest of the line is read once the toolkit has taken its own options out of it.
     QStringList given;
     for (int i = 1; i < argc; ++i) given.append(QString::fromLocal8Bit(argv[i]));
+    if (Batch01::IsBatchCommandLine(given)) return Batch01::Run(argc, argv);
     const TCommandLine asked = ParseCommandLine(given);
     if (asked.Help || asked.Version) {
         Print(stdout, asked.Help ? HelpText() : VersionText());
@@ -105,10 +141,7 @@ int Run(int argc, char* argv[]) {
     QApplication::setApplicationName(Platform::ApplicationTitle());
     // Ties the window to the installed menu entry tablix.desktop (its icon in the task bar).
     QApplication::setDesktopFileName(QStringLiteral("tablix"));
-    // The window is laid out for 800 x 600 with many texts side by side: a compact font.
-    QFont font = QApplication::font();
-    font.setPointSize(8);
-    QApplication::setFont(font);
+    UseCompactFont();
     // The toolkit's own texts (dialog buttons, default dialog titles) in Russian.
     QTranslator toolkitTexts;
     if (toolkitTexts.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),

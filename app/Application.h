@@ -15,7 +15,8 @@ int Run(int argc, char* argv[]);
 // box.
 void CreateForms(QWidget* mainForm);
 
-// What the command line asks for: "tablix [FILE]", "tablix --help", "tablix --version".
+// What the command line asks for: "tablix [FILE]", "tablix --help", "tablix --version". A
+// command line with "--run" runs without a window (Batch01).
 struct TCommandLine {
     bool Help = false;
     bool Version = false;
@@ -27,5 +28,9 @@ TCommandLine ParseCommandLine(const QStringList& arguments);
 // The texts "tablix --help" and "tablix --version" print.
 QString HelpText();
 QString VersionText();
+
+// The application's font: the window is laid out for 800 x 600 with many texts side by side, so
+// the font is compact; plots drawn without the window use it too.
+void UseCompactFont();
 
 }  // namespace Application

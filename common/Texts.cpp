@@ -14,4 +14,9 @@ QStringView TrimView(QStringView text) {
     return text.mid(first, last - first);
 }
 
+QString QuotedText(const QString& text) {
+    if (text.size() <= MaxQuotedTextLength) return text;
+    return text.left(MaxQuotedTextLength) + QStringLiteral("...");
+}
+
 }  // namespace Common

@@ -2,11 +2,14 @@
 
 #include <thread>
 
-#include "platform/ErrorReport.h"
+#include "common/Faults.h"
 
 namespace AproxJob01 {
 
 namespace {
+
+// Below this many points the accurate solve of a least-squares run goes on the run's own thread.
+constexpr std::size_t SideBySidePoints = 2048;
 
 // The statistics of a series, or the floating-point fault that ended them; then the samples of
 // the series for the function plot.
@@ -16,13 +19,13 @@ void ComputeStatistics(const TJob& job, const AproxStatistics01::TSeries& series
     try {
         outcome.Statistics = AproxStatistics01::ComputeStatistics(job.Table, series, atPoints,
                                                                   &control, termsPerEvaluation);
-    } catch (const Platform::EPlatformFault&) {
+    } catch (const Common::EFault&) {
         outcome.StatisticsFault = std::current_exception();
         return;
     }
     try {
         outcome.Curve = SampleSeries(job.Table, job.CurveSamples, series);
-    } catch (const Platform::EPlatformFault&) {
+    } catch (const Common::EFault&) {
         outcome.CurveFault = std::current_exception();
     }
 }
@@ -34,14 +37,15 @@ void ComputeLeastSquares(const TJob& job, Workers01::TRunControl& control, TOutc
     const std::vector<double>& coeffs = outcome.LeastSquares.Coeffs;
     Workers01::ThrowIfStopped(&control);
     // The accurate solve and the statistics need only the coefficients: with more than one
-    // thread they go on side by side.
+    // thread they go on side by side, unless the table is so small that starting a thread
+    // costs more than either.
     auto checkAccuracy = [&] {
         outcome.Accuracy = AproxAccuracy01::CalcAccuracy(job.Table, job.FuncType, coeffs);
         Workers01::Advance(&control, static_cast<std::int64_t>(job.Table.size()));
     };
     std::exception_ptr accuracyFailure;
     std::jthread accuracyThread;  // joined before what it writes goes, also on a stop
-    if (Workers01::ThreadCount() > 1) {
+    if (Workers01::ThreadCount() > 1 && job.Table.size() >= SideBySidePoints) {
         accuracyThread = std::jthread([&] {
             try {
                 checkAccuracy();

@@ -1,18 +1,15 @@
 #include "engine/AproxStatistics01.h"
 
-#include <QLabel>
 #include <QString>
 #include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
 
+#include "common/Faults.h"
 #include "common/NumberText.h"
-#include "engine/AprroxCentr01.h"
 #include "engine/Fourier01.h"
 #include "engine/LeastSquares01.h"
-#include "journal/Report01.h"
-#include "platform/ErrorReport.h"
 #include "workspace/MainData.h"
 
 namespace AproxStatistics01 {
@@ -21,12 +18,9 @@ namespace {
 
 using Common::TPointXY;
 
-// False when the last computation had no area under the table to divide by.
-bool RelativErrorKnown = true;
-
 // Every stored value goes through the rounding check: a value beyond the double range ends
 // the command as a floating-point fault instead of being stored.
-using Platform::StoreDouble;
+using Common::StoreDouble;
 
 // The magnitude of the trapezoid of the two heights over the width, in extended precision.
 long double Trapezoid(long double height1, long double height2, long double width) {
@@ -35,8 +29,6 @@ long double Trapezoid(long double height1, long double height2, long double widt
 
 const QString UndefinedLineText =
     QStringLiteral("не определена, так как площадь под исходной табл.функцией равна 0");
-// The text on the page is short: the journal line says why.
-const QString UndefinedShortText = QStringLiteral("не определена");
 
 // Work handed to one thread at a time: about this many term evaluations.
 constexpr std::int64_t ChunkWork = 16384;
@@ -59,7 +51,7 @@ Workers01::TIndexedValues EvaluateAt(std::size_t count, TAbscissa abscissa, cons
             for (std::size_t i = begin; i < end; ++i) {
                 try {
                     result.Values[i] = StoreDouble(series(abscissa(i)));
-                } catch (const Platform::EPlatformFault&) {
+                } catch (const Common::EFault&) {
                     faults.OfferCurrent(i);
                     break;  // the values after a fault are not used
                 }
@@ -157,23 +149,6 @@ TStatisticsOutcome ComputeStatistics(const std::vector<TPointXY>& table, const T
     return outcome;
 }
 
-void StoreStatistics(TStatisticsOutcome outcome) {
-    MainData::AproxFun = std::move(outcome.AproxFun);
-    MainData::ErrorFun = std::move(outcome.ErrorFun);
-    MainData::AproxStat = outcome.Stat;
-    RelativErrorKnown = outcome.RelativErrorKnown;
-    ReportStatistics();
-}
-
-void CalcStatistics(std::int16_t methodKind, std::int16_t funcType) {
-    // The statistics always describe the last successful run.
-    if (methodKind != MainData::LastMethodKind || funcType != MainData::LastFuncType) return;
-    // Everything is formed aside and stored only when all of it is known, so that a fault on
-    // the way leaves the statistics of the previous run whole.
-    StoreStatistics(
-        ComputeStatistics(MainData::TabFun, LastSeries(methodKind, funcType), nullptr, nullptr, 1));
-}
-
 double CalcAproxValue(std::int16_t methodKind, std::int16_t funcType, double x) {
     if (methodKind == 1) return LeastSquares01::CalcPolinom(funcType, MainData::PowerCoeffs, x);
     if (methodKind == 2 && funcType == 101) return Fourier01::CalcFourierFuncAB(x);
@@ -185,42 +160,30 @@ double CalcSeriesArea(std::uint32_t stepCount, std::int16_t methodKind, std::int
     return SeriesArea(MainData::TabFun, stepCount, LastSeries(methodKind, funcType), nullptr, 1);
 }
 
-void ReportStatistics() {
+Common::TJournalLines StatisticsLines(const MainData::TAproxStat& stat, bool relativeKnown) {
     using Common::NumberToText;
-    const MainData::TAproxStat& stat = MainData::AproxStat;
-    const QString relative =
-        RelativErrorKnown ? NumberToText(stat.RelativError) : UndefinedLineText;
-
-    Report01::AddResultLine(QStringLiteral("СТАТИСТИКА:"));
-    Report01::AddResultLine(QStringLiteral(" 1. Максимум абсолютной ошибки аппроксимации: ") +
-                            NumberToText(stat.MaxAbsError));
-    Report01::AddResultLine(QStringLiteral(" 2. Минимум  абсолютной ошибки аппроксимации: ") +
-                            NumberToText(stat.MinAbsError));
-    Report01::AddNoticeLine(
-        QStringLiteral(" 3.1. Абсолютная площадь под исходной табл.функцией: ") +
-        NumberToText(stat.TabFunArea));
-    Report01::AddNoticeLine(
-        QStringLiteral(" 3.2  Абсолютная площадь под аппроксимирующим рядом: ") +
-        NumberToText(stat.AproxArea));
-    Report01::AddNoticeLine(QStringLiteral(" 3.3. Абсолютная площадь под функцией ошибок: ") +
-                            NumberToText(stat.ErrorArea));
-    Report01::AddResultLine(QStringLiteral(" 4. Относительная (по площади) ошибка в процентах: ") +
-                            relative);
-    Report01::AddResultLine(QStringLiteral("ПРИМЕЧАНИЕ:"));
-    Report01::AddResultLine(QStringLiteral(
-        " Чем больше расходятся значения  п.п. 3.1 и 3.2, тем менее пригоден использованный вид "
-        "ряда."));
-    Report01::AddResultLine(QStringLiteral("ВЫВОДЫ:"));
-    Report01::AddResultLine(QStringLiteral(" [ Текст, вводимый Вами с клавиатуры ... ]"));
-
-    if (QLabel* text = AprroxCentr01::RelativErrorText()) {
-        text->setText(QStringLiteral("  ") +
-                      (RelativErrorKnown ? NumberToText(stat.RelativError) : UndefinedShortText));
-    }
-}
-
-bool RelativErrorDefined() {
-    return RelativErrorKnown;
+    using Kind = Common::TJournalLineKind;
+    const QString relative = relativeKnown ? NumberToText(stat.RelativError) : UndefinedLineText;
+    return {
+        {Kind::Result, QStringLiteral("СТАТИСТИКА:")},
+        {Kind::Result, QStringLiteral(" 1. Максимум абсолютной ошибки аппроксимации: ") +
+                           NumberToText(stat.MaxAbsError)},
+        {Kind::Result, QStringLiteral(" 2. Минимум  абсолютной ошибки аппроксимации: ") +
+                           NumberToText(stat.MinAbsError)},
+        {Kind::Notice, QStringLiteral(" 3.1. Абсолютная площадь под исходной табл.функцией: ") +
+                           NumberToText(stat.TabFunArea)},
+        {Kind::Notice, QStringLiteral(" 3.2  Абсолютная площадь под аппроксимирующим рядом: ") +
+                           NumberToText(stat.AproxArea)},
+        {Kind::Notice, QStringLiteral(" 3.3. Абсолютная площадь под функцией ошибок: ") +
+                           NumberToText(stat.ErrorArea)},
+        {Kind::Result,
+         QStringLiteral(" 4. Относительная (по площади) ошибка в процентах: ") + relative},
+        {Kind::Result, QStringLiteral("ПРИМЕЧАНИЕ:")},
+        {Kind::Result, QStringLiteral(" Чем больше расходятся значения  п.п. 3.1 и 3.2, тем менее "
+                                      "пригоден использованный вид ряда.")},
+        {Kind::Result, QStringLiteral("ВЫВОДЫ:")},
+        {Kind::Result, QStringLiteral(" [ Текст, вводимый Вами с клавиатуры ... ]")},
+    };
 }
 
 }  // namespace AproxStatistics01

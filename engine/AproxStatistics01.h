@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "common/JournalLines.h"
 #include "common/SharedTypes.h"
 #include "engine/Workers01.h"
 #include "workspace/MainData.h"
@@ -17,7 +18,11 @@ namespace AproxStatistics01 {
 
 // Computes and reports the statistics of the series of the given kind and type; does nothing
 // unless they are those of the last successful run. A value beyond the double range raises
-// EPlatformFault, and then nothing of the statistics is stored.
+// Common::EFault, and then nothing of the statistics is stored.
+//
+// CalcStatistics, ReportStatistics, StoreStatistics, KeepStatistics and RelativErrorDefined
+// store into the workspace and report to the user: they live with the controller
+// (AprroxCentr01Reports.cpp). The numbers are formed by the plain routines of this file.
 void CalcStatistics(std::int16_t methodKind, std::int16_t funcType);
 
 // The last series at X: the least-squares power series (kind 1) or the Fourier series (kind 2,
@@ -35,10 +40,11 @@ void ReportStatistics();
 // ---------------------------------------------------------------------------------------------
 // The same computation on plain data, for a run on worker threads.
 
-// A series: its value at X. It may raise EPlatformFault and is called from several threads.
+// A series: its value at X. It may raise Common::EFault and is called from several threads.
 using TSeries = std::function<double(double)>;
 
-// The statistics of a series against a table, to be stored by StoreStatistics.
+// The statistics of a series against a table, to be stored by StoreStatistics or
+// KeepStatistics.
 struct TStatisticsOutcome {
     std::vector<Common::TPointXY> AproxFun;
     std::vector<Common::TPointXY> ErrorFun;
@@ -55,7 +61,7 @@ std::int64_t EvaluationCount(std::size_t points);
 // The statistics of the series against the table, the evaluations of the series spread over
 // the worker threads, every sum added in the order of the points and nodes. atPoints, when
 // given, holds the series at the table's points already. The floating-point fault a single
-// thread would have met first is raised (EPlatformFault); a stop request of the control ends it
+// thread would have met first is raised (Common::EFault); a stop request of the control ends it
 // with ERunStopped. Each evaluation adds unitsPerEvaluation to the control's progress.
 TStatisticsOutcome ComputeStatistics(const std::vector<Common::TPointXY>& table,
                                      const TSeries& series,
@@ -65,6 +71,12 @@ TStatisticsOutcome ComputeStatistics(const std::vector<Common::TPointXY>& table,
 
 // Stores the statistics in the workspace and reports them.
 void StoreStatistics(TStatisticsOutcome outcome);
+// Stores them in the workspace alone (the journal has their block already).
+void KeepStatistics(TStatisticsOutcome outcome);
+
+// The eleven lines of the statistics block; relativeKnown false for a relative error that is
+// undefined (no area under the table).
+Common::TJournalLines StatisticsLines(const MainData::TAproxStat& stat, bool relativeKnown);
 
 // False when the last computation found no area under the table (the relative error is then
 // undefined and AproxStat.RelativError is 0).

@@ -7,12 +7,13 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "common/NumberText.h"
 #include "engine/AproxJob01.h"
+#include "engine/AproxRun01.h"
 #include "engine/AproxStatistics01.h"
 #include "engine/Fourier01.h"
 #include "engine/LeastSquares01.h"
@@ -46,48 +47,12 @@ const std::array<QString, 5> KoeffTitles = {QStringLiteral(" n"), QStringLiteral
                                             QStringLiteral(" Bn"), QStringLiteral(" Cn"),
                                             QStringLiteral(" Pn")};
 
-// Limits of a run.
-constexpr int MinPoints = 3;
-constexpr int MaxLeastSquaresIndex = 20;
-constexpr long double ExpRangeLimit = 100.0L;
-constexpr long double InverseClosenessLimit = -150.0L;
-constexpr long double LnClosenessLimit = 1e-300L;
-constexpr std::uint16_t CurveSamples = 200;
+using AproxRun01::MinPoints;
+using AproxRun01::TPreparation;
+using AproxRun01::TPreparationStep;
+using AproxRun01::TRunResult;
 
-// In the domain texts the X is the Cyrillic Ha; in the others it is the Latin X.
-const QString SortText = QStringLiteral(
-    " Для выполнения аппроксимации необходимо\r\n отсортировать исходную табличную функцию");
-const QString LeastSquaresLoweredText = QStringLiteral(
-    " Запрошенный индекс ряда понижен в связи с\r\n ограничениями метода или "
-    "недостатком точек\r\n в исходной табличной функции.");
-const QString FourierLoweredText = QStringLiteral(
-    " Запрошенный индекс ряда понижен до уровня\r\n интерполяции (см. теорему Котельникова).\r\n"
-    " Чтобы повысить индекс добавьте точки\r\n в исходную табличную функциию.");
-const QString InverseDomainText = QStringLiteral(
-    " Область определения табличной функции содерхит значение\r\n Х = 0, что абсолютно "
-    "недопустимо для функций вида 1 / Х\r\n Заказанная аппроксимация является невыполнимой.");
-const QString LnDomainText = QStringLiteral(
-    " Область определения табличной функции содерхит значение\r\n Х = 0, что абсолютно "
-    "недопустимо для функций вида Ln ( Х )\r\n Заказанная аппроксимация является невыполнимой.");
-
-const QString LeastSquaresHead = QStringLiteral(
-    "АППРОКСИМАЦИЯ. МЕТОД НАИМЕНЬШИХ КВАДРАТОВ. РЯД ВИДА:  F ( X ) = U0 ( X ) + U1 ( X ) + ... + "
-    "Un ( X )");
-const QString FourierHead = QStringLiteral(
-    "АППРОКСИМАЦИЯ. МЕТОД ФУРЬЕ. РЯД ВИДА:  F ( X ) = U0 ( X ) + U1 ( X ) + ... + Un ( X )");
-const QString SuccessText = QStringLiteral("АППРОКСИМАЦИЯ УСПЕШНО ЗАВЕРШЕНА");
-const QString FailureText = QStringLiteral("АППРОКСИМАЦИЯ ЗАВЕРШЕНА С ОШИБКАМИ");
-const QString StoppedText = QStringLiteral("ВЫПОЛНЕНИЕ ПРЕРВАНО ПОЛЬЗОВАТЕЛЕМ");
-const QString CancelledText = QStringLiteral("АППРОКСИМАЦИЯ ОТМЕНЕНА");
 const QString ProgressCaption = QStringLiteral("Аппроксимация");
-
-// Below this many significant digits the coefficients of a least-squares run carry a warning;
-// with none at all the run counts as failed.
-constexpr int TrustedDigits = 6;
-const QString RecommendationText = QStringLiteral(
-    "РЕКОМЕНДАЦИЯ: понизьте порядок ряда или перенесите начало отсчета X ближе к середине "
-    "таблицы.");
-const QString PeriodNote = QStringLiteral("   где: Period = ( X кон - X нач )");
 
 // Shows the busy cursor while it lives and puts the previous cursor back when it goes, also
 // when a fault ends the run.
@@ -146,12 +111,6 @@ AproxJob01::TOutcome ComputeRun(const AproxJob01::TJob& job) {
     return outcome;
 }
 
-// The block of a run the user stopped: nothing else has changed.
-void ReportStopped() {
-    Report01::AddMessageLine(StoppedText);
-    Report01::AddOperationEnd(CancelledText);
-}
-
 // A run that ended without a valid result leaves none of an earlier result on screen: the
 // results are discarded as on a change of method.
 void DiscardShownResults() {
@@ -160,12 +119,46 @@ void DiscardShownResults() {
     ShowGraph01::ClearBasisGraph();
 }
 
-// Stores and reports the statistics of the new series. When a floating-point fault ended
-// them, the screen still shows the new coefficients the workspace holds, and none of the
+// The request of a run of the table with the chosen row's term form. The command has checked the
+// table's order before.
+AproxRun01::TRunRequest RequestOf(std::int16_t methodKind, std::int16_t funcType,
+                                  std::int32_t index) {
+    AproxRun01::TRunRequest request;
+    request.Table = MainData::TabFun;
+    request.Method = {methodKind, funcType, {}, CurrentTermForm};
+    request.Index = index;
+    return request;
+}
+
+// What the checks before a run decided, as the window shows it; true when the run may start.
+bool ShowPreparation(const TPreparation& preparation) {
+    switch (preparation.Step) {
+        case TPreparationStep::Lowered:
+            // The run is not started; the user starts it again with the lowered index.
+            WriteIndexBox(preparation.Index);
+            Platform::ShowWarning(preparation.BoxText);
+            return false;
+        case TPreparationStep::Unsorted:
+            Platform::ShowWarning(preparation.BoxText);
+            return false;
+        case TPreparationStep::Refused:
+            Platform::ShowError(preparation.BoxText);
+            return false;
+        case TPreparationStep::Ready:
+            return true;
+        case TPreparationStep::Silent:
+            break;
+    }
+    return false;
+}
+
+// The statistics of the new series in the workspace and on the page. When a floating-point fault
+// ended them, the screen still shows the new coefficients the workspace holds, and none of the
 // earlier run's pictures and relative error; then the fault ends the command.
-void StoreStatisticsOfRun(const AproxJob01::TOutcome& outcome, std::int16_t methodKind) {
+void PublishStatistics(const AproxJob01::TOutcome& outcome, std::int16_t methodKind) {
     if (outcome.Statistics) {
-        AproxStatistics01::StoreStatistics(*outcome.Statistics);
+        AproxStatistics01::KeepStatistics(*outcome.Statistics);
+        ShowRelativeError();
         return;
     }
     FillKoeffGrid(methodKind);
@@ -176,20 +169,71 @@ void StoreStatisticsOfRun(const AproxJob01::TOutcome& outcome, std::int16_t meth
     if (outcome.StatisticsFault) std::rethrow_exception(outcome.StatisticsFault);
 }
 
-// The warning when the coefficients of a least-squares run keep few significant digits.
-void ReportAccuracy(const AproxAccuracy01::TAproxAccuracy& accuracy) {
-    if (!accuracy.Assessed() || accuracy.Digits >= TrustedDigits) return;
-    Report01::AddMessageLine(QStringLiteral("ВНИМАНИЕ: Точность коэффициентов ряда - около ") +
-                             QString::number(accuracy.Digits) +
-                             QStringLiteral(" значащих цифр (система нормальных уравнений плохо "
-                                            "обусловлена)."));
-    Report01::AddMessageLine(RecommendationText);
+// Shows the result of a run whose head the journal has already: its lines, and when it has a new
+// series, the series in the workspace, the term form, the statistics, the coefficient grid, the
+// basis list, the curve and the spectrum, then the closing line.
+void Publish(const TRunResult& result) {
+    const std::int16_t kind = result.Method.MethodKind;
+    Common::TJournalLines lines(result.Journal.begin() + 1, result.Journal.end());
+    // A stopped run leaves everything as it was.
+    if (result.Stopped) return Report01::AddJournalLines(lines);
+    if (kind == 1) {
+        if (result.Computed) LeastSquares01::NormalSet = result.Outcome.LeastSquares.Solved;
+        // A failed run keeps the previous result.
+        if (!result.HasSeries) return Report01::AddJournalLines(lines);
+    } else {
+        // The previous result is gone from here on, whatever this run yields.
+        MainData::LastMethodKind = -1;
+        MainData::LastFuncType = -1;
+        try {
+            Fourier01::StoreFourier(result.Outcome.Fourier);
+        } catch (...) {
+            DiscardShownResults();
+            throw;
+        }
+        if (!result.HasSeries) {
+            DiscardShownResults();
+            return Report01::AddJournalLines(lines);
+        }
+    }
+
+    // The closing line comes once everything is shown.
+    std::optional<Common::TJournalLine> closing;
+    if (!result.Fault && !lines.empty() && lines.back().Kind == Common::TJournalLineKind::End) {
+        closing = lines.back();
+        lines.pop_back();
+    }
+    MainData::LastMethodKind = -1;
+    MainData::LastFuncType = -1;
+    Report01::AddJournalLines(lines);
+    ShowTermForm();
+    if (kind == 1) {
+        MainData::PowerCoeffs = result.Outcome.LeastSquares.Coeffs;
+        MainData::Spectrum = MainData::PowerCoeffs;
+    } else {
+        const std::vector<Common::TFourierTerm>& terms = MainData::FourierCoeffs;
+        MainData::Spectrum.resize(terms.size());
+        for (std::size_t k = 0; k < terms.size(); ++k) MainData::Spectrum[k] = terms[k].Cn;
+    }
+    MainData::LastMethodKind = kind;
+    MainData::LastFuncType = result.Method.FuncType;
+
+    PublishStatistics(result.Outcome, kind);
+    FillKoeffGrid(kind);
+    FillBasisList(kind);
+    if (result.Outcome.CurveFault) std::rethrow_exception(result.Outcome.CurveFault);
+    const std::vector<TPointXY>& curve = result.Outcome.Curve;
+    ShowGraph01::ShowAproxCurve(curve.data(), static_cast<int>(curve.size()));
+    ShowSpectrumOfRun();
+    if (closing) Report01::AddJournalLines({*closing});
 }
 
-// The series curve of the run on the function plot, sampled by the run's computation.
-void ShowCurveOfRun(const AproxJob01::TOutcome& outcome) {
-    if (outcome.CurveFault) std::rethrow_exception(outcome.CurveFault);
-    ShowGraph01::ShowAproxCurve(outcome.Curve.data(), static_cast<int>(outcome.Curve.size()));
+// A run checked and ready: its head, its computation, and its result shown.
+void RunAndPublish(const AproxRun01::TRunRequest& request, std::int32_t index) {
+    const TBusyCursor busy;
+    Report01::AddOperationHead(AproxRun01::HeadText(request.Method.MethodKind));
+    const AproxJob01::TOutcome outcome = ComputeRun(AproxRun01::JobOf(request, index));
+    Publish(AproxRun01::Finish(request, index, outcome));
 }
 
 }  // namespace
@@ -223,6 +267,15 @@ QLabel* RelativErrorText() {
     return RelativeErrorText.data();
 }
 
+void ShowRelativeError() {
+    if (!RelativeErrorText) return;
+    // The text on the page is short: the journal line says why.
+    RelativeErrorText->setText(QStringLiteral("  ") +
+                               (AproxStatistics01::RelativErrorDefined()
+                                    ? NumberToText(MainData::AproxStat.RelativError)
+                                    : QStringLiteral("не определена")));
+}
+
 bool TextToIndex(const QString& text, std::int32_t& index) {
     qsizetype at = 0;
     const qsizetype end = text.size();
@@ -251,7 +304,7 @@ bool TextToIndex(const QString& text, std::int32_t& index) {
 
 void RunAproximation() {
     if (MainData::NeedSortFlag != 0) {
-        Platform::ShowWarning(SortText);
+        Platform::ShowWarning(AproxRun01::SortText);
         return;
     }
     std::int32_t index = 0;
@@ -270,243 +323,47 @@ void RunAproximation() {
 }
 
 void PrepareLeastSquares(std::int16_t funcType, std::int32_t index) {
-    const std::size_t points = MainData::TabFun.size();
-    if (index < 0 || points < MinPoints) return;
-    std::int64_t allowed = std::min<std::int64_t>(index, MaxLeastSquaresIndex);
-    allowed = std::min<std::int64_t>(allowed, static_cast<std::int64_t>(points) - 1);
-    if (allowed != index) {
-        WriteIndexBox(static_cast<std::int32_t>(allowed));
-        Platform::ShowWarning(LeastSquaresLoweredText);
-        return;
-    }
-    const auto n = static_cast<std::uint8_t>(index);
-    switch (funcType) {
-        case 1:
-            RunLeastSquares(1, n);
-            break;
-        case 2:
-            if (CheckInverseDomain(index)) RunLeastSquares(2, n);
-            break;
-        case 3:
-            if (CheckExpRange(index)) RunLeastSquares(3, n);
-            break;
-        case 4:
-            if (CheckLnDomain()) RunLeastSquares(4, n);
-            break;
-        default:
-            break;
+    if (ShowPreparation(AproxRun01::Prepare(RequestOf(1, funcType, index)))) {
+        RunLeastSquares(funcType, static_cast<std::uint8_t>(index));
     }
 }
 
 void PrepareFourier(std::int16_t funcType, std::int32_t index) {
-    const std::size_t points = MainData::TabFun.size();
-    if (index < 0 || points < MinPoints) return;
-    const std::int64_t allowed =
-        std::min<std::int64_t>(index, static_cast<std::int64_t>(points / 2));
-    if (allowed != index) {
-        WriteIndexBox(static_cast<std::int32_t>(allowed));
-        Platform::ShowWarning(FourierLoweredText);
-        return;
-    }
-    if (funcType == 101) RunFourier(index);
-}
-
-bool CheckExpRange(std::int32_t index) {
-    const std::vector<TPointXY>& table = MainData::TabFun;
-    if (table.empty()) return false;
-    const double last = table.back().X;
-    if (static_cast<long double>(last) * index > ExpRangeLimit) {
-        Platform::ShowError(
-            QStringLiteral(" Слишком большие значения аргумента табличной функции ( X = ") +
-            NumberToText(last) + QStringLiteral(" ) ") + QStringLiteral("\r\n") +
-            QStringLiteral(" или значение максимального индекса ряда ( n = ") +
-            QString::number(index) + QStringLiteral(" )") + QStringLiteral("\r\n") +
-            QStringLiteral(" Необходимо понизить индекс до ограничения ( n * X < ") +
-            QStringLiteral("100") + QStringLiteral(" )"));
-        return false;
-    }
-    return true;
+    if (ShowPreparation(AproxRun01::Prepare(RequestOf(2, funcType, index)))) RunFourier(index);
 }
 
 namespace {
 
-// The range test shared by the 1/X and Ln(X) checks: a sorted table whose range holds or
-// touches 0 cannot be approximated by them.
-bool RangeAvoidsZero(const std::vector<TPointXY>& table) {
-    return table.front().X > 0 || table.back().X < 0;
-}
-
-void ShowClosenessError(std::size_t point) {
-    Platform::ShowError(QStringLiteral(" Значение X в точке ( № = ") + QString::number(point) +
-                        QStringLiteral(" ) слишком приближается к нулю") + QStringLiteral("\r\n") +
-                        QStringLiteral(" Для выполнения аппроксимации необходимо либо") +
-                        QStringLiteral("\r\n") +
-                        QStringLiteral(" понизить индекс ряда, либо удалить эту точку."));
+// A domain check with its error box.
+bool PassesCheck(const QString& refusal) {
+    if (MainData::TabFun.empty()) return false;
+    if (refusal.isEmpty()) return true;
+    Platform::ShowError(refusal);
+    return false;
 }
 
 }  // namespace
 
+bool CheckExpRange(std::int32_t index) {
+    return PassesCheck(AproxRun01::ExpRangeRefusal(MainData::TabFun, index));
+}
+
 bool CheckInverseDomain(std::int32_t index) {
-    const std::vector<TPointXY>& table = MainData::TabFun;
-    if (table.empty()) return false;
-    if (!RangeAvoidsZero(table)) {
-        Platform::ShowError(InverseDomainText);
-        return false;
-    }
-    // The point nearest to 0; the first of equal distances wins.
-    std::size_t nearest = 0;
-    double smallest = std::fabs(table[0].X);
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        if (std::fabs(table[i].X) < smallest) {
-            smallest = std::fabs(table[i].X);
-            nearest = i;
-        }
-    }
-    // (1 / smallest)^n would pass 1e150.
-    if (index * std::log10(static_cast<long double>(smallest)) < InverseClosenessLimit) {
-        ShowClosenessError(nearest);
-        return false;
-    }
-    return true;
+    return PassesCheck(AproxRun01::InverseDomainRefusal(MainData::TabFun, index));
 }
 
 bool CheckLnDomain() {
-    const std::vector<TPointXY>& table = MainData::TabFun;
-    if (table.empty()) return false;
-    if (!RangeAvoidsZero(table)) {
-        Platform::ShowError(LnDomainText);
-        return false;
-    }
-    if (table.front().X <= LnClosenessLimit) {
-        ShowClosenessError(0);
-        return false;
-    }
-    return true;
+    return PassesCheck(AproxRun01::LnDomainRefusal(MainData::TabFun));
 }
 
 void RunLeastSquares(std::int16_t funcType, std::uint8_t index) {
     if (MainData::TabFun.size() < MinPoints) return;
-    const TBusyCursor busy;
-
-    LeastSquares01::TAproxCB block;
-    block.PTabFun = &MainData::TabFun;
-    block.RqExp = index;
-    Report01::AddOperationHead(LeastSquaresHead);
-    AproxJob01::TOutcome outcome;
-    if (LeastSquares01::TestAndPrepare(block)) {
-        AproxJob01::TJob job;
-        job.MethodKind = 1;
-        job.FuncType = funcType;
-        job.NExp = block.NExp;
-        job.Table = MainData::TabFun;
-        job.CurveSamples = CurveSamples;
-        outcome = ComputeRun(job);
-        if (outcome.Stopped) {
-            ReportStopped();
-            return;
-        }
-        LeastSquares01::StoreLeastSquares(outcome.LeastSquares, block);
-    }
-    if (block.Coeffs.empty() || block.ErrorKind != 0) {
-        // The previous result stays as it was.
-        Report01::AddMessageLine(block.MsgText);
-        Report01::AddOperationEnd(FailureText);
-        return;
-    }
-
-    MainData::LastMethodKind = -1;
-    MainData::LastFuncType = -1;
-    Report01::AddResultLine(QStringLiteral(" Максимальная степень n = ") +
-                            QString::number(block.NExp));
-    Report01::AddResultLine(QStringLiteral("ВИД ФУНКЦИЙ РЯДА : ") + CurrentTermForm);
-    Report01::AddResultLine(QStringLiteral("КОЭФФИЦИЕНТЫ ПРИ ФУНКЦИЯХ РЯДА : "));
-    ShowTermForm();
-    MainData::PowerCoeffs = block.Coeffs;
-    MainData::Spectrum = block.Coeffs;
-    for (std::size_t k = 0; k < block.Coeffs.size(); ++k) {
-        Report01::AddResultLine(QStringLiteral(" A") + QString::number(k) + QStringLiteral(" = ") +
-                                NumberToText(block.Coeffs[k]));
-    }
-    ReportAccuracy(outcome.Accuracy);
-    MainData::LastMethodKind = 1;
-    MainData::LastFuncType = funcType;
-
-    StoreStatisticsOfRun(outcome, 1);
-    FillKoeffGrid(1);
-    FillBasisList(1);
-    ShowCurveOfRun(outcome);
-    ShowSpectrumOfRun();
-    // Coefficients without a single trustworthy digit are shown, but the run has failed.
-    const bool worthless = outcome.Accuracy.Assessed() && outcome.Accuracy.Digits == 0;
-    Report01::AddOperationEnd(worthless ? FailureText : SuccessText);
+    RunAndPublish(RequestOf(1, funcType, index), index);
 }
 
 void RunFourier(std::int32_t index) {
     if (MainData::TabFun.size() < MinPoints) return;
-    const TBusyCursor busy;
-
-    Report01::AddOperationHead(FourierHead);
-    AproxJob01::TJob job;
-    job.MethodKind = 2;
-    job.FuncType = 101;
-    job.NMax = static_cast<std::uint16_t>(index);
-    job.Table = MainData::TabFun;
-    job.CurveSamples = CurveSamples;
-    const AproxJob01::TOutcome outcome = ComputeRun(job);
-    if (outcome.Stopped) {
-        ReportStopped();
-        return;
-    }
-
-    // The previous result is gone from here on, whatever this run yields.
-    MainData::LastMethodKind = -1;
-    MainData::LastFuncType = -1;
-    try {
-        Fourier01::StoreFourier(outcome.Fourier);
-    } catch (...) {
-        DiscardShownResults();
-        throw;
-    }
-    const std::vector<Common::TFourierTerm>& terms = MainData::FourierCoeffs;
-    if (terms.empty()) {
-        // No period to expand over: the block is closed as a failed run.
-        DiscardShownResults();
-        Report01::AddOperationEnd(FailureText);
-        return;
-    }
-
-    Report01::AddResultLine(QStringLiteral("    1. ВИД ФУНКЦИЙ РЯДА : ") + CurrentTermForm +
-                            PeriodNote);
-    Report01::AddResultLine(QStringLiteral("    КОЭФФИЦИЕНТЫ ПРИ ФУНКЦИЯХ ВИДА-1 :"));
-    ShowTermForm();
-    MainData::Spectrum.assign(terms.size(), 0.0);
-    for (std::size_t k = 0; k < terms.size(); ++k) {
-        const QString n = QString::number(k);
-        Report01::AddResultLine(QStringLiteral(" A") + n + QStringLiteral(" = ") +
-                                Common::NumberToFixedText(terms[k].An) + QStringLiteral("\t B") +
-                                n + QStringLiteral(" = ") + NumberToText(terms[k].Bn));
-    }
-    Report01::AddResultLine(
-        QStringLiteral("    2. ВИД ФУНКЦИЙ РЯДА : Un = Cn * SIN( n * ( 2 * Pi / Period )* X  + "
-                       "Pn )") +
-        PeriodNote);
-    Report01::AddResultLine(QStringLiteral("    КОЭФФИЦИЕНТЫ ПРИ ФУНКЦИЯХ ВИДА-2 :"));
-    for (std::size_t k = 0; k < terms.size(); ++k) {
-        const QString n = QString::number(k);
-        Report01::AddResultLine(QStringLiteral(" C") + n + QStringLiteral(" = ") +
-                                Common::NumberToFixedText(terms[k].Cn) + QStringLiteral("\t P") +
-                                n + QStringLiteral(" = ") + NumberToText(terms[k].Pn));
-        MainData::Spectrum[k] = terms[k].Cn;
-    }
-    MainData::LastMethodKind = 2;
-    MainData::LastFuncType = 101;
-
-    StoreStatisticsOfRun(outcome, 2);
-    FillKoeffGrid(2);
-    FillBasisList(2);
-    ShowCurveOfRun(outcome);
-    ShowSpectrumOfRun();
-    Report01::AddOperationEnd(SuccessText);
+    RunAndPublish(RequestOf(2, 101, index), index);
 }
 
 void FillKoeffGrid(std::int16_t methodKind) {

@@ -28,6 +28,9 @@ void InitKoeffGrid();
 
 // The relative-error text of the approximation page; null while it is not bound.
 QLabel* RelativErrorText();
+// Shows the relative error of the last statistics there ("  " and the value, or that it is
+// undefined).
+void ShowRelativeError();
 
 // The command "Аппроксимировать": refuses an unsorted table, reads the index and the method
 // row, and hands over to the least-squares or the Fourier preparation.

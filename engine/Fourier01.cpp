@@ -1,6 +1,5 @@
 #include "engine/Fourier01.h"
 
-#include <QString>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -8,8 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "journal/Report01.h"
-#include "platform/ErrorReport.h"
+#include "common/Faults.h"
 #include "workspace/MainData.h"
 
 namespace Fourier01 {
@@ -29,7 +27,7 @@ constexpr long double MinAmplitude = 1e-10L;
 void SetAmplitudeAndPhase(TFourierTerm& term, bool constantTerm) {
     const long double a = term.An;
     const long double b = term.Bn;
-    term.Cn = Platform::StoreDouble(std::sqrt(a * a + b * b));
+    term.Cn = Common::StoreDouble(std::sqrt(a * a + b * b));
     term.Pn = 0.0;
     if (constantTerm) return;
     if (term.Cn <= MinAmplitude) {
@@ -38,9 +36,9 @@ void SetAmplitudeAndPhase(TFourierTerm& term, bool constantTerm) {
     }
     const long double angle = std::asin(std::fabs(b) / term.Cn);
     if (b >= 0) {
-        term.Pn = Platform::StoreDouble(a >= 0 ? angle : Pi - angle);
+        term.Pn = Common::StoreDouble(a >= 0 ? angle : Pi - angle);
     } else {
-        term.Pn = Platform::StoreDouble(a >= 0 ? TwoPi - angle : Pi + angle);
+        term.Pn = Common::StoreDouble(a >= 0 ? TwoPi - angle : Pi + angle);
     }
 }
 
@@ -49,7 +47,7 @@ void SetAmplitudeAndPhase(TFourierTerm& term, bool constantTerm) {
 double AddTerm(std::size_t k, double w, double x, const TFourierTerm& term, double s) {
     const long double argument = static_cast<long double>(k) * w * x;
     const long double withSine = std::sin(argument) * term.An + s;
-    return Platform::StoreDouble(std::cos(argument) * term.Bn + withSine);
+    return Common::StoreDouble(std::cos(argument) * term.Bn + withSine);
 }
 
 double AngularFrequency(double period) {
@@ -79,15 +77,15 @@ TFourierTerm ComputeTerm(std::size_t k, const std::vector<Common::TPointXY>& tab
         const long double sine = sinus * y;
         const long double cosine = cosinus * y;
         if (j > 0) {
-            sumA = Platform::StoreDouble((previousSine + sine) * widths[j] / 2 + sumA);
-            sumB = Platform::StoreDouble((previousCosine + cosine) * widths[j] / 2 + sumB);
+            sumA = Common::StoreDouble((previousSine + sine) * widths[j] / 2 + sumA);
+            sumB = Common::StoreDouble((previousCosine + cosine) * widths[j] / 2 + sumB);
         }
         previousSine = sine;
         previousCosine = cosine;
     }
     TFourierTerm term;
-    term.An = Platform::StoreDouble(2 * static_cast<long double>(sumA) / period);
-    term.Bn = Platform::StoreDouble(2 * static_cast<long double>(sumB) / period);
+    term.An = Common::StoreDouble(2 * static_cast<long double>(sumA) / period);
+    term.Bn = Common::StoreDouble(2 * static_cast<long double>(sumB) / period);
     SetAmplitudeAndPhase(term, false);
     return term;
 }
@@ -103,7 +101,7 @@ void AddTermAtPoints(const TFourierTerm& term, const long double* sines, const l
         if (failed[i]) continue;
         try {
             const long double withSine = sines[i] * term.An + values[i];
-            values[i] = Platform::StoreDouble(cosines[i] * term.Bn + withSine);
+            values[i] = Common::StoreDouble(cosines[i] * term.Bn + withSine);
         } catch (...) {
             failed[i] = 1;
             faults.OfferCurrent(i);
@@ -127,25 +125,24 @@ TFourierOutcome ComputeFourier(const std::vector<Common::TPointXY>& table, std::
     double period = 0.0;
     double w = 0.0;
     try {
-        period = Platform::StoreDouble(static_cast<long double>(table[last].X) - table[0].X);
+        period = Common::StoreDouble(static_cast<long double>(table[last].X) - table[0].X);
         outcome.Period = period;
         if (std::fabs(period) <= MinPeriod) return outcome;
         w = AngularFrequency(period);
         // The widths of the intervals, the same for every term.
         for (std::size_t j = 1; j <= last; ++j) {
-            widths[j] =
-                Platform::StoreDouble(static_cast<long double>(table[j].X) - table[j - 1].X);
+            widths[j] = Common::StoreDouble(static_cast<long double>(table[j].X) - table[j - 1].X);
         }
         // Term 0: the mean value of the table over the period.
         double sumB = 0.0;
         for (std::size_t j = 1; j <= last; ++j) {
-            sumB = Platform::StoreDouble(
+            sumB = Common::StoreDouble(
                 (static_cast<long double>(table[j].Y) + table[j - 1].Y) * widths[j] / 2 + sumB);
         }
         terms[0].An = 0.0;
-        terms[0].Bn = Platform::StoreDouble(static_cast<long double>(sumB) / period);
+        terms[0].Bn = Common::StoreDouble(static_cast<long double>(sumB) / period);
         SetAmplitudeAndPhase(terms[0], true);
-    } catch (const Platform::EPlatformFault&) {
+    } catch (const Common::EFault&) {
         outcome.Fault = std::current_exception();
         return outcome;
     }
@@ -244,12 +241,7 @@ double EvaluateSeries(const std::vector<TFourierTerm>& terms, double period, dou
 
 double CalcFourierFuncAB(double x) {
     const std::vector<TFourierTerm>& terms = MainData::FourierCoeffs;
-    if (terms.empty()) {
-        Report01::DebugTrace(QStringLiteral(
-            "Fourier01.CalcFourierFuncAB:  Поытка вычислить ряд Фурье с нулевым массивом "
-            "коэффициентов"));
-        return 0.0;
-    }
+    // Without terms EvaluateSeries gives 0.
     return EvaluateSeries(terms, MainData::FourierPeriod, x);
 }
 

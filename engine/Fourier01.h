@@ -17,7 +17,7 @@ namespace Fourier01 {
 // Computes MainData::FourierPeriod and the terms 0..nMax of MainData::FourierCoeffs. With 2
 // points or fewer or nMax = 0 nothing changes; a period of magnitude at most 1e-300 leaves
 // FourierCoeffs empty. A floating-point fault (a value beyond the double range) raises
-// EPlatformFault and leaves FourierCoeffs empty.
+// Common::EFault and leaves FourierCoeffs empty.
 void CalcFourierCoeffs(std::uint16_t nMax);
 
 // The series over all terms of FourierCoeffs at X (0 without terms or without a period).

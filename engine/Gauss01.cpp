@@ -1,9 +1,6 @@
 #include "engine/Gauss01.h"
 
-#include <QString>
 #include <cmath>
-
-#include "journal/Report01.h"
 
 namespace Gauss01 {
 
@@ -25,19 +22,11 @@ void ClearSolution(TEquationsSet& set) {
     for (long double& value : set.Solution) value = 0.0L;
 }
 
-bool GiveUp(TEquationsSet& set, const QString& diagnostic) {
+// The matrix is ill-conditioned (a pivot too small), or a working value does not fit a double:
+// the system counts as unsolvable.
+bool GiveUp(TEquationsSet& set) {
     ClearSolution(set);
-    Report01::DebugTrace(diagnostic);
     return false;
-}
-
-bool IllConditioned(TEquationsSet& set) {
-    return GiveUp(set, QStringLiteral("Gauss01.ExecGaussEquationsSet: Матрица плохо обусловлена"));
-}
-
-bool OutOfDoubleRange(TEquationsSet& set) {
-    return GiveUp(set,
-                  QStringLiteral("Gauss01.ExecGaussEquationsSet: Значение вне диапазона Double"));
 }
 
 }  // namespace
@@ -54,11 +43,11 @@ bool ExecGaussEquationsSet(TEquationsSet& set) {
         // Pivot search. Each candidate is compared at full precision with the best magnitude so
         // far, which is held as a double; ties keep the upper row.
         double best;
-        if (!LoadWorking(std::fabs(a[i][i]), best)) return OutOfDoubleRange(set);
+        if (!LoadWorking(std::fabs(a[i][i]), best)) return GiveUp(set);
         int p = i;
         for (int k = i; k <= n; ++k) {
             if (std::fabs(a[k][i]) > best) {
-                if (!LoadWorking(std::fabs(a[k][i]), best)) return OutOfDoubleRange(set);
+                if (!LoadWorking(std::fabs(a[k][i]), best)) return GiveUp(set);
                 p = k;
             }
         }
@@ -68,7 +57,7 @@ bool ExecGaussEquationsSet(TEquationsSet& set) {
         if (p != i) {
             for (int c = 1; c <= m; ++c) {
                 double probe;
-                if (!LoadWorking(a[i][c], probe)) return OutOfDoubleRange(set);
+                if (!LoadWorking(a[i][c], probe)) return GiveUp(set);
             }
             for (int c = 1; c <= m; ++c) {
                 const double temporary = static_cast<double>(a[i][c]);
@@ -78,8 +67,8 @@ bool ExecGaussEquationsSet(TEquationsSet& set) {
         }
 
         double pivot;
-        if (!LoadWorking(a[i][i], pivot)) return OutOfDoubleRange(set);
-        if (std::fabs(pivot) <= MinPivot) return IllConditioned(set);
+        if (!LoadWorking(a[i][i], pivot)) return GiveUp(set);
+        if (std::fabs(pivot) <= MinPivot) return GiveUp(set);
 
         // Normalisation of the pivot row over all its columns.
         for (int c = 1; c <= m; ++c) a[i][c] = a[i][c] / pivot;
@@ -87,7 +76,7 @@ bool ExecGaussEquationsSet(TEquationsSet& set) {
         // Elimination below the pivot only.
         for (int k = i + 1; k <= n; ++k) {
             double factor;
-            if (!LoadWorking(a[k][i], factor)) return OutOfDoubleRange(set);
+            if (!LoadWorking(a[k][i], factor)) return GiveUp(set);
             for (int c = 1; c <= m; ++c) a[k][c] = a[k][c] - a[i][c] * factor;
         }
     }
@@ -96,12 +85,12 @@ bool ExecGaussEquationsSet(TEquationsSet& set) {
     // columns: the variables not yet found are still 0 and the entries below the diagonal are
     // eliminated, so only the columns right of the diagonal contribute.
     set.Solution[n] = a[n][m];
-    if (!std::isfinite(set.Solution[n])) return OutOfDoubleRange(set);
+    if (!std::isfinite(set.Solution[n])) return GiveUp(set);
     for (int r = n - 1; r >= 1; --r) {
         double sum;
-        if (!LoadWorking(a[r][m], sum)) return OutOfDoubleRange(set);
+        if (!LoadWorking(a[r][m], sum)) return GiveUp(set);
         for (int c = 1; c <= m - 1; ++c) {
-            if (!LoadWorking(sum - set.Solution[c] * a[r][c], sum)) return OutOfDoubleRange(set);
+            if (!LoadWorking(sum - set.Solution[c] * a[r][c], sum)) return GiveUp(set);
         }
         set.Solution[r] = sum;
     }

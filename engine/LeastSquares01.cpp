@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "journal/Report01.h"
-#include "platform/ErrorReport.h"
+#include "common/Faults.h"
 #include "workspace/MainData.h"
 
 namespace LeastSquares01 {
@@ -59,17 +58,12 @@ const QString UnsolvableText = QStringLiteral(
 
 }  // namespace
 
-void AproxLeastSquares(std::int16_t funcType, TAproxCB& block) {
-    if (TestAndPrepare(block)) SolveNormalEquations(funcType, block);
-}
-
-bool TestAndPrepare(TAproxCB& block) {
+bool SettleIndex(TAproxCB& block) {
     block.ErrorKind = 0;
     if (block.PTabFun == nullptr) {
         block.ErrorKind = 1;
         block.StatusCode = 128;
         block.MsgText = NoTableText;
-        Report01::DebugTrace(QStringLiteral("LeastSquares01.TestAndPrepare: ") + block.MsgText);
         return false;
     }
     const std::size_t count = block.PTabFun->size();
@@ -77,7 +71,6 @@ bool TestAndPrepare(TAproxCB& block) {
         block.ErrorKind = 2;
         block.StatusCode = 129;
         block.MsgText = NoPointsText;
-        Report01::AddErrorLine(block.MsgText);
         return false;
     }
     if (block.RqExp > count - 1) {
@@ -245,21 +238,14 @@ TLeastSquaresOutcome ComputeLeastSquares(std::int16_t funcType,
     return outcome;
 }
 
-void StoreLeastSquares(const TLeastSquaresOutcome& outcome, TAproxCB& block) {
-    NormalSet = outcome.Solved;
+void TakeOutcome(const TLeastSquaresOutcome& outcome, TAproxCB& block) {
     if (!outcome.Solvable) {
         block.ErrorKind = 3;
         block.StatusCode = 130;
         block.MsgText = UnsolvableText;
-        Report01::AddErrorLine(block.MsgText);
         return;
     }
     block.Coeffs = outcome.Coeffs;
-}
-
-void SolveNormalEquations(std::int16_t funcType, TAproxCB& block) {
-    if (block.PTabFun == nullptr) return;
-    StoreLeastSquares(ComputeLeastSquares(funcType, *block.PTabFun, block.NExp, nullptr), block);
 }
 
 double BasisValue(std::int16_t funcType, double x) {
@@ -296,20 +282,16 @@ double BasisPower(std::uint8_t n, double v) {
 }
 
 double CalcPolinom(std::int16_t funcType, const std::vector<double>& coeffs, double x) {
-    if (coeffs.empty()) {
-        Report01::DebugTrace(QStringLiteral(
-            "LeastSquares01.CalcPolinom:  Поытка вычислить полином с нулевым массивом "
-            "коэффициентов"));
-        return 0.0;
-    }
+    // No coefficients: no series to evaluate.
+    if (coeffs.empty()) return 0.0;
     // Each power equals BasisPower(k, BasisValue(funcType, x)), formed once.
     const double b = BasisValue(funcType, x);
     long double running = 1.0L;
     double sum = coeffs[0];
     for (std::size_t k = 1; k < coeffs.size(); ++k) {
         running = running * b;
-        sum = Platform::StoreDouble(static_cast<long double>(ClampToGuards(running)) * coeffs[k] +
-                                    sum);
+        sum =
+            Common::StoreDouble(static_cast<long double>(ClampToGuards(running)) * coeffs[k] + sum);
     }
     return sum;
 }
@@ -331,8 +313,8 @@ double CalcPolinomSelected(bool useSelection, std::int16_t funcType,
         if (k == 0) {
             sum = coeffs[0];
         } else {
-            sum = Platform::StoreDouble(
-                static_cast<long double>(ClampToGuards(running)) * coeffs[k] + sum);
+            sum = Common::StoreDouble(static_cast<long double>(ClampToGuards(running)) * coeffs[k] +
+                                      sum);
         }
     }
     return sum;

@@ -40,12 +40,20 @@ extern Gauss01::TEquationsSet NormalSet;
 // A run: TestAndPrepare, then SolveNormalEquations if the table is usable.
 void AproxLeastSquares(std::int16_t funcType, TAproxCB& block);
 
-// Checks the table, settles NExp (at most points - 1 and at most 20) and sizes Coeffs.
+// Checks the table, settles NExp (at most points - 1 and at most 20) and sizes Coeffs. A table
+// without points is a fatal error, written to the journal and shown in an error box.
 bool TestAndPrepare(TAproxCB& block);
 
 // Builds and solves the weighted normal equations and fills Coeffs (clamped to +-1e300, below
-// 1e-300 in magnitude set to 0). An unsolvable system gives ErrorKind 3 and an error message.
+// 1e-300 in magnitude set to 0). An unsolvable system gives ErrorKind 3 and its error message,
+// written to the journal and shown in an error box.
 void SolveNormalEquations(std::int16_t funcType, TAproxCB& block);
+
+// These three report their fatal errors to the user and live with the controller
+// (AprroxCentr01Reports.cpp); the numbers are formed by the plain routines below.
+
+// TestAndPrepare without a word to the user: the error stays in the block.
+bool SettleIndex(TAproxCB& block);
 
 // Fills NormalSet with the weighted normal equations of the table for the highest index nExp
 // (at most 20). Every matrix entry is summed in ascending point order.
@@ -74,8 +82,11 @@ TLeastSquaresOutcome ComputeLeastSquares(std::int16_t funcType,
                                          std::uint8_t nExp, Workers01::TRunControl* control);
 
 // Stores the outcome in NormalSet and the block as SolveNormalEquations does (an unsolvable
-// system gives ErrorKind 3 and the error message).
+// system gives ErrorKind 3 and the error message, written to the journal and shown in an error
+// box). With the controller, as the two above.
 void StoreLeastSquares(const TLeastSquaresOutcome& outcome, TAproxCB& block);
+// The outcome in the block alone, without a word to the user.
+void TakeOutcome(const TLeastSquaresOutcome& outcome, TAproxCB& block);
 
 // The basis value f(X): 1/X is +1e300 for |X| <= 1e-300, Exp(X) at most 1e300 (0 where the
 // exponential leaves the extended range), Ln(X) is Ln(1e-300) for X <= 1e-300. Any other
@@ -85,8 +96,8 @@ double BasisValue(std::int16_t funcType, double x);
 // v^n formed in extended precision, clamped to +-1e300 and set to 0 below 1e-300 in magnitude.
 double BasisPower(std::uint8_t n, double v);
 
-// The series over all coefficients at X. Raises EPlatformFault when the sum leaves the double
-// range.
+// The series over all coefficients at X (0 without coefficients). Raises Common::EFault when
+// the sum leaves the double range.
 double CalcPolinom(std::int16_t funcType, const std::vector<double>& coeffs, double x);
 
 // The series over the terms ticked in MainData::BasisSelection when useSelection is set and the

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "common/Regional.h"
 #include "journal/Report01.h"
@@ -104,6 +105,15 @@ void CheckTable() {
             Require(PointGrid->Cell(col, row).size() <= longest, "a cell quotes too much");
         }
     }
+}
+
+bool SamePoints(const std::vector<Common::TPointXY>& a, const std::vector<Common::TPointXY>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Common::TPointXY)) == 0);
+}
+
+bool Close(double written, double read) {
+    return written == read || std::fabs(written - read) <= 1e-14 * std::fabs(written);
 }
 
 void Require(bool condition, const char* message) {

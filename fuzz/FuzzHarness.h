@@ -7,6 +7,9 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+
+#include "common/SharedTypes.h"
 
 namespace Platform {
 class TStringGrid;
@@ -31,5 +34,10 @@ void CheckTable();
 
 // Aborts with the message when the condition fails.
 void Require(bool condition, const char* message);
+
+// The same points, bit for bit.
+bool SamePoints(const std::vector<Common::TPointXY>& a, const std::vector<Common::TPointXY>& b);
+// A number written in the 15 significant digits of the table's number form and read back.
+bool Close(double written, double read);
 
 }  // namespace FuzzHarness

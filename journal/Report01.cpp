@@ -160,6 +160,35 @@ void DebugTrace(const QString& text) {
     (void)text;
 }
 
+void AddJournalLines(const Common::TJournalLines& lines) {
+    using Common::TJournalLineKind;
+    for (const Common::TJournalLine& line : lines) {
+        switch (line.Kind) {
+            case TJournalLineKind::Head:
+                AddOperationHead(line.Text);
+                break;
+            case TJournalLineKind::Result:
+                AddResultLine(line.Text);
+                break;
+            case TJournalLineKind::Message:
+                AddMessageLine(line.Text);
+                break;
+            case TJournalLineKind::Event:
+                AddEventLine(line.Text);
+                break;
+            case TJournalLineKind::Notice:
+                AddNoticeLine(line.Text);
+                break;
+            case TJournalLineKind::Error:
+                AddErrorLine(line.Text);
+                break;
+            case TJournalLineKind::End:
+                AddOperationEnd(line.Text);
+                break;
+        }
+    }
+}
+
 QStringList JournalLines() {
     QStringList lines;
     if (!JournalView) return lines;

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <cstdint>
 
+#include "common/JournalLines.h"
+
 class QLabel;
 class QPlainTextEdit;
 
@@ -39,6 +41,10 @@ void AddNoticeLine(const QString& text);   // a line, repeated in the panel
 void AddErrorLine(const QString& text);
 // Internal diagnostics: discarded.
 void DebugTrace(const QString& text);
+
+// Writes the lines in order, each by the routine of its kind: a head as AddOperationHead, an end
+// as AddOperationEnd, an error line as AddErrorLine (with its box), and so on.
+void AddJournalLines(const Common::TJournalLines& lines);
 
 // Asks for a file name (with the overwrite question) and writes the journal to it.
 void SaveJournalAsText(Platform::TFileDialog& dialog);

@@ -1,36 +1,22 @@
 #pragma once
-// Faults that end a command: a file that cannot be read or written, or an arithmetic fault
-// (overflow, invalid operation) inside a computation. They travel as EPlatformFault up to the
-// command that was started by the user, where the general error report shows them in a modal
-// error box. Lines already written to the journal stay there.
+// The general error report of the window: a fault (Common::EFault: a file that cannot be read or
+// written, an arithmetic fault inside a computation) ends the command that was started by the
+// user and is shown in a modal error box. Lines already written to the journal stay there.
 
-#include <QByteArray>
 #include <QString>
-#include <exception>
 #include <new>
 #include <utility>
 
+#include "common/Faults.h"
+
 namespace Platform {
 
-class EPlatformFault : public std::exception {
-public:
-    explicit EPlatformFault(const QString& message);
-    const QString& Message() const noexcept { return message_; }
-    const char* what() const noexcept override { return utf8_.constData(); }
-
-private:
-    QString message_;
-    QByteArray utf8_;
-};
-
-[[noreturn]] void RaiseFault(const QString& message);
-[[noreturn]] void RaiseOverflow();          // floating-point overflow
-[[noreturn]] void RaiseInvalidOperation();  // invalid floating-point operation
-
-// Rounds an extended value to the double it is stored in. A value that does not fit (or is not a
-// number) is a floating-point fault of the computation: it ends the command instead of being
-// stored as an infinity or a NaN.
-double StoreDouble(long double value);
+// The fault type and its raising, by the names the window's modules use.
+using EPlatformFault = Common::EFault;
+using Common::RaiseFault;
+using Common::RaiseInvalidOperation;
+using Common::RaiseOverflow;
+using Common::StoreDouble;
 
 // The general error report: a modal error box with the fault's message.
 void ShowErrorReport(const QString& message);

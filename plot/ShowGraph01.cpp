@@ -452,4 +452,11 @@ void SaveGraphAs(QChar viewLetter, const QString& fileName, GraphXYv02::TPicture
     if (TGraphXY* plot = PlotOf(viewLetter)) plot->SavePicture(fileName, format, dpi);
 }
 
+std::optional<GraphXYv02::TPictureFormat> PictureFormatOfName(const QString& fileName) {
+    QString name = fileName;
+    const std::optional<TSaveFormat> format = FormatOfName(name);
+    if (!format) return std::nullopt;
+    return format->Format;
+}
+
 }  // namespace ShowGraph01

@@ -7,6 +7,7 @@
 #include <QChar>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "common/SharedTypes.h"
 #include "plot/GraphXYv02.h"
@@ -61,6 +62,9 @@ void SaveGraphAsJPEG(QChar viewLetter, const QString& fileName);
 // Saves one plot to exactly that file, without asking.
 void SaveGraphAs(QChar viewLetter, const QString& fileName, GraphXYv02::TPictureFormat format,
                  int dpi);
+// The format a file name's extension names (.jpg or .jpeg, .png, .svg, .pdf, .bmp, in any case),
+// none for another extension.
+std::optional<GraphXYv02::TPictureFormat> PictureFormatOfName(const QString& fileName);
 
 // Internal steps, open for tests.
 void PaintPointsXY(TGraphXY* plot, const Common::TPointXY* points, int count, QChar modeLetter,

@@ -108,11 +108,7 @@ bool TextToPointCoordinate(int index, int col, const QString& text, QString* reg
         return true;
     }
     StoreCoordinate(index, col, 0.0);
-    Report01::AddEventLine(QStringLiteral("СОБЫТИЕ: Текст [") + QuotedText(text) +
-                           QStringLiteral("] не является цифрой. ДЕЙСТВИЕ: Для точки ") +
-                           QString::number(index) + QStringLiteral(" присвоено значение ") +
-                           (col == 1 ? QStringLiteral("X") : QStringLiteral("Y")) +
-                           QStringLiteral(" равное НОЛЬ."));
+    Report01::AddEventLine(TableText01::ZeroValueText(text, index, col));
     return false;
 }
 
@@ -314,8 +310,7 @@ void SortTabFunByX() {
     TabFunToGrid();
     SetSortIndicator(QLatin1Char('D'));
     if (!sortedFrom.empty()) History::RecordSort(std::move(sortedFrom), flagBefore);
-    Report01::AddNoticeLine(
-        QStringLiteral("ТАБЛИЧНАЯ ФУНКЦИЯ ОТСОРТИРОВАНА ПО ВОЗРАСТАНИЮ АРГУМЕНТА"));
+    Report01::AddNoticeLine(TableText01::SortedNoticeText);
 }
 
 void VerifyCellText(QObject* sender, int col, int row, const QString& text) {
@@ -362,11 +357,6 @@ bool TextToPointY(int index, const QString& text, QString* regionalText) {
 
 void ZeroTabFun() {
     for (Common::TPointXY& point : MainData::TabFun) point = Common::TPointXY{0.0, 0.0};
-}
-
-QString QuotedText(const QString& text) {
-    if (text.size() <= MaxQuotedTextLength) return text;
-    return text.left(MaxQuotedTextLength) + QStringLiteral("...");
 }
 
 }  // namespace GridEditor01

@@ -9,6 +9,9 @@
 #include <array>
 #include <functional>
 
+#include "common/Texts.h"
+#include "table/TableText01.h"
+
 class QLineEdit;
 class QObject;
 class QUndoStack;
@@ -29,7 +32,7 @@ extern const std::array<QString, 3> GridTitles;
 extern const QString NewTableDescription;
 
 // The longest project description the table holds; a longer one read from a file is cut.
-inline constexpr int MaxDescriptionLength = 32767;
+using TableText01::MaxDescriptionLength;
 
 // Stores the controls, lays out the grid and creates the initial three-point table.
 void BindGridEditor(QWidget* mainWindow, QLineEdit* projectDesc, Platform::TStringGrid* grid,
@@ -95,11 +98,9 @@ bool TextToPointY(int index, const QString& text, QString* regionalText = nullpt
 // Every point becomes (0, 0); the length stays.
 void ZeroTabFun();
 
-// Texts from files are quoted in journal lines and grid cells up to this length: a line of
-// megabytes would take the journal and the grid minutes to lay out.
-inline constexpr int MaxQuotedTextLength = 250;
-// The text itself, or its first MaxQuotedTextLength characters followed by "...".
-QString QuotedText(const QString& text);
+// Texts from files are quoted in journal lines and grid cells up to a length (Common::QuotedText).
+using Common::MaxQuotedTextLength;
+using Common::QuotedText;
 
 // ---------------------------------------------------------------------------------------------
 // The history of the table (GridEditorHistory.cpp): every change of the points, of the

@@ -1,7 +1,6 @@
 // The point table's clipboard: copying points out as lines of text, pasting lines in as points.
 
 #include <QString>
-#include <QStringView>
 #include <vector>
 
 #include "common/NumberText.h"
@@ -9,10 +8,9 @@
 #include "journal/Report01.h"
 #include "platform/Clipboard.h"
 #include "platform/StringGrid.h"
-#include "platform/TextFiles.h"
 #include "table/GridEditor01.h"
 #include "table/GridEditorControls.h"
-#include "table/ImportDialog01.h"
+#include "table/TableText01.h"
 #include "workspace/MainData.h"
 
 namespace GridEditor01 {
@@ -28,18 +26,6 @@ const QString PasteFailureText = QStringLiteral("ОПЕРАЦИЯ ВСТАВКИ
 
 int PointCount() {
     return static_cast<int>(MainData::TabFun.size());
-}
-
-// The point of one line X separator Y; false when the line does not hold two numbers.
-bool ReadPastedPoint(QStringView line, Common::TPointXY& point) {
-    // A spreadsheet separates its columns by tabs; a line without one may use a semicolon.
-    const ImportDialog01::TLineSplit split{
-        ImportDialog01::TLineSplit::Character,
-        line.contains(QLatin1Char('\t')) ? QLatin1Char('\t') : QLatin1Char(';')};
-    QString x;
-    QString y;
-    return ImportDialog01::SplitLineXY(line, split, 1, 2, x, y) &&
-           Common::FileTextToNumber(x, point.X) && Common::FileTextToNumber(y, point.Y);
 }
 
 }  // namespace
@@ -68,31 +54,14 @@ void PasteTabFunPoints(int index) {
     // Taking the focus closes an open cell editor, so its text is in the table first.
     if (Grid && !text.isEmpty()) Grid->setFocus();
 
-    // The clipboard may hold far more lines than a table holds points: the lines are read one
-    // by one, and the reading stops at the first point beyond what the table can take.
     const int count = PointCount();
-    const auto room = static_cast<std::size_t>(Common::MaxTabFunPoints - count);
-    std::vector<Common::TPointXY> pasted;
-    int skipped = 0;
-    bool anyLine = false;
-    bool tooMany = false;
-    Platform::ForEachLine(text, [&](QStringView line) {
-        if (ImportDialog01::IsPassedOverLine(line)) return true;
-        anyLine = true;
-        Common::TPointXY point;
-        if (!ReadPastedPoint(line, point)) {
-            ++skipped;
-        } else if (pasted.size() == room) {
-            tooMany = true;
-        } else {
-            pasted.push_back(point);
-        }
-        return !tooMany;
-    });
-    if (!anyLine) return;  // nothing to paste
+    const TableText01::TPasteReading reading = TableText01::ReadPastedText(
+        text, static_cast<std::size_t>(Common::MaxTabFunPoints - count));
+    const std::vector<Common::TPointXY>& pasted = reading.Points;
+    if (!reading.AnyLine) return;  // nothing to paste
 
     Report01::AddOperationHead(PasteHead);
-    if (tooMany) {
+    if (reading.TooMany) {
         // Point numbers are 16-bit: the table keeps what it holds, and nothing is pasted.
         Report01::AddMessageLine(
             QStringLiteral("СОБЫТИЕ: Число точек таблицы со вставленными точками больше "
@@ -119,8 +88,8 @@ void PasteTabFunPoints(int index) {
         QString::number(pasted.size()));
     Report01::AddMessageLine(
         QStringLiteral("Нераспознаны и пропущены строки буфера обмена в количестве равном = ") +
-        QString::number(skipped));
-    Report01::AddOperationEnd(skipped == 0 ? PasteSuccessText : PasteFailureText);
+        QString::number(reading.Skipped));
+    Report01::AddOperationEnd(reading.Skipped == 0 ? PasteSuccessText : PasteFailureText);
     if (pasted.empty()) return;
     CheckSortTabFun();
     History::RecordPaste(at, static_cast<int>(pasted.size()), flagBefore);

@@ -5,9 +5,9 @@
 #include <QStringList>
 #include <map>
 
+#include "common/Faults.h"
 #include "common/NumberText.h"
 #include "common/SharedTypes.h"
-#include "common/Texts.h"
 #include "journal/Report01.h"
 #include "platform/Dialogs.h"
 #include "platform/StringGrid.h"
@@ -16,6 +16,7 @@
 #include "table/GridEditor01.h"
 #include "table/GridEditorControls.h"
 #include "table/RecentFiles.h"
+#include "table/TableText01.h"
 #include "workspace/MainData.h"
 
 namespace GridEditor01 {
@@ -25,7 +26,8 @@ QString OpenFileName;
 namespace {
 
 // The lines of the file being read; they exist only while a load runs. A line longer than
-// MaxFileLineLength keeps its first characters; its whole length is in FileLineLengths.
+// TableText01::MaxTF1LineLength keeps its first characters; its whole length is in
+// FileLineLengths.
 QStringList FileLines;
 std::map<qsizetype, qsizetype> FileLineLengths;
 
@@ -40,24 +42,10 @@ struct TFileLinesScope {
     }
 };
 
-// Lines of a table file are read up to this many characters: far beyond any line the program
-// writes (the longest is the description), while a line of tens of megabytes costs no more
-// memory than this.
-constexpr qsizetype MaxFileLineLength = 4 * 1024 * 1024;
-
-const QString HeaderLine = QStringLiteral("PROGRAMM=TABLIX02");
-const QString ProjectKey = QStringLiteral("PROJECT");
-// A written file has at least three points: the header and three pairs.
-constexpr int MinFileLines = 8;
-
 const QString OpenFilter = QStringLiteral("Table Definition Function files (*.tf1)|*.tf1");
 const QString SaveFilter = QStringLiteral("Table-Definition Function files (*.tf1)|*.tf1");
 const QString SaveTitle = QStringLiteral("СОХРАНИТЬ КАК ...");
 
-const QString LoadHead = QStringLiteral("ЗАГРУЗКА ФАЙЛА: ");
-const QString LoadDone = QStringLiteral("УСПЕШНОЕ ЗАВЕРШЕНИЕ ЗАГРУЗКИ ФАЙЛА");
-const QString LoadRefused = QStringLiteral("ФАЙЛ НЕ ЗАГРУЖЕН. АВАРИЙНОЙ ЗАВЕРШЕНИЕ ОПЕРАЦИИ");
-const QString LoadWithErrors = QStringLiteral("ОПЕРАЦИЯ ЗАГРУЗКИ ФАЙЛА ЗАВЕРШИЛАСЬ С ОШИБКАМИ");
 const QString SaveHead = QStringLiteral("СОХРАНЕНИЕ ФАЙЛА: ");
 const QString SaveDone = QStringLiteral("УСПЕШНОЕ ЗАВЕРШЕНИЕ СОХРАНЕНИЯ ФАЙЛА");
 
@@ -77,73 +65,32 @@ private:
     Platform::TStringGrid* grid_;
 };
 
-// A line is a key and a value, split at its first "="; without "=" the key is empty.
-QString KeyOf(const QString& line) {
-    const qsizetype at = line.indexOf(QLatin1Char('='));
-    return at < 0 ? QString() : line.left(at);
+// The grid's text of a value the load reached: as the file spells it when it is a number (with
+// the regional decimal separator, also when the file has the other one), as ERR[text] when not.
+QString CellOf(const QString& text, bool read, double stored) {
+    if (!read) return QStringLiteral("ERR[") + QuotedText(text) + QStringLiteral("]");
+    // A number padded beyond reason is shown in its own form.
+    if (text.size() > MaxQuotedTextLength) return Common::NumberToText(stored);
+    return text;
 }
 
-QString ValueOf(const QString& line) {
-    const qsizetype at = line.indexOf(QLatin1Char('='));
-    return at < 0 ? QString() : line.mid(at + 1);
-}
-
-int FileLineCount() {
-    return static_cast<int>(FileLines.size());
-}
-
-// The number of points a file of so many lines describes.
-qsizetype PointsInFile(qsizetype lineCount) {
-    return (lineCount - 2) / 2;
-}
-
-// Stores one coordinate from its value text and shows the text in the grid: as the file spells
-// it when it is a number (with the regional decimal separator, also when the file has the other
-// one), as ERR[text] when not. False for a value error.
-bool ReadCoordinate(Platform::TStringGrid* grid, int col, int point, const QString& text) {
-    QString spelled;
-    const bool read =
-        col == 1 ? TextToPointX(point, text, &spelled) : TextToPointY(point, text, &spelled);
-    if (!grid) return read;
-    QString cell;
-    if (!read) {
-        cell = QStringLiteral("ERR[") + QuotedText(text) + QStringLiteral("]");
-    } else if (spelled.size() <= MaxQuotedTextLength) {
-        cell = spelled;
-    } else {
-        // A number padded beyond reason is shown in its own form.
-        const Common::TPointXY& stored = MainData::TabFun[static_cast<std::size_t>(point)];
-        cell = Common::NumberToText(col == 1 ? stored.X : stored.Y);
+// The table of a load in the grid: the points the walk reached with their value texts; the rows
+// of the points it did not reach keep (0, 0) and empty value cells, and show their numbers.
+void ShowLoadedTable(Platform::TStringGrid* grid, const TableText01::TTF1Reading& reading) {
+    if (!grid) return;
+    const TGridUpdate gridUpdate(grid);
+    const int points = static_cast<int>(reading.Points.size());
+    grid->SetRowCount(points + 1);
+    ClearGridValues(grid);
+    for (int point = 0; point < points; ++point) {
+        const int row = point + 1;
+        grid->SetCell(0, row, QString::number(point));
+        if (point >= static_cast<int>(reading.Values.size())) continue;
+        const TableText01::TTF1Values& values = reading.Values[static_cast<std::size_t>(point)];
+        const Common::TPointXY& stored = reading.Points[static_cast<std::size_t>(point)];
+        grid->SetCell(1, row, CellOf(values.XText, values.XRead, stored.X));
+        grid->SetCell(2, row, CellOf(values.YText, values.YRead, stored.Y));
     }
-    grid->SetCell(col, point + 1, cell);
-    return read;
-}
-
-// The description of line 1 of the file, cut to the longest the table holds; a longer one is
-// reported with its length.
-QString DescriptionOf(bool& cut) {
-    const QString& line = FileLines[1];
-    const qsizetype start = line.indexOf(QLatin1Char('=')) + 1;
-    const auto whole = FileLineLengths.find(1);
-    const qsizetype length = (whole != FileLineLengths.end() ? whole->second : line.size()) - start;
-    cut = length > MaxDescriptionLength;
-    if (!cut) return line.mid(start);
-    Report01::AddEventLine(
-        QStringLiteral("СОБЫТИЕ: Описание проекта длиной ") + QString::number(length) +
-        QStringLiteral(" символов длиннее допустимых ") + QString::number(MaxDescriptionLength) +
-        QStringLiteral(". ДЕЙСТВИЕ: Оставлены первые ") + QString::number(MaxDescriptionLength) +
-        QStringLiteral(" символов."));
-    return line.mid(start, MaxDescriptionLength);
-}
-
-// The description travels on one line of the file: a line break in it would split the line
-// and shift every key after it.
-QString OneLine(const QString& text) {
-    QString line = text;
-    for (QChar& c : line) {
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) c = QLatin1Char(' ');
-    }
-    return line;
 }
 
 }  // namespace
@@ -169,139 +116,59 @@ void SelectTF1File(Platform::TFileDialog& openDialog) {
 }
 
 void LoadTabFunTF1(Platform::TStringGrid* grid) {
-    Report01::AddOperationHead(LoadHead + OpenFileName);
-    int keyErrors = 0;
-    int valueErrors = 0;
-    bool failed = false;
-
+    Report01::AddOperationHead(TableText01::LoadHeadText(OpenFileName));
     const TFileLinesScope linesScope;
-    Platform::TTextLines read = Platform::ReadTextLines(OpenFileName, MaxFileLineLength);
-    FileLines = std::move(read.Lines);
-    FileLineLengths = std::move(read.WholeLengths);
-    bool descriptionCut = false;
-
-    if (!VerifyHeaderTF1()) {
-        failed = true;
-    } else if (PointsInFile(FileLines.size()) > Common::MaxTabFunPoints) {
-        // Point numbers are 16-bit: a larger table cannot be held, so nothing is taken.
-        Report01::AddMessageLine(
-            QStringLiteral("СОБЫТИЕ: Число точек в файле больше максимального числа ") +
-            QString::number(Common::MaxTabFunPoints) +
-            QStringLiteral(". ДЕЙСТВИЕ: Загрузка файла ОТМЕНЕНА."));
-        failed = true;
-    } else {
-        const int lineCount = FileLineCount();
-        const int points = static_cast<int>(PointsInFile(lineCount));
-        const TGridUpdate gridUpdate(grid);
-        MainData::TabFun.resize(static_cast<std::size_t>(points));
-        if (grid) grid->SetRowCount(points + 1);
-        ZeroTabFun();
-        ClearGridValues(grid);
-        Controls::ShowDescription(DescriptionOf(descriptionCut));
-
-        int line = 2;
-        int point = 0;
-        while (line + 1 < lineCount) {
-            if (VerifyXYFormatTF1(line, point, keyErrors)) {
-                if (grid) grid->SetCell(0, point + 1, QString::number(point));
-                if (!ReadCoordinate(grid, 1, point, ValueOf(FileLines[line]))) {
-                    failed = true;
-                    ++valueErrors;
-                }
-                if (!ReadCoordinate(grid, 2, point, ValueOf(FileLines[line + 1]))) {
-                    failed = true;
-                    ++valueErrors;
-                }
-                line += 2;
-                ++point;
-            } else {
-                failed = true;
-                ++keyErrors;
-                ++line;
-            }
-        }
-        if (grid) {
-            // The points the walk did not reach keep (0, 0) and empty value cells; their rows
-            // still show their point numbers.
-            for (int rest = point; rest < points; ++rest) {
-                grid->SetCell(0, rest + 1, QString::number(rest));
-            }
-        }
+    try {
+        Platform::TTextLines read =
+            Platform::ReadTextLines(OpenFileName, TableText01::MaxTF1LineLength);
+        FileLines = std::move(read.Lines);
+        FileLineLengths = std::move(read.WholeLengths);
+    } catch (const Common::EFault&) {
+        // The block closes as refused; the general error report says why.
+        Report01::AddOperationEnd(TableText01::LoadRefusedText);
+        throw;
     }
-
-    if (failed && keyErrors == 0 && valueErrors == 0) {
-        // Refused before any point was taken: the table stays as it was.
-        Report01::AddOperationEnd(LoadRefused);
-        return;
+    const TableText01::TTF1Reading reading = TableText01::ReadTF1(FileLines, FileLineLengths);
+    if (reading.Taken) {
+        MainData::TabFun = reading.Points;
+        ShowLoadedTable(grid, reading);
+        Controls::ShowDescription(reading.Description);
+        CheckSortTabFun();
+        MainData::TabFunFileName = OpenFileName;
+        ShowTabFunTitle();
+        MainData::ResetAproxResults();
+        // The table stands as loaded, with a history of its own; while it lacks part of its
+        // file, Save will not write over it.
+        History::Clear();
+        State::FileTakenInPart = !reading.Whole() || reading.DescriptionCut;
+        Platform::RememberFolder(Platform::TFileKind::Table, OpenFileName);
+        RecentFiles::Add(OpenFileName);
     }
-    if (keyErrors > 0) {
-        Report01::AddMessageLine(QStringLiteral("ЗАГРУЖЕНЫ НЕ ВСЕ ТОЧКИ (X,Y).  ПРИЧИНА: "
-                                                "Некорректны строки файла в количестве = ") +
-                                 QString::number(keyErrors));
-    }
-    if (valueErrors > 0) {
-        Report01::AddMessageLine(
-            QStringLiteral("ОБНАРУЖЕНЫ ОШИБКИ В ТЕКСТЕ ЗНАЧЕНИЙ X ИЛИ Y.  Общее число ошибок = ") +
-            QString::number(valueErrors));
-    }
-    CheckSortTabFun();
-    MainData::TabFunFileName = OpenFileName;
-    ShowTabFunTitle();
-    MainData::ResetAproxResults();
-    // The table stands as loaded, with a history of its own; while it lacks part of its file,
-    // Save will not write over it.
-    History::Clear();
-    State::FileTakenInPart = failed || descriptionCut;
-    Platform::RememberFolder(Platform::TFileKind::Table, OpenFileName);
-    RecentFiles::Add(OpenFileName);
-    Report01::AddOperationEnd(failed ? LoadWithErrors : LoadDone);
+    Report01::AddJournalLines(TableText01::LoadLines(reading));
 }
 
 bool VerifyHeaderTF1() {
-    if (FileLineCount() < MinFileLines) {
-        Report01::AddMessageLine(
-            QStringLiteral("СОБЫТИЕ: Число строк файла меньше минимального "
-                           "числа. ДЕЙСТВИЕ: Загрузка файла ОТМЕНЕНА."));
-        return false;
-    }
-    if (FileLines[0] == HeaderLine && KeyOf(FileLines[1]) == ProjectKey) return true;
-    Report01::AddMessageLine(
-        QStringLiteral("СОБЫТИЕ: Некорректны (или отсутствуют) ключи PROGRAMM,PROJECT либо их "
-                       "значения. ДЕЙСТВИЕ: Загрузка файла ОТМЕНЕНА."));
-    return false;
+    const std::optional<TableText01::TTF1Finding> refusal = TableText01::CheckHeader(FileLines);
+    if (refusal) Report01::AddJournalLines({TableText01::FindingLine(*refusal)});
+    return !refusal;
 }
 
 bool VerifyXYFormatTF1(int lineIndex, int pointNumber, int keyErrors) {
-    QString key1;
-    QString key2;
-    bool fits = false;
-    if (lineIndex >= 0 && lineIndex + 1 < FileLineCount()) {
-        key1 = KeyOf(FileLines[lineIndex]);
-        key2 = KeyOf(FileLines[lineIndex + 1]);
-        fits = Common::TrimText(key1).startsWith(QLatin1Char('X')) &&
-               Common::TrimText(key2).startsWith(QLatin1Char('Y'));
-    } else {
+    if (lineIndex < 0 || lineIndex + 1 >= FileLines.size()) {
         Report01::DebugTrace(
             QStringLiteral("SYSTEM: GridEditor01.VerifyXYFormatTF1: Сбой индексации"));
+        TableText01::TTF1Finding finding;
+        finding.Kind = TableText01::TTF1Finding::KeyError;
+        finding.Line = lineIndex;
+        finding.Point = pointNumber;
+        finding.FirstKeyError = keyErrors == 0;
+        Report01::AddJournalLines({TableText01::FindingLine(finding)});
+        return false;
     }
-    if (fits) return true;
-
-    const QString line = QString::number(lineIndex);
-    if (keyErrors == 0) {
-        const QString n = QString::number(pointNumber);
-        Report01::AddMessageLine(QStringLiteral("СОБЫТИЕ: Для точки данных [") + n +
-                                 QStringLiteral("] ожидались ключи X") + n +
-                                 QStringLiteral(" и Y") + n +
-                                 QStringLiteral(". Однако анализ обнаружил ключи ") +
-                                 QuotedText(key1) + QStringLiteral(" и ") + QuotedText(key2) +
-                                 QStringLiteral(". ДЕЙСТВИЕ: Файловая строка № ") + line +
-                                 QStringLiteral(" игнорирована."));
-    } else {
-        Report01::AddMessageLine(QStringLiteral("СОБЫТИЕ: Очередная ошибка ключей при анализе "
-                                                "строки файла. ДЕЙСТВИЕ: Файловая строка № ") +
-                                 line + QStringLiteral(" игнорирована."));
-    }
-    return false;
+    const std::optional<TableText01::TTF1Finding> fault =
+        TableText01::CheckKeys(FileLines, lineIndex, pointNumber, keyErrors);
+    if (fault) Report01::AddJournalLines({TableText01::FindingLine(*fault)});
+    return !fault;
 }
 
 void SaveTabFun(Platform::TFileDialog& saveDialog) {
@@ -342,18 +209,8 @@ void SaveTabFunTF1(const QString& path) {
         Report01::AddOperationEnd(QStringLiteral("ОПЕРАЦИЯ СОХРАНЕНИЯ ФАЙЛА ЗАВЕРШЕНА С ОШИБКАМИ"));
         return;
     }
-    QStringList lines;
-    lines.reserve(static_cast<qsizetype>(points.size()) * 2 + 2);
-    lines.append(HeaderLine);
     const QString description = Controls::ProjectDesc ? Controls::ProjectDesc->text() : QString();
-    lines.append(ProjectKey + QLatin1Char('=') + OneLine(description));
-    for (std::size_t n = 0; n < points.size(); ++n) {
-        const QString number = QString::number(n);
-        lines.append(QLatin1Char('X') + number + QLatin1Char('=') +
-                     Common::NumberToText(points[n].X));
-        lines.append(QLatin1Char('Y') + number + QLatin1Char('=') +
-                     Common::NumberToText(points[n].Y));
-    }
+    const QStringList lines = TableText01::TF1Lines(points, description);
     Platform::WriteTextLines(path, lines);
     MainData::TabFunFileName = path;
     ShowTabFunTitle();

@@ -7,10 +7,9 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QStringView>
-#include <functional>
 
 #include "common/SharedTypes.h"
+#include "table/TableText01.h"
 
 class QButtonGroup;
 class QFrame;
@@ -30,45 +29,15 @@ namespace ImportDialog01 {
 // The description an imported table gets.
 extern const QString ImportedTableDescription;
 
-// The items of the layout choice, by their id in RadioGroup1. The dialog shows "Пробелы" after
-// "Знак табуляции".
-enum TSeparatorItem {
-    ParagraphItem = 0,  // X on one line, its Y on the next
-    TabItem = 1,        // X, a tab, Y
-    SemicolonItem = 2,  // X, ";", Y
-    OtherItem = 3,      // X, the first visible character of EditSep, Y
-    BlanksItem = 4,     // columns separated by runs of blanks and tabs
-};
-inline constexpr int ItemCount = 5;
-
-// The columns a line may name; the first is 1.
-inline constexpr int MaxColumn = 999;
-
-// The choice of the dialog: the layout, the text of EditSep, and for the layouts of one point
-// per line the columns of X and Y.
-struct TImportLayout {
-    int Item = TabItem;
-    QString SeparatorText = QStringLiteral("&");
-    int ColumnX = 1;
-    int ColumnY = 2;
-};
-
-// How the columns of a line are told apart.
-struct TLineSplit {
-    enum TKind {
-        NoSeparator,  // the whole line is one column
-        Character,    // each Separator ends a column
-        Blanks,       // any run of blanks and tabs ends a column
-    };
-    TKind Kind = NoSeparator;
-    QChar Separator;
-};
-// The split of the layout's lines. "Другой знак" with only blanks or tabs in EditSep is the
-// layout "Пробелы"; with nothing visible in it, a line has no separator.
-TLineSplit LineSplitOf(const TImportLayout& layout);
-
-// The journal's name of the layout, with its columns.
-QString LayoutText(const TImportLayout& layout);
+// The layouts, the choice of the dialog and how it reads a line (TableText01).
+using TableText01::ItemCount;
+using TableText01::LayoutText;
+using TableText01::LineSplitOf;
+using TableText01::MaxColumn;
+using TableText01::TImportLayout;
+using TableText01::TLineSplit;
+using TableText01::TSeparatorItem;
+using enum TableText01::TSeparatorItem;
 
 class TOKBottomDlg : public QDialog {
     Q_OBJECT
@@ -154,7 +123,7 @@ bool ImportTabFunText(const QString& path);
 TImportLayout ChosenLayout();
 
 // ---------------------------------------------------------------------------------------------
-// Reading the lines of a text of points, shared with the clipboard's paste.
+// Reading the lines of a text of points (the reading itself: TableText01).
 
 // The lines of a text file as the import reads them: a UTF-8 byte-order mark before the first
 // is removed. A file that cannot be read raises EPlatformFault.
@@ -162,37 +131,10 @@ QStringList ReadImportLines(const QString& path);
 // The same for the first lines only, at most count of them.
 QStringList ReadFirstLines(const QString& path, qsizetype count);
 
-// A blank line, or a comment: a line whose first visible character is "#" or whose first two
-// are "//". Such lines are passed over before anything is counted.
-bool IsPassedOverLine(QStringView line);
-// A line as it is read: one whose only visible character is one becomes that character; any
-// other stays as it is, untrimmed.
-QString CleanedLine(const QString& line);
-
-// The texts of columns columnX and columnY (counted from 1) of a line, trimmed of blanks and
-// control characters; the line itself is trimmed the same way first. False when the line has
-// fewer columns or either text is empty.
-bool SplitLineXY(QStringView line, const TLineSplit& split, int columnX, int columnY, QString& x,
-                 QString& y);
-
-// One point of a file as the layout reads it.
-struct TFilePoint {
-    qsizetype XLine = 0;  // the file's line of X, counted from 0
-    qsizetype YLine = 0;  // the line of Y: the same, or the next one read in the paragraph layout
-    QString XText;        // the texts taken for X and Y; empty when the line has no such column
-    QString YText;
-    bool XRead = false;  // whether each text is a number
-    bool YRead = false;
-    Common::TPointXY Point;  // when both are
-
-    bool Read() const { return XRead && YRead; }
-    // Both texts present, so that each one that is no number is worth a word.
-    bool Complete() const { return !XText.isEmpty() && !YText.isEmpty(); }
-};
-// Reads the lines of a file (a UTF-8 byte-order mark already removed) under the layout, point
-// by point in file order, passing over blank lines and comments; a last line without its
-// partner in the paragraph layout gives nothing. Stops when visit returns false.
-void ReadFilePoints(const QStringList& lines, const TImportLayout& layout,
-                    const std::function<bool(const TFilePoint&)>& visit);
+using TableText01::CleanedLine;
+using TableText01::IsPassedOverLine;
+using TableText01::ReadFilePoints;
+using TableText01::SplitLineXY;
+using TableText01::TFilePoint;
 
 }  // namespace ImportDialog01

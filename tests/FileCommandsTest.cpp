@@ -151,7 +151,12 @@ TEST_F(FileCommandsTest, AnUnreadableFileEndsTheOpenCommandInTheErrorReport) {
     Trigger("N3");
     ASSERT_EQ(Platform::Script::Messages().size(), 1u);
     EXPECT_EQ(Platform::Script::Messages()[0].Kind, Platform::TMsgKind::Error);
-    EXPECT_EQ(Report01::JournalLines().last(), QStringLiteral("ЗАГРУЗКА ФАЙЛА: ") + path);
+    // The load's block closes as refused.
+    const QStringList journal = Report01::JournalLines();
+    ASSERT_GE(journal.size(), 3);
+    EXPECT_EQ(journal.mid(journal.size() - 3, 2),
+              (QStringList{QStringLiteral("ЗАГРУЗКА ФАЙЛА: ") + path,
+                           QStringLiteral("ФАЙЛ НЕ ЗАГРУЖЕН. АВАРИЙНОЙ ЗАВЕРШЕНИЕ ОПЕРАЦИИ")}));
     EXPECT_TRUE(TestSupport::ShownTitle(form_.get()).endsWith(QStringLiteral("NoName")));
 }
 
@@ -437,8 +442,11 @@ TEST_F(FileCommandsTest, AnImportWithoutAReadableFileLeavesTheTable) {
     EXPECT_EQ(Platform::Script::Messages()[1].Text, QStringLiteral("Не удалось прочитать файл \"") +
                                                         missing +
                                                         QStringLiteral("\".\r\nФайл не найден."));
-    ASSERT_GT(Journal().size(), journal.size());
-    EXPECT_EQ(Journal().last(), QStringLiteral("ИМПОРТ ФАЙЛА: ") + missing);
+    // The import's block closes as failed.
+    ASSERT_GT(Journal().size(), journal.size() + 2);
+    EXPECT_EQ(Journal().mid(Journal().size() - 3, 2),
+              (QStringList{QStringLiteral("ИМПОРТ ФАЙЛА: ") + missing,
+                           QStringLiteral("ОПЕРАЦИЯ ИМПОРТА ФАЙЛА ЗАВЕРШИЛАСЬ С ОШИБКАМИ")}));
 }
 
 // The import sets the sort flag from the imported points: an unsorted import is refused by the

@@ -530,7 +530,7 @@ TEST_F(ImportDialogTest, TheChoiceIsKeptFromOneUseToTheNextAndBetweenSessions) {
 }
 
 // A file that is missing or too large to read: the preview says why, OK reports it as any
-// import does, and the table stays.
+// import does (its block closes as failed), and the table stays.
 TEST_F(ImportDialogTest, AFileThatCannotBeReadIsReportedAndTheTableStays) {
     QFile huge(TempPath(QStringLiteral("huge.txt")));
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
@@ -560,7 +560,8 @@ TEST_F(ImportDialogTest, AFileThatCannotBeReadIsReportedAndTheTableStays) {
 
         ExpectTableAsBefore();
         EXPECT_TRUE(AnyPlotDrawn());
-        EXPECT_EQ(OperationLines(), QStringList{QStringLiteral("ИМПОРТ ФАЙЛА: ") + c.Path});
+        EXPECT_EQ(OperationLines(),
+                  (QStringList{QStringLiteral("ИМПОРТ ФАЙЛА: ") + c.Path, ImportWithErrors}));
         ASSERT_EQ(Platform::Script::Messages().size(), 1u);
         EXPECT_EQ(Platform::Script::Messages()[0].Kind, Platform::TMsgKind::Error);
         EXPECT_EQ(Platform::Script::Messages()[0].Text, message);

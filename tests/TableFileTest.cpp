@@ -150,12 +150,68 @@ TEST_F(TableFileTest, ARefusedHeaderLeavesTheTableAndOnlyClearsThePlots) {
     }
 }
 
-TEST_F(TableFileTest, AnExtraLastLineIsIgnored) {
-    QStringList lines = FileOf({{1, 2}, {3, 4}, {5, 6}});
-    lines.append(QStringLiteral("X3=7"));
-    Open(WriteLines(QStringLiteral("nine.tf1"), lines));
-    EXPECT_EQ(Table(), (TPoints{{1, 2}, {3, 4}, {5, 6}}));
-    EXPECT_EQ(OperationLines().last(), LoadDone);
+// A last X without its Y is a line the table lacks: reported as the other key faults are, so that
+// the load closes with errors and Save asks for the name. Any other line left over is not.
+TEST_F(TableFileTest, ALastXWithoutItsYIsReportedAndOtherExtraLinesAreIgnored) {
+    const QString leftOut = QStringLiteral(
+        "СОБЫТИЕ: Для точки данных [3] ожидались ключи X3 и Y3. Однако анализ обнаружил в "
+        "последней строке файла только ключ X3. ДЕЙСТВИЕ: Файловая строка № 8 игнорирована.");
+    const QString blankAtLine4 = QStringLiteral(
+        "СОБЫТИЕ: Для точки данных [1] ожидались ключи X1 и Y1. Однако анализ обнаружил ключи  "
+        "и X1. ДЕЙСТВИЕ: Файловая строка № 4 игнорирована.");
+    const QString nextAtLine9 = QStringLiteral(
+        "СОБЫТИЕ: Очередная ошибка ключей при анализе строки файла. ДЕЙСТВИЕ: Файловая строка "
+        "№ 9 игнорирована.");
+    struct TCase {
+        const char* Name;
+        QStringList Added;  // after the three pairs
+        bool BlankAfterFirstPair;
+        TPoints Points;
+        QStringList Report;  // between the head and the closing line
+    };
+    const TPoints three{{1, 2}, {3, 4}, {5, 6}};
+    const TCase cases[] = {
+        {"an X without its Y",
+         {QStringLiteral("X3=7")},
+         false,
+         three,
+         {leftOut, KeysSummary + QStringLiteral("1")}},
+        {"an X after another key fault",
+         {QStringLiteral("X3=7")},
+         true,
+         {{1, 2}, {3, 4}, {5, 6}, {0, 0}},
+         {blankAtLine4, nextAtLine9, KeysSummary + QStringLiteral("2")}},
+        {"an X key with blanks before it",
+         {QStringLiteral(" X3=7")},
+         false,
+         three,
+         {QString(leftOut).replace(QStringLiteral("ключ X3."), QStringLiteral("ключ  X3.")),
+          KeysSummary + QStringLiteral("1")}},
+        {"a Y after the last pair", {QStringLiteral("Y3=7")}, false, three, {}},
+        {"a blank line at the end", {QString()}, false, three, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Report01::OpenJournal();
+        Platform::Script::Reset();
+        QStringList lines = FileOf(three);
+        if (c.BlankAfterFirstPair) lines.insert(4, QString());
+        lines += c.Added;
+        const QString path = WriteLines(QStringLiteral("extra.tf1"), lines);
+        Open(path);
+        EXPECT_EQ(Table(), c.Points);
+        QStringList expected{QStringLiteral("ЗАГРУЗКА ФАЙЛА: ") + path};
+        expected += c.Report;
+        expected += c.Report.isEmpty() ? LoadDone : LoadWithErrors;
+        EXPECT_EQ(OperationLines(), expected);
+
+        // Save writes over the file only when the load took all of it; otherwise it asks for
+        // the name (here cancelled), and the file stays as it was.
+        const QByteArray before = TestSupport::ReadBytes(path);
+        Platform::RunCommand([this] { GridEditor01::SaveTabFun(saveDialog_); });
+        EXPECT_EQ(Platform::Script::FileDialogs().size(), c.Report.isEmpty() ? 1u : 2u);
+        EXPECT_EQ(TestSupport::ReadBytes(path) == before, !c.Report.isEmpty());
+    }
 }
 
 TEST_F(TableFileTest, ABlankLineBetweenPairsCostsOneLineAndTheWalkGoesOn) {
@@ -354,16 +410,32 @@ TEST_F(TableFileTest, AHugeKeyIsQuotedInPartInTheKeyError) {
     EXPECT_TRUE(saved.contains(QStringLiteral("PROJECT=") + kept + QStringLiteral("\r\nX0=1")));
 }
 
+// A file that cannot be read, or a folder: the block closes as refused, the general error report
+// says why, and the table and the plots stay as they were.
 TEST_F(TableFileTest, AFileThatCannotBeReadGoesToTheErrorReport) {
-    DrawOnEveryPlot();
-    const QString path = TempPath(QStringLiteral("missing.tf1"));
-    Open(path);
-    ExpectTableUnchanged();
-    EXPECT_TRUE(AnyPlotDrawn());
-    EXPECT_EQ(OperationLines(), QStringList{QStringLiteral("ЗАГРУЗКА ФАЙЛА: ") + path});
-    ASSERT_EQ(Platform::Script::Messages().size(), 1u);
-    EXPECT_EQ(Platform::Script::Messages()[0].Kind, Platform::TMsgKind::Error);
-    EXPECT_TRUE(Platform::Script::Messages()[0].Text.contains(path));
+    const struct {
+        QString Path;
+        QString Reason;
+    } cases[] = {
+        {TempPath(QStringLiteral("missing.tf1")), QStringLiteral("Файл не найден.")},
+        {TempPath(QString()), QStringLiteral("Это папка, а не файл.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path.toStdString());
+        Report01::OpenJournal();
+        Platform::Script::Reset();
+        DrawOnEveryPlot();
+        Open(c.Path);
+        ExpectTableUnchanged();
+        EXPECT_TRUE(AnyPlotDrawn());
+        EXPECT_EQ(OperationLines(),
+                  (QStringList{QStringLiteral("ЗАГРУЗКА ФАЙЛА: ") + c.Path, LoadRefused}));
+        ASSERT_EQ(Platform::Script::Messages().size(), 1u);
+        EXPECT_EQ(Platform::Script::Messages()[0].Kind, Platform::TMsgKind::Error);
+        EXPECT_EQ(Platform::Script::Messages()[0].Text,
+                  QStringLiteral("Не удалось прочитать файл \"") + c.Path +
+                      QStringLiteral("\".\r\n") + c.Reason);
+    }
 }
 
 TEST_F(TableFileTest, ACancelledOpenDialogChangesNothing) {

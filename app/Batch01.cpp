@@ -1,0 +1,654 @@
+#include "app/Batch01.h"
+
+#include <unistd.h>
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QWidget>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "app/Application.h"
+#include "common/Faults.h"
+#include "engine/AproxJob01.h"
+#include "platform/TextFiles.h"
+#include "plot/ShowGraph01.h"
+#include "table/ImportDialog01.h"
+#include "workspace/MainData.h"
+
+namespace Batch01 {
+
+namespace {
+
+using AproxRun01::TPreparationStep;
+using Common::TJournalLineKind;
+
+// ---------------------------------------------------------------------------------------------
+// Ctrl+C: the run under way stops as "Отмена" stops it; no further file is read.
+
+std::atomic<bool> Interrupted{false};
+std::atomic<Workers01::TRunControl*> CurrentRun{nullptr};
+
+extern "C" void OnInterrupt(int) {
+    Interrupted.store(true);
+    if (Workers01::TRunControl* control = CurrentRun.load()) control->RequestStop();
+}
+
+void CatchInterrupt() {
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    // A second Ctrl+C ends the program at once.
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+}
+
+// The control of the run under way, for Ctrl+C, while it lives.
+class TCurrentRun {
+public:
+    explicit TCurrentRun(Workers01::TRunControl& control) {
+        CurrentRun.store(&control);
+        if (Interrupted.load()) control.RequestStop();
+    }
+    ~TCurrentRun() { CurrentRun.store(nullptr); }
+    TCurrentRun(const TCurrentRun&) = delete;
+    TCurrentRun& operator=(const TCurrentRun&) = delete;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Output: UTF-8, whatever the locale.
+
+void Print(std::FILE* stream, const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+// A text of several lines (a box's) on one line of standard error.
+QString OneLine(const QString& text) {
+    QStringList parts;
+    for (const QString& line : Common::TextLines(text)) {
+        const QString part = line.trimmed();
+        if (!part.isEmpty()) parts.append(part);
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The command line
+
+struct TMethodName {
+    const char* Name;
+    int Row;  // of MainData::SelectorTable
+};
+constexpr TMethodName MethodNames[] = {{"x", 0}, {"1/x", 1}, {"exp", 2}, {"ln", 3}, {"fourier", 4}};
+
+struct TLayoutName {
+    const char* Name;
+    int Item;
+};
+constexpr TLayoutName LayoutNames[] = {{"blanks", TableText01::BlanksItem},
+                                       {"tab", TableText01::TabItem},
+                                       {"semicolon", TableText01::SemicolonItem},
+                                       {"lines", TableText01::ParagraphItem}};
+const QString CharLayoutPrefix = QStringLiteral("char:");
+
+const QString NameField = QStringLiteral("{name}");
+constexpr int PlotDpi = 300;
+
+bool ParseLayout(const QString& text, TableText01::TImportLayout& layout) {
+    for (const TLayoutName& name : LayoutNames) {
+        if (text == QLatin1String(name.Name)) {
+            layout.Item = name.Item;
+            return true;
+        }
+    }
+    if (text.startsWith(CharLayoutPrefix) && text.size() == CharLayoutPrefix.size() + 1) {
+        layout.Item = TableText01::OtherItem;
+        layout.SeparatorText = text.right(1);
+        return true;
+    }
+    return false;
+}
+
+bool ParseColumn(const QString& text, int& column) {
+    bool ok = false;
+    column = text.toInt(&ok);
+    return ok && column >= 1 && column <= TableText01::MaxColumn;
+}
+
+bool ParseColumns(const QString& text, TableText01::TImportLayout& layout) {
+    const QStringList parts = text.split(QLatin1Char(','));
+    return parts.size() == 2 && ParseColumn(parts[0], layout.ColumnX) &&
+           ParseColumn(parts[1], layout.ColumnY);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading a file
+
+// Standard input as the import reads a file: Windows-1251 lines, a byte-order mark removed.
+QStringList StandardInputLines() {
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly)) {
+        Common::RaiseFault(QStringLiteral("Не удалось прочитать стандартный ввод."));
+    }
+    const QByteArray bytes = input.read(Platform::MaxTextFileSize + 1);
+    if (bytes.size() > Platform::MaxTextFileSize) {
+        Common::RaiseFault(QStringLiteral("Стандартный ввод слишком велик (больше %1 МБ).")
+                               .arg(Platform::MaxTextFileSize / (1024 * 1024)));
+    }
+    QStringList lines;
+    Platform::ForEachLine(Platform::DecodeWindows1251(bytes), [&](QStringView line) {
+        lines.append(line.toString());
+        return true;
+    });
+    TableText01::RemoveByteOrderMark(lines);
+    return lines;
+}
+
+bool IsTableFile(const QString& file) {
+    return file.endsWith(QLatin1String(".tf1"), Qt::CaseInsensitive);
+}
+
+class TFileRun {
+public:
+    TFileRun(const TBatchCommand& command, TFileReport& report)
+        : command_(command), report_(report) {}
+
+    // The table of the file, as "Загрузить" or "Импортировать" reads it; false when it gives
+    // none.
+    bool ReadTable(std::vector<Common::TPointXY>& table) {
+        const bool tf1 = IsTableFile(report_.File);
+        Add(TJournalLineKind::Head, tf1 ? TableText01::LoadHeadText(report_.File)
+                                        : TableText01::ImportHeadText(report_.File));
+        Platform::TTextLines lines;
+        try {
+            if (tf1) {
+                lines = Platform::ReadTextLines(report_.File, TableText01::MaxTF1LineLength);
+            } else if (report_.File == QLatin1String("-")) {
+                lines.Lines = StandardInputLines();
+            } else {
+                lines.Lines = ImportDialog01::ReadImportLines(report_.File);
+            }
+        } catch (const Common::EFault& fault) {
+            Add(TJournalLineKind::End,
+                tf1 ? TableText01::LoadRefusedText : TableText01::ImportFailedText);
+            Fail(StatusNoInput, fault.Message());
+            return false;
+        }
+        bool taken = false;
+        if (tf1) {
+            TableText01::TTF1Reading reading =
+                TableText01::ReadTF1(lines.Lines, lines.WholeLengths);
+            Append(TableText01::LoadLines(reading));
+            taken = reading.Taken;
+            table = std::move(reading.Points);
+        } else {
+            TableText01::TImportReading reading =
+                TableText01::ReadImport(lines.Lines, command_.Layout);
+            Append(TableText01::ImportLines(command_.Layout, reading));
+            taken = reading.Taken();
+            table = std::move(reading.Points);
+        }
+        if (!taken) {
+            Fail(StatusNoTable, QStringLiteral("файл не дает таблицы."));
+            return false;
+        }
+        report_.Points = table.size();
+        return true;
+    }
+
+    // The run of the method on the table, as "Аппроксимировать" makes it, the table sorted
+    // first with --sort; an index the window would lower is lowered, and the run goes on with
+    // it.
+    void RunMethod(std::vector<Common::TPointXY>& table) {
+        AproxRun01::TRunRequest request;
+        if (command_.Sort) {
+            TableText01::SortByX(table);
+            Add(TJournalLineKind::Notice, TableText01::SortedNoticeText);
+        }
+        request.Unsorted = !TableText01::IsAscending(table);
+        request.Table = table;
+        request.Method = MainData::SelectorTable[static_cast<std::size_t>(command_.MethodRow)];
+        request.Index = command_.Index;
+        AproxRun01::TPreparation preparation = AproxRun01::Prepare(request);
+        if (preparation.Step == TPreparationStep::Lowered) {
+            Note(QStringLiteral("предупреждение: ") + OneLine(preparation.BoxText) +
+                 QStringLiteral(" Индекс понижен до %1.").arg(preparation.Index));
+            request.Index = preparation.Index;
+            preparation = AproxRun01::Prepare(request);
+        }
+        switch (preparation.Step) {
+            case TPreparationStep::Ready:
+                break;
+            case TPreparationStep::Unsorted:
+                Fail(StatusFailed, QStringLiteral("предупреждение: ") +
+                                       OneLine(preparation.BoxText) +
+                                       QStringLiteral(" (параметр --sort сортирует таблицу)"));
+                return;
+            case TPreparationStep::Refused:
+                Fail(StatusFailed, QStringLiteral("ошибка: ") + OneLine(preparation.BoxText));
+                return;
+            default:
+                Fail(StatusFailed, QStringLiteral("аппроксимация не выполнена."));
+                return;
+        }
+
+        AproxJob01::TOutcome outcome;
+        try {
+            outcome = Compute(AproxRun01::JobOf(request, preparation.Index));
+        } catch (...) {
+            // A fault of the computation ends the run after its head, as in the window.
+            Add(TJournalLineKind::Head, AproxRun01::HeadText(request.Method.MethodKind));
+            Fail(StatusFailed, FaultText(std::current_exception()));
+            return;
+        }
+        report_.Run = AproxRun01::Finish(request, preparation.Index, std::move(outcome));
+        report_.Run.Preparation = preparation;
+        report_.Ran = true;
+        const AproxRun01::TRunResult& run = report_.Run;
+        Append(run.Journal);
+        for (const Common::TJournalLine& line : run.Journal) {
+            if (line.Kind == TJournalLineKind::Error)
+                Note(QStringLiteral("ошибка: ") + OneLine(line.Text));
+        }
+        if (run.Stopped) {
+            Fail(StatusInterrupted, QStringLiteral("аппроксимация прервана."));
+        } else if (run.Fault) {
+            Fail(StatusFailed, FaultText(run.Fault));
+        } else if (run.HasSeries && !run.Completed) {
+            Fail(StatusFailed, QStringLiteral("аппроксимация завершена с ошибками: коэффициенты "
+                                              "ряда не сохраняют ни одной значащей цифры."));
+        } else if (!run.Completed) {
+            Fail(StatusFailed, QStringLiteral("аппроксимация завершена с ошибками."));
+        } else if (FewDigits(run)) {
+            Fail(StatusFewDigits,
+                 QStringLiteral("коэффициенты ряда сохраняют около %1 значащих цифр.")
+                     .arg(run.Outcome.Accuracy.Digits));
+        }
+    }
+
+    void Fail(int status, const QString& message) {
+        report_.Status = std::max(report_.Status, status);
+        Note(message);
+    }
+
+    void Note(const QString& message) {
+        report_.Messages.append(OneLine(message));
+        Print(stderr, QStringLiteral("tablix: ") + report_.File + QStringLiteral(": ") +
+                          report_.Messages.last() + QLatin1Char('\n'));
+    }
+
+private:
+    void Add(TJournalLineKind kind, const QString& text) {
+        report_.Journal.push_back({kind, text});
+    }
+    void Append(const Common::TJournalLines& lines) {
+        report_.Journal.insert(report_.Journal.end(), lines.begin(), lines.end());
+    }
+
+    static bool FewDigits(const AproxRun01::TRunResult& run) {
+        const AproxAccuracy01::TAproxAccuracy& accuracy = run.Outcome.Accuracy;
+        return run.Method.MethodKind == 1 && accuracy.Assessed() && accuracy.Digits >= 1 &&
+               accuracy.Digits < AproxRun01::TrustedDigits;
+    }
+
+    static QString FaultText(const std::exception_ptr& fault) {
+        try {
+            std::rethrow_exception(fault);
+        } catch (const Common::EFault& known) {
+            return known.Message();
+        } catch (const std::bad_alloc&) {
+            return QStringLiteral("Недостаточно памяти для выполнения операции.");
+        } catch (...) {
+            return QStringLiteral("Аппроксимация прервана сбоем.");
+        }
+    }
+
+    // The computation, stopped by Ctrl+C; with its progress on standard error at most once a
+    // second while that is a terminal.
+    AproxJob01::TOutcome Compute(const AproxJob01::TJob& job) {
+        Workers01::TRunControl control;
+        control.AddTotal(std::max<std::int64_t>(AproxJob01::WorkUnits(job), 1));
+        const TCurrentRun current(control);
+        // Without a terminal to show progress on, the run needs no thread of its own: many small
+        // runs then cost no hand-over between threads each.
+        if (isatty(STDERR_FILENO) == 0) return AproxRun01::ComputeJob(job, &control);
+        std::future<AproxJob01::TOutcome> running =
+            std::async(std::launch::async, [&] { return AproxRun01::ComputeJob(job, &control); });
+        while (running.wait_for(std::chrono::seconds(1)) != std::future_status::ready) {
+            Print(stderr, QStringLiteral("tablix: %1: выполнено %2 %\n")
+                              .arg(report_.File)
+                              .arg(control.Done() * 100 / control.Total()));
+        }
+        return running.get();
+    }
+
+    const TBatchCommand& command_;
+    TFileReport& report_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The series page, drawn off screen as the window draws it.
+
+// The window's series plot is laid out on a panel of this size.
+constexpr int SeriesPanelWidth = 763;
+constexpr int SeriesPanelHeight = 449;
+
+class TSeriesPage {
+public:
+    TSeriesPage() {
+        for (auto& panel : panels_) {
+            panel = std::make_unique<QWidget>();
+            panel->setFixedSize(SeriesPanelWidth, SeriesPanelHeight);
+        }
+        ShowGraph01::CreateGraphs(panels_[0].get(), panels_[1].get(), panels_[2].get());
+        ShowGraph01::InitGraphControls(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                       nullptr);
+    }
+    ~TSeriesPage() { ShowGraph01::FreeGraphs(); }
+    TSeriesPage(const TSeriesPage&) = delete;
+    TSeriesPage& operator=(const TSeriesPage&) = delete;
+
+    // The table's points and the run's series on a fresh plot, saved in the format of the
+    // file's extension. A file that cannot be written raises Common::EFault.
+    void Save(const std::vector<Common::TPointXY>& table,
+              const std::vector<Common::TPointXY>& curve, const QString& path) {
+        ShowGraph01::ClearAllGraphs();
+        ShowGraph01::ShowTabFun(table.data(), static_cast<int>(table.size()));
+        ShowGraph01::ShowAproxCurve(curve.data(), static_cast<int>(curve.size()));
+        ShowGraph01::SaveGraphAs(u'F', path, *ShowGraph01::PictureFormatOfName(path), PlotDpi);
+    }
+
+private:
+    std::unique_ptr<QWidget> panels_[3];
+};
+
+QString PlotPathOf(const QString& pattern, const QString& file) {
+    const QString name =
+        file == QLatin1String("-") ? QStringLiteral("stdin") : QFileInfo(file).completeBaseName();
+    return QString(pattern).replace(NameField, name);
+}
+
+// ---------------------------------------------------------------------------------------------
+// JSON
+
+QJsonValue StatisticsOf(const AproxRun01::TRunResult& run) {
+    if (!run.HasSeries || !run.Outcome.Statistics) return QJsonValue::Null;
+    const MainData::TAproxStat& stat = run.Outcome.Statistics->Stat;
+    return QJsonObject{
+        {QStringLiteral("max_error"), stat.MaxAbsError},
+        {QStringLiteral("min_error"), stat.MinAbsError},
+        {QStringLiteral("area_table"), stat.TabFunArea},
+        {QStringLiteral("area_series"), stat.AproxArea},
+        {QStringLiteral("area_error"), stat.ErrorArea},
+        {QStringLiteral("relative_error_percent"), run.Outcome.Statistics->RelativErrorKnown
+                                                       ? QJsonValue(stat.RelativError)
+                                                       : QJsonValue(QJsonValue::Null)},
+    };
+}
+
+QJsonValue CoefficientsOf(const AproxRun01::TRunResult& run) {
+    if (!run.HasSeries) return QJsonValue::Null;
+    QJsonArray coefficients;
+    if (run.Method.MethodKind == 1) {
+        for (const double a : run.Outcome.LeastSquares.Coeffs) coefficients.append(a);
+    } else {
+        for (const Common::TFourierTerm& term : run.Outcome.Fourier.Terms) {
+            coefficients.append(QJsonObject{{QStringLiteral("a"), term.An},
+                                            {QStringLiteral("b"), term.Bn},
+                                            {QStringLiteral("amplitude"), term.Cn},
+                                            {QStringLiteral("phase"), term.Pn}});
+        }
+    }
+    return coefficients;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+TVerb VerbOf(const QStringList& arguments) {
+    for (const QString& argument : arguments) {
+        if (argument == QLatin1String("--")) break;
+        if (argument == QLatin1String("--run")) return TVerb::Run;
+    }
+    return TVerb::None;
+}
+
+bool IsBatchCommandLine(const QStringList& arguments) {
+    return VerbOf(arguments) != TVerb::None;
+}
+
+QString UsageLine() {
+    return QStringLiteral(
+        "Использование: tablix --run x|1/x|exp|ln|fourier ИНДЕКС [--layout blanks|tab|"
+        "semicolon|lines|char:C] [--columns X,Y] [--sort] [--format text|json] [--plot ПУТЬ] "
+        "ФАЙЛ...\n");
+}
+
+TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
+    TBatchCommand command;
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption run(QStringLiteral("run"));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("format"),
+                                    QStringLiteral("text"));
+    const QCommandLineOption layout(QStringLiteral("layout"), QString(), QStringLiteral("layout"),
+                                    QStringLiteral("blanks"));
+    const QCommandLineOption columns(QStringLiteral("columns"), QString(),
+                                     QStringLiteral("columns"), QStringLiteral("1,2"));
+    const QCommandLineOption plot(QStringLiteral("plot"), QString(), QStringLiteral("path"));
+    const QCommandLineOption sort(QStringLiteral("sort"));
+    parser.addOptions({run, help, version, format, layout, columns, plot, sort});
+    // The program's name first, as the parser expects.
+    if (!parser.parse(QStringList{QStringLiteral("tablix")} + arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (unknown.isEmpty()) {
+            // A value missing after an option that takes one, or given to one that takes none.
+            const QString text = parser.errorText();
+            const qsizetype quote = text.indexOf(QLatin1Char('\''));
+            const QString option =
+                text.mid(quote + 1, text.lastIndexOf(QLatin1Char('\'')) - quote - 1);
+            command.Error = text.startsWith(QLatin1String("Missing"))
+                                ? QStringLiteral("нет значения у параметра ") + option
+                                : QStringLiteral("параметр ") + option +
+                                      QStringLiteral(" не принимает значения");
+        } else if (bool number = false; unknown[0].toInt(&number), number) {
+            // A negative index reads as an option.
+            command.Error =
+                QStringLiteral("индекс ряда должен быть целым числом не меньше 1: -") + unknown[0];
+        } else {
+            command.Error = QStringLiteral("неизвестный параметр ") +
+                            (unknown[0].size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) +
+                            unknown[0];
+        }
+        return command;
+    }
+    command.Verb = VerbOf(arguments);
+    command.Help = parser.isSet(help);
+    command.Version = parser.isSet(version);
+    if (command.Help || command.Version) return command;
+
+    const QStringList given = parser.positionalArguments();
+    if (given.size() < 3) {
+        command.Error = QStringLiteral("после --run нужны метод, индекс и хотя бы один файл");
+        return command;
+    }
+    command.MethodName = given[0].toLower();
+    const auto method = std::find_if(
+        std::begin(MethodNames), std::end(MethodNames),
+        [&](const TMethodName& m) { return command.MethodName == QLatin1String(m.Name); });
+    if (method == std::end(MethodNames)) {
+        command.Error = QStringLiteral("неизвестный метод ") + given[0];
+        return command;
+    }
+    command.MethodRow = method->Row;
+    bool whole = false;
+    command.Index = given[1].toInt(&whole);
+    if (!whole || command.Index < 1) {
+        command.Error =
+            QStringLiteral("индекс ряда должен быть целым числом не меньше 1: ") + given[1];
+        return command;
+    }
+    command.Files = given.mid(2);
+
+    const QString formatName = parser.value(format);
+    if (formatName == QLatin1String("json")) {
+        command.Format = TFormat::Json;
+    } else if (formatName != QLatin1String("text")) {
+        command.Error = QStringLiteral("неизвестный формат вывода ") + formatName;
+        return command;
+    }
+    if (!ParseLayout(parser.value(layout), command.Layout)) {
+        command.Error = QStringLiteral("неизвестная разметка ") + parser.value(layout);
+        return command;
+    }
+    if (!ParseColumns(parser.value(columns), command.Layout)) {
+        command.Error = QStringLiteral("столбцы задаются как X,Y (числа от 1 до %1): ")
+                            .arg(TableText01::MaxColumn) +
+                        parser.value(columns);
+        return command;
+    }
+    command.Sort = parser.isSet(sort);
+    if (parser.isSet(plot)) {
+        command.PlotPath = parser.value(plot);
+        if (!ShowGraph01::PictureFormatOfName(command.PlotPath)) {
+            command.Error =
+                QStringLiteral("рисунок сохраняется в файл .png, .svg, .pdf, .jpg или .bmp: ") +
+                command.PlotPath;
+            return command;
+        }
+        if (command.Files.size() > 1 && !command.PlotPath.contains(NameField)) {
+            command.Error =
+                QStringLiteral("для нескольких файлов путь рисунка должен содержать {name}");
+            return command;
+        }
+    }
+    return command;
+}
+
+void RunTable(const TBatchCommand& command, std::vector<Common::TPointXY>& table,
+              TFileReport& report) {
+    TFileRun(command, report).RunMethod(table);
+}
+
+QJsonObject JsonOf(const TBatchCommand& command, const TFileReport& report) {
+    const AproxRun01::TRunResult& run = report.Run;
+    const bool leastSquares = run.Method.MethodKind == 1;
+    QJsonObject object{
+        {QStringLiteral("file"), report.File},
+        {QStringLiteral("method"), command.MethodName},
+        {QStringLiteral("requested_index"), command.Index},
+        {QStringLiteral("index"), report.Ran ? run.Index : command.Index},
+        {QStringLiteral("points"), static_cast<qint64>(report.Points)},
+        {QStringLiteral("completed"), report.Ran && run.Completed},
+        {QStringLiteral("status"), report.Status},
+        {QStringLiteral("coefficients"), report.Ran ? CoefficientsOf(run) : QJsonValue::Null},
+        {QStringLiteral("statistics"), report.Ran ? StatisticsOf(run) : QJsonValue::Null},
+        {QStringLiteral("journal"),
+         QJsonArray::fromStringList(Common::JournalTexts(report.Journal))},
+        {QStringLiteral("messages"), QJsonArray::fromStringList(report.Messages)},
+    };
+    const AproxAccuracy01::TAproxAccuracy& accuracy = run.Outcome.Accuracy;
+    object.insert(QStringLiteral("digits"),
+                  report.Ran && run.HasSeries && leastSquares && accuracy.Assessed()
+                      ? QJsonValue(accuracy.Digits)
+                      : QJsonValue(QJsonValue::Null));
+    if (report.Ran && run.HasSeries && !leastSquares && run.Outcome.Fourier.Period) {
+        object.insert(QStringLiteral("period"), *run.Outcome.Fourier.Period);
+    }
+    return object;
+}
+
+QByteArray JsonLine(const QJsonObject& object) {
+    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+}
+
+namespace {
+
+// The toolkit's own notes (a missing runtime folder of the off-screen platform and the like) would
+// mix with what the program reports; only its faults are let through.
+void ToolkitMessage(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        Print(stderr, QStringLiteral("tablix: ") + text + QLatin1Char('\n'));
+    }
+}
+
+}  // namespace
+
+int Run(int argc, char* argv[]) {
+    CatchInterrupt();
+    qInstallMessageHandler(ToolkitMessage);
+    QStringList given;
+    for (int i = 1; i < argc; ++i) given.append(QString::fromLocal8Bit(argv[i]));
+    const TBatchCommand command = ParseBatchCommandLine(given);
+    if (command.Help || command.Version) {
+        Print(stdout, command.Help ? Application::HelpText() : Application::VersionText());
+        return StatusCompleted;
+    }
+    if (!command.Error.isEmpty()) {
+        Print(stderr, QStringLiteral("tablix: ") + command.Error + QLatin1Char('\n') + UsageLine());
+        return StatusUsage;
+    }
+
+    // Plots are painted off screen; without them nothing needs the toolkit's windows.
+    std::unique_ptr<QCoreApplication> application;
+    std::optional<TSeriesPage> page;
+    if (!command.PlotPath.isEmpty()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QApplication>(argc, argv);
+        Application::UseCompactFont();
+        page.emplace();
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    Platform::IgnoreFileSizeSignal();
+
+    int status = StatusCompleted;
+    for (const QString& file : command.Files) {
+        if (Interrupted.load()) break;
+        TFileReport report;
+        report.File = file;
+        TFileRun fileRun(command, report);
+        std::vector<Common::TPointXY> table;
+        if (fileRun.ReadTable(table) && !Interrupted.load()) {
+            fileRun.RunMethod(table);
+            const AproxRun01::TRunResult& run = report.Run;
+            if (page && report.Ran && run.HasSeries && !run.Fault) {
+                const QString path = PlotPathOf(command.PlotPath, file);
+                try {
+                    page->Save(table, run.Outcome.Curve, path);
+                } catch (const Common::EFault& fault) {
+                    fileRun.Fail(StatusCannotWrite, fault.Message());
+                }
+            }
+        }
+        if (command.Format == TFormat::Json) {
+            const QByteArray line = JsonLine(JsonOf(command, report));
+            std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
+            std::fflush(stdout);
+        } else {
+            Print(stdout,
+                  Common::JournalTexts(report.Journal).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        }
+        status = std::max(status, report.Status);
+    }
+    return Interrupted.load() ? static_cast<int>(StatusInterrupted) : status;
+}
+
+}  // namespace Batch01

@@ -1,0 +1,118 @@
+#pragma once
+// One approximation run on plain data, as the command "Аппроксимировать" makes it: the checks
+// before the run (the table's order, the lowering of the index, the domain of the function
+// type), the computation, and its result with every journal line the window writes for it, in
+// order. The window's controller (AprroxCentr01) shows such a result in the grid, the plots and
+// the journal; the command line prints it. Nothing here touches the workspace, the journal or a
+// widget.
+
+#include <QString>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <vector>
+
+#include "common/JournalLines.h"
+#include "common/SharedTypes.h"
+#include "engine/AproxJob01.h"
+#include "engine/Workers01.h"
+#include "workspace/MainData.h"
+
+namespace AproxRun01 {
+
+// Limits of a run.
+inline constexpr int MinPoints = 3;
+inline constexpr int MaxLeastSquaresIndex = 20;
+// Samples of the series for the function plot.
+inline constexpr std::uint16_t CurveSamples = 200;
+// Below this many significant digits the coefficients of a least-squares run carry a warning;
+// with none at all the run counts as failed.
+inline constexpr int TrustedDigits = 6;
+
+// The warning box of a table out of ascending X order.
+extern const QString SortText;
+
+// How a run is made beyond its method and index; nothing to choose yet.
+struct TRunOptions {};
+
+// What is to be run.
+struct TRunRequest {
+    std::vector<Common::TPointXY> Table;
+    // The table is flagged as out of ascending X order: the run is refused.
+    bool Unsorted = false;
+    // The method: its kind, function type and term form (a row of MainData::SelectorTable).
+    MainData::TSelectorData Method{};
+    // The requested highest index n.
+    std::int32_t Index = 0;
+    TRunOptions Options;
+};
+
+// What the checks before a run decided.
+enum class TPreparationStep {
+    Silent,    // nothing to run and nothing said (a negative index, fewer than 3 points)
+    Unsorted,  // refused with a warning box: the table is out of order
+    Lowered,   // the index is beyond what the method and the points allow: the window writes
+               // the lowered index back, warns, and does not run
+    Refused,   // the domain check of the function type failed: an error box
+    Ready,     // the run may start
+};
+struct TPreparation {
+    TPreparationStep Step = TPreparationStep::Silent;
+    // Ready: the index to run with; Lowered: the index it was lowered to.
+    std::int32_t Index = 0;
+    // The text of the box: a warning for Unsorted and Lowered, an error for Refused.
+    QString BoxText;
+};
+TPreparation Prepare(const TRunRequest& request);
+
+// The domain checks of a table sorted by ascending X: the text of the error box when the check
+// fails, empty when it passes (also for an empty table, which no run reaches).
+QString ExpRangeRefusal(const std::vector<Common::TPointXY>& table, std::int32_t index);
+QString InverseDomainRefusal(const std::vector<Common::TPointXY>& table, std::int32_t index);
+QString LnDomainRefusal(const std::vector<Common::TPointXY>& table);
+
+// The title of the journal block of a run of the method kind.
+QString HeadText(std::int16_t methodKind);
+
+// The computation of a run with that index.
+AproxJob01::TJob JobOf(const TRunRequest& request, std::int32_t index);
+
+struct TRunResult {
+    TPreparation Preparation;
+    // A journal block was opened: the run started.
+    bool Ran = false;
+    // The computation was done (not stopped; for least squares, on a table with points).
+    bool Computed = false;
+    // The stop request ended the run ("Отмена", Ctrl+C).
+    bool Stopped = false;
+    // A new series stands: its coefficients are published (also when its block closes with
+    // errors because no digit of them can be trusted).
+    bool HasSeries = false;
+    // The block closed with "АППРОКСИМАЦИЯ УСПЕШНО ЗАВЕРШЕНА".
+    bool Completed = false;
+    MainData::TSelectorData Method{};
+    // The index the run was made with; for least squares, the highest index used.
+    std::int32_t Index = 0;
+    // The series, its accuracy, its statistics and the samples of its curve.
+    AproxJob01::TOutcome Outcome;
+    // Every journal line of the run, the head first; the end is missing when Fault is set.
+    Common::TJournalLines Journal;
+    // The floating-point fault that ended the run after the lines of Journal; the window's
+    // general error report shows it.
+    std::exception_ptr Fault;
+};
+
+// The result of a run with that index from the outcome of its computation.
+TRunResult Finish(const TRunRequest& request, std::int32_t index, AproxJob01::TOutcome outcome);
+
+// How the caller has a job computed: on worker threads while the window waits, or with progress
+// on the terminal.
+using TComputeJob = std::function<AproxJob01::TOutcome(const AproxJob01::TJob&)>;
+// The job computed on this thread and the worker threads, under the control when given.
+AproxJob01::TOutcome ComputeJob(const AproxJob01::TJob& job,
+                                Workers01::TRunControl* control = nullptr);
+
+// The checks, and when they let the run start, the computation and the result.
+TRunResult Run(const TRunRequest& request, const TComputeJob& compute);
+
+}  // namespace AproxRun01

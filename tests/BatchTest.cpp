@@ -1,0 +1,563 @@
+// The batch mode, "tablix --run": the same numbers and journal texts as the window for the same
+// file and run, its exit statuses, its JSON numbers, its plots, standard input and Ctrl+C. The
+// program runs as a script starts it: without a display and without QT_QPA_PLATFORM.
+
+#include <signal.h>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QThread>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "TestSupport.h"
+#include "WindowFixture.h"
+#include "app/Application.h"
+#include "app/Batch01.h"
+#include "common/NumberText.h"
+#include "journal/Report01.h"
+#include "plot/ShowGraph01.h"
+#include "table/ImportDialog01.h"
+#include "workspace/MainData.h"
+
+namespace {
+
+using Common::TPointXY;
+using TestSupport::U;
+
+constexpr int RowX = 0;
+constexpr int RowInverse = 1;
+constexpr int RowExp = 2;
+constexpr int RowLn = 3;
+constexpr int RowFourier = 4;
+
+struct TProgramRun {
+    int Status = -1;
+    QByteArray Out;
+    QString Errors;
+};
+
+// The program as a script starts it: no display, no platform chosen, the Russian locale (whose
+// decimal separator the tests' window uses too).
+TProgramRun RunProgram(const QStringList& arguments, const QByteArray& input = {}) {
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        environment.remove(QLatin1String(name));
+    }
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(TABLIX_PROGRAM), arguments);
+    EXPECT_TRUE(program.waitForStarted(30000));
+    if (!input.isEmpty()) program.write(input);
+    program.closeWriteChannel();
+    EXPECT_TRUE(program.waitForFinished(120000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    return {program.exitCode(), program.readAllStandardOutput(),
+            QString::fromUtf8(program.readAllStandardError())};
+}
+
+// The JSON objects of the output, one per line.
+std::vector<QJsonObject> JsonLines(const QByteArray& out) {
+    std::vector<QJsonObject> objects;
+    for (const QByteArray& line : out.split('\n')) {
+        if (line.isEmpty()) continue;
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
+        objects.push_back(document.object());
+    }
+    return objects;
+}
+
+QStringList Strings(const QJsonValue& value) {
+    QStringList strings;
+    for (const QJsonValue& item : value.toArray()) strings.append(item.toString());
+    return strings;
+}
+
+bool SameBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// The journal's lines without the lines that carry the time.
+QStringList Dateless(const QStringList& lines) {
+    QStringList kept;
+    const QString rule(100, QLatin1Char('='));
+    for (const QString& line : lines) {
+        if (line.startsWith(QLatin1String(" ****  ")) && line.endsWith(rule)) continue;
+        kept.append(line);
+    }
+    return kept;
+}
+
+// count points from x0 in steps of step, Y = f(X).
+std::vector<TPointXY> Points(int count, double x0, double step, double (*f)(double)) {
+    std::vector<TPointXY> points;
+    for (int i = 0; i < count; ++i) points.push_back({x0 + step * i, f(x0 + step * i)});
+    return points;
+}
+
+QStringList TF1(const std::vector<TPointXY>& points) {
+    QStringList lines{QStringLiteral("PROGRAMM=TABLIX02"), U("PROJECT=опыт")};
+    for (std::size_t n = 0; n < points.size(); ++n) {
+        lines << QStringLiteral("X%1=").arg(n) + Common::NumberToText(points[n].X)
+              << QStringLiteral("Y%1=").arg(n) + Common::NumberToText(points[n].Y);
+    }
+    return lines;
+}
+
+class BatchTest : public TestSupport::TWindowTest {
+protected:
+    QString Write(const QString& name, const QStringList& lines) const {
+        const QString path = TempPath(name);
+        TestSupport::WriteBytes(path, TestSupport::Encode1251(lines.join(QStringLiteral("\r\n")) +
+                                                              QStringLiteral("\r\n")));
+        return path;
+    }
+
+    // Opens the file as the window does: a .tf1 loads, a text file goes through the import
+    // dialog with the layout.
+    void OpenInWindow(const QString& path, const ImportDialog01::TImportLayout& layout) {
+        Platform::Script::SetFormHook([&](QDialog& dialog) {
+            auto& import = static_cast<ImportDialog01::TOKBottomDlg&>(dialog);
+            import.SetLayout(layout);
+            import.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        });
+        form_->OpenGivenFile(path);
+        Platform::Script::SetFormHook(nullptr);
+    }
+
+    // "Аппроксимировать" with the method and the index; pressed again after the window lowered
+    // the index.
+    void RunInWindow(int row, int index) {
+        auto* methods = Find<QComboBox>("CBoxAproxSelect");
+        methods->setCurrentIndex(row);
+        Q_EMIT methods->activated(row);
+        auto* indexBox = Find<QLineEdit>("EdAproxMaxInd");
+        indexBox->setText(QString::number(index));
+        Find<QPushButton>("BtnRunAprox")->click();
+        if (indexBox->text() != QString::number(index)) Find<QPushButton>("BtnRunAprox")->click();
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// One computation, two faces
+
+struct TFacesCase {
+    const char* Name;
+    QString File;  // under the test's folder
+    QStringList Lines;
+    int Row;
+    const char* Method;
+    int Index;
+    QStringList Options;
+    ImportDialog01::TImportLayout Layout;  // the window's import choice
+    bool SortFirst;
+    int Status;
+};
+
+TEST_F(BatchTest, TheBatchPrintsTheWindowsJournalAndNumbers) {
+    using ImportDialog01::TImportLayout;
+    const TImportLayout blanks{ImportDialog01::BlanksItem, QStringLiteral("&"), 1, 2};
+    // Index, Y, X: the columns 3 and 2.
+    QStringList columns;
+    for (int i = 0; i < 8; ++i) {
+        columns << QStringLiteral("%1\t%2\t%3").arg(i).arg(std::sqrt(i + 1.5)).arg(0.5 + i * 0.75);
+    }
+    // A blank line between two pairs, a value that is no number, and a last X without its Y; the
+    // point the walk does not reach stays (0, 0) at the end, which keeps these X in order.
+    QStringList skipped = TF1(Points(6, -7, 1, [](double x) { return x * x - 3; }));
+    skipped.insert(6, QString());
+    skipped[10] = QStringLiteral("Y3=abc");
+    skipped.append(QStringLiteral("X6=9"));
+    const std::vector<TPointXY> unsorted = {{2, 5}, {1, 2}, {3, 10}, {4, 17}, {5, 26}};
+
+    const TFacesCase cases[] = {
+        {"power series of X",
+         "x.tf1",
+         TF1(Points(9, 0, 0.5, [](double x) { return std::sin(x); })),
+         RowX,
+         "x",
+         3,
+         {},
+         blanks,
+         false,
+         0},
+        {"1/X on an import with columns",
+         "inverse.txt",
+         columns,
+         RowInverse,
+         "1/x",
+         2,
+         {"--layout", "tab", "--columns", "3,2"},
+         TImportLayout{ImportDialog01::TabItem, QStringLiteral("&"), 3, 2},
+         false,
+         0},
+        {"Exp(X)",
+         "exp.tf1",
+         TF1(Points(13, 0, 0.25, [](double x) { return 1 / (1 + x); })),
+         RowExp,
+         "exp",
+         4,
+         {},
+         blanks,
+         false,
+         0},
+        {"Ln(X) on a semicolon import",
+         "ln.csv",
+         {"1;0", "2;0.7", "3;1.1", "4;1.4", "5;1.6", "6;1.8", "7;1.95"},
+         RowLn,
+         "ln",
+         2,
+         {"--layout", "semicolon"},
+         TImportLayout{ImportDialog01::SemicolonItem, "&", 1, 2},
+         false,
+         0},
+        {"Fourier with an index the window lowers",
+         "fourier.tf1",
+         TF1(Points(9, 0, 1, [](double x) { return std::cos(x) + 0.1 * x; })),
+         RowFourier,
+         "fourier",
+         6,
+         {},
+         blanks,
+         false,
+         0},
+        {"least squares with an index the window lowers",
+         "lowered.tf1",
+         TF1(Points(5, 1, 1, [](double x) { return std::exp(-x); })),
+         RowX,
+         "x",
+         7,
+         {},
+         blanks,
+         false,
+         0},
+        {"a run that fails: equal X",
+         "equal.tf1",
+         TF1({{0, 1}, {0, 2}, {1, 3}}),
+         RowX,
+         "x",
+         2,
+         {},
+         blanks,
+         false,
+         1},
+        {"a .tf1 with skipped lines", "skipped.tf1", skipped, RowX, "x", 2, {}, blanks, false, 0},
+        {"coefficients that keep 5 digits",
+         "digits.tf1",
+         TF1(Points(41, 40, 0.5, [](double x) { return std::pow(x - 50, 5) + 1; })),
+         RowX,
+         "x",
+         5,
+         {},
+         blanks,
+         false,
+         3},
+        {"a table out of order", "unsorted.tf1", TF1(unsorted), RowX, "x", 2, {}, blanks, false, 1},
+        {"a table sorted first",
+         "sorted.tf1",
+         TF1(unsorted),
+         RowX,
+         "x",
+         2,
+         {"--sort"},
+         blanks,
+         true,
+         0},
+    };
+    for (const TFacesCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = Write(c.File, c.Lines);
+        const TProgramRun batch = RunProgram(
+            QStringList{"--run", c.Method, QString::number(c.Index), "--format", "json"} +
+            c.Options + QStringList{path});
+        EXPECT_EQ(batch.Status, c.Status) << batch.Errors.toStdString();
+        const std::vector<QJsonObject> objects = JsonLines(batch.Out);
+        ASSERT_EQ(objects.size(), 1u);
+        const QJsonObject& json = objects[0];
+        EXPECT_EQ(json["file"].toString(), path);
+        EXPECT_EQ(json["status"].toInt(), c.Status);
+
+        Platform::Script::Reset();
+        const qsizetype mark = Report01::JournalLines().size();
+        OpenInWindow(path, c.Layout);
+        if (c.SortFirst) Find<QAction>("N15")->trigger();
+        RunInWindow(c.Row, c.Index);
+        const QStringList window = Dateless(Report01::JournalLines().mid(mark));
+        EXPECT_EQ(Strings(json["journal"]), window);
+        EXPECT_EQ(json["points"].toInt(), static_cast<int>(MainData::TabFun.size()));
+        EXPECT_EQ(json["completed"].toBool(),
+                  window.last() == U("АППРОКСИМАЦИЯ УСПЕШНО ЗАВЕРШЕНА"));
+
+        // What the window's boxes said, the batch said on standard error.
+        const QString messages = Strings(json["messages"]).join(QLatin1Char('\n'));
+        for (const Platform::Script::TShownMessage& box : Platform::Script::Messages()) {
+            EXPECT_TRUE(messages.contains(box.Text.split(QStringLiteral("\r\n"))[0].trimmed()))
+                << box.Text.toStdString();
+        }
+        if (json["coefficients"].isNull()) continue;
+        const QJsonArray coefficients = json["coefficients"].toArray();
+        if (c.Row == RowFourier) {
+            ASSERT_EQ(coefficients.size(), static_cast<qsizetype>(MainData::FourierCoeffs.size()));
+            for (qsizetype k = 0; k < coefficients.size(); ++k) {
+                const QJsonObject term = coefficients[k].toObject();
+                const Common::TFourierTerm& shown = MainData::FourierCoeffs[k];
+                EXPECT_TRUE(SameBits(term["a"].toDouble(), shown.An)) << k;
+                EXPECT_TRUE(SameBits(term["b"].toDouble(), shown.Bn)) << k;
+                EXPECT_TRUE(SameBits(term["amplitude"].toDouble(), shown.Cn)) << k;
+                EXPECT_TRUE(SameBits(term["phase"].toDouble(), shown.Pn)) << k;
+            }
+            EXPECT_TRUE(SameBits(json["period"].toDouble(), MainData::FourierPeriod));
+        } else {
+            ASSERT_EQ(coefficients.size(), static_cast<qsizetype>(MainData::PowerCoeffs.size()));
+            for (qsizetype k = 0; k < coefficients.size(); ++k) {
+                EXPECT_TRUE(SameBits(coefficients[k].toDouble(), MainData::PowerCoeffs[k])) << k;
+            }
+        }
+        const QJsonObject statistics = json["statistics"].toObject();
+        const MainData::TAproxStat& stat = MainData::AproxStat;
+        EXPECT_TRUE(SameBits(statistics["max_error"].toDouble(), stat.MaxAbsError));
+        EXPECT_TRUE(SameBits(statistics["min_error"].toDouble(), stat.MinAbsError));
+        EXPECT_TRUE(SameBits(statistics["area_table"].toDouble(), stat.TabFunArea));
+        EXPECT_TRUE(SameBits(statistics["area_series"].toDouble(), stat.AproxArea));
+        EXPECT_TRUE(SameBits(statistics["area_error"].toDouble(), stat.ErrorArea));
+        EXPECT_TRUE(SameBits(statistics["relative_error_percent"].toDouble(), stat.RelativError));
+    }
+}
+
+// The text form prints, file after file, what the window's journal holds for them.
+TEST_F(BatchTest, TheTextFormIsTheWindowsJournalFileAfterFile) {
+    const QString first = Write("first.tf1", TF1(Points(7, 0, 1, [](double x) { return x * x; })));
+    const QString second = Write("second.txt", {"1 2", "2 3.5", "x y", "3 6", "4 8.5"});
+    const TProgramRun batch = RunProgram({"--run", "x", "2", first, second});
+    EXPECT_EQ(batch.Status, 0) << batch.Errors.toStdString();
+    EXPECT_TRUE(batch.Errors.isEmpty()) << batch.Errors.toStdString();
+
+    const qsizetype mark = Report01::JournalLines().size();
+    const ImportDialog01::TImportLayout blanks{ImportDialog01::BlanksItem, "&", 1, 2};
+    for (const QString& path : {first, second}) {
+        OpenInWindow(path, blanks);
+        RunInWindow(RowX, 2);
+    }
+    EXPECT_EQ(
+        QString::fromUtf8(batch.Out),
+        Dateless(Report01::JournalLines().mid(mark)).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Exit statuses
+
+TEST_F(BatchTest, EachOutcomeHasItsExitStatusAndSeveralFilesTheLargest) {
+    const QString good = Write("good.tf1", TF1(Points(6, 0, 1, [](double x) { return 2 * x; })));
+    const QString equal = Write("equal.tf1", TF1({{0, 1}, {0, 2}, {1, 3}}));
+    const QString unsorted = Write("unsorted.tf1", TF1({{2, 5}, {1, 2}, {3, 10}}));
+    const QString digits = Write(
+        "digits.tf1", TF1(Points(41, 40, 0.5, [](double x) { return std::pow(x - 50, 5) + 1; })));
+    QStringList sevenLines = TF1({{1, 1}, {2, 2}, {3, 3}});
+    sevenLines.removeLast();
+    const QString refused = Write("refused.tf1", sevenLines);
+    const QString twoPoints = Write("two.txt", {"1 2", "2 3"});
+    const QString missing = TempPath("missing.tf1");
+    const QString folder = TempPath("folder.txt");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString noFolder = TempPath("no/such/plot.png");
+
+    struct TCase {
+        const char* Name;
+        QStringList Arguments;
+        int Status;
+    } const cases[] = {
+        {"completed", {"--run", "x", "2", good}, 0},
+        {"a run that fails", {"--run", "x", "2", equal}, 1},
+        {"a table out of order", {"--run", "x", "2", unsorted}, 1},
+        {"coefficients of 5 digits", {"--run", "x", "5", digits}, 3},
+        {"an unknown option", {"--run", "x", "2", "--fast", good}, 64},
+        {"an unknown method", {"--run", "sqrt", "2", good}, 64},
+        {"an index that is no whole number", {"--run", "x", "2.5", good}, 64},
+        {"an index below 1", {"--run", "x", "0", good}, 64},
+        {"no file", {"--run", "x", "2"}, 64},
+        {"an unknown layout", {"--run", "x", "2", "--layout", "commas", good}, 64},
+        {"columns that are no pair", {"--run", "x", "2", "--columns", "3", good}, 64},
+        {"an unknown format", {"--run", "x", "2", "--format", "xml", good}, 64},
+        {"a plot of no known format", {"--run", "x", "2", "--plot", "a.gif", good}, 64},
+        {"one plot for two files", {"--run", "x", "2", "--plot", "a.png", good, good}, 64},
+        {"a .tf1 that does not load", {"--run", "x", "2", refused}, 65},
+        {"fewer than 3 points", {"--run", "x", "2", twoPoints}, 65},
+        {"a missing file", {"--run", "x", "2", missing}, 66},
+        {"a folder", {"--run", "x", "2", folder}, 66},
+        {"a plot that cannot be written", {"--run", "x", "2", "--plot", noFolder, good}, 73},
+        {"completed and failed", {"--run", "x", "2", good, equal}, 1},
+        {"few digits and completed", {"--run", "x", "5", digits, good}, 3},
+        {"no table, missing, completed", {"--run", "x", "2", twoPoints, missing, good}, 66},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TProgramRun run = RunProgram(c.Arguments);
+        EXPECT_EQ(run.Status, c.Status) << run.Errors.toStdString();
+        if (c.Status == 0) {
+            // Nothing to say, and no progress: standard error is no terminal.
+            EXPECT_TRUE(run.Errors.isEmpty()) << run.Errors.toStdString();
+        } else {
+            EXPECT_FALSE(run.Errors.isEmpty());
+        }
+        if (c.Status == 64) {
+            // The reason and one line of usage; nothing on standard output.
+            EXPECT_EQ(run.Errors.count(QLatin1Char('\n')), 2) << run.Errors.toStdString();
+            EXPECT_TRUE(run.Errors.contains(U("Использование: tablix --run")));
+            EXPECT_TRUE(run.Out.isEmpty());
+        }
+    }
+    // Every file is run, also after one that fails; the block of a file that cannot be read
+    // closes as refused.
+    const TProgramRun mixed =
+        RunProgram({"--run", "x", "2", "--format", "json", twoPoints, missing, good});
+    const std::vector<QJsonObject> objects = JsonLines(mixed.Out);
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_EQ(objects[0]["status"].toInt(), 65);
+    EXPECT_EQ(Strings(objects[1]["journal"]),
+              (QStringList{" ", U("ЗАГРУЗКА ФАЙЛА: ") + missing,
+                           U("ФАЙЛ НЕ ЗАГРУЖЕН. АВАРИЙНОЙ ЗАВЕРШЕНИЕ ОПЕРАЦИИ")}));
+    EXPECT_EQ(Strings(objects[1]["messages"]),
+              QStringList{U("Не удалось прочитать файл \"") + missing + U("\". Файл не найден.")});
+    EXPECT_TRUE(objects[2]["completed"].toBool());
+    EXPECT_EQ(objects[2]["digits"].toInt(), 15);
+}
+
+// Ctrl+C stops the run as "Отмена" does: its block closes as cancelled, and the program ends
+// with 130 without going on to the next file.
+TEST_F(BatchTest, CtrlCStopsTheRunAndEndsWith130) {
+    QStringList lines;
+    for (int i = 0; i < 20000; ++i) {
+        const double x = 10.0 * i / 19999;
+        lines << QStringLiteral("%1 %2").arg(x, 0, 'g', 17).arg(std::sin(3 * x), 0, 'g', 17);
+    }
+    const QString path = Write("long.txt", lines);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(TABLIX_PROGRAM), {"--run", "fourier", "5000", path, path});
+    ASSERT_TRUE(program.waitForStarted(30000));
+    // The run of many seconds is under way once its worker threads are (on a machine of more
+    // than one core; elsewhere after a while).
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(program.processId()));
+    for (int waited = 0;
+         waited < 20000 && tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() < 2;
+         waited += 50) {
+        QThread::msleep(50);
+    }
+    QThread::msleep(200);
+    ASSERT_EQ(program.state(), QProcess::Running);
+    ::kill(static_cast<pid_t>(program.processId()), SIGINT);
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 130);
+    const QStringList out = QString::fromUtf8(program.readAllStandardOutput()).split('\n');
+    EXPECT_EQ(out.count(U("ИМПОРТ ФАЙЛА: ") + path), 1);
+    ASSERT_GE(out.size(), 3);
+    EXPECT_EQ(out.mid(out.size() - 3), (QStringList{U("ВЫПОЛНЕНИЕ ПРЕРВАНО ПОЛЬЗОВАТЕЛЕМ"),
+                                                    U("АППРОКСИМАЦИЯ ОТМЕНЕНА"), ""}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Numbers, input, plots, help
+
+// The JSON numbers are the shortest texts that read back to the same double.
+TEST(BatchJsonTest, NumbersReadBackToTheSameDouble) {
+    const double values[] = {0.1,
+                             1.0 / 3,
+                             0.30000000000000004,
+                             -2.5e-7,
+                             1e300,
+                             1.7976931348623157e308,
+                             5e-324,
+                             2.2250738585072014e-308,
+                             123456789.125,
+                             9007199254740993.0,
+                             2.0};
+    QJsonArray array;
+    for (const double value : values) array.append(value);
+    const QByteArray line = Batch01::JsonLine(QJsonObject{{"v", array}});
+    EXPECT_EQ(line,
+              QByteArray("{\"v\":[0.1,0.3333333333333333,0.30000000000000004,-2.5e-07,1e+300,"
+                         "1.7976931348623157e+308,5e-324,2.2250738585072014e-308,123456789.125,"
+                         "9007199254740992,2]}\n"));
+    const QJsonArray back = QJsonDocument::fromJson(line).object()["v"].toArray();
+    ASSERT_EQ(back.size(), static_cast<qsizetype>(std::size(values)));
+    for (qsizetype i = 0; i < back.size(); ++i) {
+        EXPECT_TRUE(SameBits(back[i].toDouble(), values[i])) << i;
+    }
+}
+
+// "-" reads the points from standard input under the layout, as a file of the same text.
+TEST_F(BatchTest, StandardInputReadsAsAFileOfTheSameText) {
+    const QStringList lines{"// x;y", "1;2", "2;3,9", "3;6,1", "4;8"};
+    const QString path = Write("same.csv", lines);
+    const TProgramRun run =
+        RunProgram({"--run", "x", "1", "--layout", "semicolon", "--format", "json", "-", path},
+                   TestSupport::Encode1251(lines.join("\n")));
+    EXPECT_EQ(run.Status, 0) << run.Errors.toStdString();
+    const std::vector<QJsonObject> objects = JsonLines(run.Out);
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[0]["file"].toString(), "-");
+    EXPECT_EQ(objects[0]["points"].toInt(), 4);
+    EXPECT_EQ(Strings(objects[0]["journal"]).mid(1, 2),
+              (QStringList{
+                  U("ИМПОРТ ФАЙЛА: -"),
+                  U("Разделитель между X и Y: Точка с запятой. Столбец X = 1, Столбец Y = 2.")}));
+    EXPECT_EQ(objects[0]["coefficients"], objects[1]["coefficients"]);
+    EXPECT_EQ(objects[0]["statistics"], objects[1]["statistics"]);
+}
+
+// --plot saves the series page of each file as the window saves it: a PNG of 300 dpi at the
+// size of the window's picture, SVG, PDF and JPEG; without a display.
+TEST_F(BatchTest, PlotsAreSavedPerFileInTheFormatOfTheirName) {
+    const QString a = Write("a.tf1", TF1(Points(8, 0, 1, [](double x) { return x * x; })));
+    const QString b = Write("b.txt", {"1 1", "2 4", "3 9", "4 16"});
+    const QString folder = TempPath("plots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const TProgramRun png = RunProgram({"--run", "x", "2", "--plot", folder + "/{name}.png", a, b});
+    EXPECT_EQ(png.Status, 0) << png.Errors.toStdString();
+    const QSize shown = ShowGraph01::GraphFunc->PictureSize();
+    for (const char* name : {"a.png", "b.png"}) {
+        SCOPED_TRACE(name);
+        const QImage picture(QDir(folder).filePath(name));
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(picture.size(),
+                  QSize(qRound(shown.width() * 300 / 96.0), qRound(shown.height() * 300 / 96.0)));
+        EXPECT_EQ(picture.dotsPerMeterX(), qRound(300 / 0.0254));
+    }
+    const struct {
+        const char* Name;
+        QByteArray Start;
+    } vectors[] = {{"a.svg", "<?xml"}, {"a.pdf", "%PDF"}, {"a.jpg", "\xFF\xD8\xFF"}};
+    for (const auto& v : vectors) {
+        SCOPED_TRACE(v.Name);
+        const QString path = QDir(folder).filePath(v.Name);
+        EXPECT_EQ(RunProgram({"--run", "x", "2", "--plot", path, a}).Status, 0);
+        EXPECT_TRUE(TestSupport::ReadBytes(path).startsWith(v.Start));
+    }
+}
+
+TEST(BatchHelpTest, TheHelpListsTheBatchOptions) {
+    const TProgramRun run = RunProgram({"--help"});
+    EXPECT_EQ(run.Status, 0);
+    const QString help = QString::fromUtf8(run.Out);
+    for (const char* option : {"--run", "--layout", "--columns", "--sort", "--format", "--plot"}) {
+        EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
+    }
+    EXPECT_EQ(RunProgram({"--run", "--help"}).Out, run.Out);
+}
+
+}  // namespace
