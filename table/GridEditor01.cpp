@@ -159,6 +159,9 @@ void NewTabFun(const QString& description) {
     MainData::TabFun = {{1.0, 0.0}, {2.0, 0.0}, {3.0, 0.0}};
     if (Grid) Grid->SetRowCount(4);
     TabFunToGrid();
+    // The new points are in order, whatever the table before them was. (At start-up the
+    // indicator stays as the page shows it.)
+    if (MainData::NeedSortFlag != 0) SetSortIndicator(QLatin1Char('D'));
     SetTableChanged(false);
     State::FileTakenInPart = false;
 }

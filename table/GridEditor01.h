@@ -35,7 +35,7 @@ inline constexpr int MaxDescriptionLength = 32767;
 void BindGridEditor(QWidget* mainWindow, QLineEdit* projectDesc, Platform::TStringGrid* grid,
                     Platform::TStaticText* needSortIndicator);
 
-// A new table of three points (1, 0), (2, 0), (3, 0) without a file.
+// A new table of three points (1, 0), (2, 0), (3, 0) without a file; it is in order.
 void NewTabFun(const QString& description);
 
 // Whether the table (its points or its description) changed after it was last created, loaded,
@@ -54,8 +54,7 @@ void SetTableChanged(bool changed);
 bool MayReplaceTable(Platform::TFileDialog& saveDialog);
 // The lines of that question naming the changed table ("Табличная функция: probe.tf1").
 QString ChangedTableText();
-// The question's "Сохранить": writes the table over its own file as "Сохранить (Save)" does,
-// and asks for a name as "Сохранить как ..." does when the table has none. True when the table
+// The question's "Сохранить": saves the table as "Сохранить (Save)" does. True when the table
 // is saved.
 bool SaveChangedTable(Platform::TFileDialog& saveDialog);
 
@@ -168,8 +167,9 @@ bool VerifyHeaderTF1();
 bool VerifyXYFormatTF1(int lineIndex, int pointNumber, int keyErrors);
 
 // "Сохранить (Save)": writes the table over its own file, only while that file exists. A table
-// taken from its file only in part (a load with errors, a description cut) is saved as with
-// "Сохранить как ...", with its file's name proposed.
+// without a file (new or imported) is saved as with "Сохранить как ...", and so is a table taken
+// from its file only in part (a load with errors, a description cut), with its file's name
+// proposed.
 void SaveTabFun(Platform::TFileDialog& saveDialog);
 // "Сохранить как ...": asks for a name (.tf1 is added), confirms overwriting, writes the table.
 void SaveTabFunAs(Platform::TFileDialog& saveDialog);

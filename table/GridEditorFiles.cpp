@@ -305,7 +305,12 @@ bool VerifyXYFormatTF1(int lineIndex, int pointNumber, int keyErrors) {
 }
 
 void SaveTabFun(Platform::TFileDialog& saveDialog) {
-    if (State::FileTakenInPart && !MainData::TabFunFileName.isEmpty()) {
+    if (MainData::TabFunFileName.isEmpty()) {
+        // A new or imported table has no file to write over yet: its name is asked for.
+        SaveTabFunAs(saveDialog);
+        return;
+    }
+    if (State::FileTakenInPart) {
         // Writing over the file would put zeros or a cut description in place of what the
         // load could not take: the user chooses the name, and is asked before overwriting.
         saveDialog.FileName = MainData::TabFunFileName;
@@ -373,11 +378,7 @@ QString ChangedTableText() {
 }
 
 bool SaveChangedTable(Platform::TFileDialog& saveDialog) {
-    if (MainData::TabFunFileName.isEmpty()) {
-        SaveTabFunAs(saveDialog);
-    } else {
-        SaveTabFun(saveDialog);
-    }
+    SaveTabFun(saveDialog);
     return !IsTableChanged();
 }
 

@@ -281,7 +281,7 @@ TEST_F(GridEditorTest, OrderCheckCountsEqualNeighboursAsInOrder) {
     EXPECT_EQ(MainData::NeedSortFlag, 1);
 }
 
-TEST_F(GridEditorTest, ANewTableKeepsTheIndicatorAndTheLastResults) {
+TEST_F(GridEditorTest, ANewTableIsInOrderAndKeepsTheLastResults) {
     SetTable({{5, 1}, {4, 2}, {3, 3}, {2, 4}});
     GridEditor01::SetSortIndicator(u'U');
     MainData::TabFunFileName = "/tmp/old.tf1";
@@ -296,8 +296,8 @@ TEST_F(GridEditorTest, ANewTableKeepsTheIndicatorAndTheLastResults) {
     EXPECT_EQ(desc_->text(), QString::fromUtf8("Описание"));
     EXPECT_TRUE(MainData::TabFunFileName.isEmpty());
     EXPECT_TRUE(TestSupport::ShownTitle(window_.get()).endsWith("NoName"));
-    EXPECT_TRUE(IndicatorYellow());
-    EXPECT_EQ(MainData::NeedSortFlag, 1);
+    EXPECT_TRUE(IndicatorButtonFace());
+    EXPECT_EQ(MainData::NeedSortFlag, 0);
     EXPECT_EQ(MainData::LastMethodKind, 1);
     EXPECT_EQ(MainData::PowerCoeffs.size(), 2u);
     EXPECT_EQ(Report01::JournalLines().size(), lines);

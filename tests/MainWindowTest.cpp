@@ -504,9 +504,11 @@ TEST_F(MainWindowTest, AClickIntoTheGridShowsThePointIndex) {
     EXPECT_EQ(panel->text(), " Ind = 3");
 }
 
-TEST_F(MainWindowTest, NewTableFromTheFileMenuKeepsAYellowIndicator) {
-    SetTable({3, 2, 1, 0, 9});
+// A new table is in order, whatever the table before it; undo and redo give each its own flag.
+TEST_F(MainWindowTest, NewTableFromTheFileMenuIsInOrder) {
+    SetTable({3, 1, 2});
     GridEditor01::CheckSortTabFun();
+    ASSERT_EQ(MainData::NeedSortFlag, 1);
     Find<QLineEdit>("EdProjectDesc")->setText("old");
     Action("N2")->trigger();
     EXPECT_EQ(Xs(), std::vector<double>({1, 2, 3}));
@@ -514,8 +516,16 @@ TEST_F(MainWindowTest, NewTableFromTheFileMenuKeepsAYellowIndicator) {
     EXPECT_EQ(Find<QLineEdit>("EdProjectDesc")->text(),
               U("НОВЫЙ ПУСТОЙ НАБОР ТОЧЕК ТАБЛИЧНОЙ ФУНКЦИИ"));
     auto* indicator = Find<Platform::TStaticText>("STextNeedSort");
-    EXPECT_EQ(indicator->Color(), Common::RGBColor(255, 255, 0));
+    EXPECT_EQ(indicator->Color(), Common::clBtnFace);
+    EXPECT_EQ(MainData::NeedSortFlag, 0);
+
+    Action("N39")->trigger();
+    EXPECT_EQ(Xs(), std::vector<double>({3, 1, 2}));
     EXPECT_EQ(MainData::NeedSortFlag, 1);
+    EXPECT_EQ(indicator->Color(), Common::RGBColor(255, 255, 0));
+    Action("N40")->trigger();
+    EXPECT_EQ(MainData::NeedSortFlag, 0);
+    EXPECT_EQ(indicator->Color(), Common::clBtnFace);
 }
 
 TEST_F(MainWindowTest, JournalCommandsClearAndSave) {
