@@ -156,6 +156,10 @@ void AddErrorLine(const QString& text) {
     Platform::ShowError(text);
 }
 
+void ShowInMessagePanel(const QString& text) {
+    ShowInPanel(text);
+}
+
 void DebugTrace(const QString& text) {
     (void)text;
 }

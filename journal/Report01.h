@@ -37,6 +37,8 @@ void AddEventLine(const QString& text);    // a line, repeated in the panel
 void AddNoticeLine(const QString& text);   // a line, repeated in the panel
 // A line, then the same text in a modal error box.
 void AddErrorLine(const QString& text);
+// The message panel shows the text; the journal gets no line (a hint about typing).
+void ShowInMessagePanel(const QString& text);
 // Internal diagnostics: discarded.
 void DebugTrace(const QString& text);
 

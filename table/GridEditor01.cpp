@@ -53,6 +53,25 @@ namespace {
 // imported or saved; set only through SetTableChanged.
 bool TableChanged = false;
 
+// The coordinate a cell editor started from: a refused text gives it back. Forgotten when the
+// grid is rewritten, since the points may have moved.
+struct TEditStart {
+    int EditorCount = -1;
+    int Index = -1;
+    int Col = -1;
+    double Value = 0.0;
+};
+TEditStart EditStart;
+
+// The value of the coordinate before the edit of this editor changed it; `now` when the edit
+// has not changed it yet.
+double EditStartValue(int editorCount, int index, int col, double now) {
+    if (EditStart.EditorCount != editorCount || EditStart.Index != index || EditStart.Col != col) {
+        EditStart = {editorCount, index, col, now};
+    }
+    return EditStart.Value;
+}
+
 }  // namespace
 
 using Controls::Grid;
@@ -208,6 +227,7 @@ void CheckSortTabFun() {
 }
 
 void TabFunToGrid() {
+    EditStart = {};
     if (!Grid) return;
     const int count = PointCount();
     Grid->SetRowCount(count + 1);
@@ -329,28 +349,48 @@ void VerifyCellText(QObject* sender, int col, int row, const QString& text) {
     if (!IsPointIndex(index)) return;
 
     const int flagBefore = MainData::NeedSortFlag;
-    double value = 0.0;
+    const double before = Coordinate(index, col);
+    const double editStart = EditStartValue(grid->EditorCount(), index, col, before);
+    double value = before;
     // An empty text or "-" is the start of a number being typed: 0 for now.
     const bool partial = text.isEmpty() || text == QLatin1String("-");
-    if (!partial && text == Common::NumberToText(Coordinate(index, col))) {
+    QString regional;
+    if (partial) {
+        value = 0.0;
+        if (grid->IsEditEnding()) {
+            // The edit ends without a number: the cell shows the 0 the point holds, and says so.
+            grid->SetCell(col, row, QStringLiteral("0"));
+            Report01::ShowInMessagePanel(QStringLiteral("Пустое значение ") +
+                                         (col == 1 ? QStringLiteral("X") : QStringLiteral("Y")) +
+                                         QStringLiteral(" точки ") + QString::number(index) +
+                                         QStringLiteral(" принято равным 0"));
+        }
+    } else if (text == Common::NumberToText(before)) {
         // The text the cell shows for the stored value, not changed: read back from its 15
         // digits it could differ from the value in the last places, so the value stays.
-    } else if (partial || Common::TextToNumber(text, value)) {
-        // A text that gives the point the value it has changes nothing that could be lost.
-        const double before = Coordinate(index, col);
-        if (std::bit_cast<std::uint64_t>(value) != std::bit_cast<std::uint64_t>(before)) {
-            StoreCoordinate(index, col, value);
-            CheckSortTabFun();
-            History::RecordCellEdit(index, col, before, flagBefore, grid->EditorCount());
-            return;
-        }
+    } else if (Common::FileTextToNumber(text, value, &regional)) {
+        // A "." typed where the regional separator is "," (or the reverse) is that separator,
+        // as in the files, the import and the paste.
+        if (regional != text) grid->SetCell(col, row, regional);
     } else {
         Platform::ShowWarning(QStringLiteral(" СОБЫТИЕ: Текст: ") + text +
                               QStringLiteral("\r\n Невозможно преобразовать в цифру.\r\n "
                                              "ДЕЙСТВИЕ: Вернем старое значение."));
         // The box may have let other commands run: the point may be gone.
-        if (IsPointIndex(index))
-            grid->SetCell(col, row, Common::NumberToText(Coordinate(index, col)));
+        if (!IsPointIndex(index)) return;
+        // The part typed before the refused key is no number the user meant: the cell gets
+        // back the value it had before the edit, ready to be typed over.
+        value = editStart;
+        grid->SetCell(col, row, Common::NumberToText(value));
+        grid->SelectEditorText();
+    }
+    // A text that gives the point the value it has changes nothing that could be lost.
+    const double stored = Coordinate(index, col);
+    if (std::bit_cast<std::uint64_t>(value) != std::bit_cast<std::uint64_t>(stored)) {
+        StoreCoordinate(index, col, value);
+        CheckSortTabFun();
+        History::RecordCellEdit(index, col, stored, flagBefore, grid->EditorCount());
+        return;
     }
     CheckSortTabFun();
 }

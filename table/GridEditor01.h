@@ -81,7 +81,9 @@ void DeletePointXY(int index);
 void SortTabFunByX();
 
 // The grid's notification of the whole text of a cell (column 1 X, column 2 Y, row = point
-// index + 1): stores the value, or shows a warning and puts the old value back.
+// index + 1): stores the value, or shows a warning and puts back the value the cell had before
+// its edit. Either decimal separator is taken, and the cell shows the regional one. An empty
+// text (or "-") is 0; when the edit ends so, the cell shows 0 and the status bar says why.
 void VerifyCellText(QObject* sender, int col, int row, const QString& text);
 
 // Stores the number in a file's text as X (or Y) of point index and returns true; a text that

@@ -337,12 +337,11 @@ TEST_F(FileCommandsTest, FilesWithTheOtherDecimalSeparatorLoadAndImportWhole) {
               "PROGRAMM=TABLIX02\r\nPROJECT=english\r\nX0=0,1\r\nY0=-0,0025\r\nX1=1\r\n"
               "Y1=0,75\r\nX2=12,5\r\nY2=1000\r\n");
 
-    // Typing into the grid stays strict: the "." is refused and the cell goes back to 7.
-    PointGrid()->TypeIntoCell(1, 2, "7.", true);
-    EXPECT_EQ(MainData::TabFun[1].X, 7.0);
-    EXPECT_EQ(PointGrid()->Cell(1, 2), QStringLiteral("7"));
-    EXPECT_EQ(OnlyMessage(), QStringLiteral(" СОБЫТИЕ: Текст: 7.\r\n Невозможно преобразовать в "
-                                            "цифру.\r\n ДЕЙСТВИЕ: Вернем старое значение."));
+    // Typing into the grid takes the "." as well, shown as the regional separator.
+    PointGrid()->TypeIntoCell(1, 2, "7.5", true);
+    EXPECT_EQ(MainData::TabFun[1].X, 7.5);
+    EXPECT_EQ(PointGrid()->Cell(1, 2), QStringLiteral("7,5"));
+    EXPECT_TRUE(Platform::Script::Messages().empty());
 
     // An import, with a comma as the column separator: it splits the columns first.
     Import(Write(QStringLiteral("english.txt"), "0.5,1.5\r\n1,2.25,9\r\n1.5,3\r\n"),
