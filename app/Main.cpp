@@ -14,6 +14,7 @@
 #include "platform/Progress.h"
 #include "platform/StaticText.h"
 #include "platform/StringGrid.h"
+#include "platform/TextFiles.h"
 #include "plot/ShowGraph01.h"
 #include "table/GridEditor01.h"
 #include "table/ImportDialog01.h"
@@ -103,6 +104,8 @@ void TFormMain::closeEvent(QCloseEvent* event) {
 }
 
 void TFormMain::RunUserCommand(const std::function<void()>& handler) {
+    // The window never waits on a file: a named pipe or a device is refused, not read.
+    const Platform::TRegularFilesOnly regularFilesOnly;
     Platform::RunCommand(handler);
     if (CloseWhenRunEnds) {
         CloseWhenRunEnds = false;

@@ -56,11 +56,16 @@ TEST_F(CellTypingTest, EitherSeparatorTypedIsTheDecimalSeparator) {
         double Value;
         const char* Shown;
     } cases[] = {
-        {true, "2.75", 2.75, "2,75"},  {true, "2,75", 2.75, "2,75"},
-        {true, "-1.5e3", -1500, "-1,5e3"}, {true, ".5", 0.5, ",5"},
-        {true, "1.", 1, "1,"},         {false, "2,75", 2.75, "2.75"},
-        {false, "2.75", 2.75, "2.75"}, {false, "-1,5e3", -1500, "-1.5e3"},
-        {false, ",5", 0.5, ".5"},      {false, "1,", 1, "1."},
+        {true, "2.75", 2.75, "2,75"},
+        {true, "2,75", 2.75, "2,75"},
+        {true, "-1.5e3", -1500, "-1,5e3"},
+        {true, ".5", 0.5, ",5"},
+        {true, "1.", 1, "1,"},
+        {false, "2,75", 2.75, "2.75"},
+        {false, "2.75", 2.75, "2.75"},
+        {false, "-1,5e3", -1500, "-1.5e3"},
+        {false, ",5", 0.5, ".5"},
+        {false, "1,", 1, "1."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Russian ? "ru " : "en ") + c.Typed);
@@ -79,7 +84,9 @@ TEST_F(CellTypingTest, ASeparatorTypedInTheMiddleKeepsTheCursorAfterIt) {
     Grid()->TypeIntoCell(2, 1, "275", false);
     QTest::keyClick(Editor(), Qt::Key_Home);
     QTest::keyClick(Editor(), Qt::Key_Right);
-    TestSupport::Type(Editor(), "." "1");
+    TestSupport::Type(Editor(),
+                      "."
+                      "1");
     QTest::keyClick(Editor(), Qt::Key_Return);
     EXPECT_EQ(MainData::TabFun[0].Y, 2.175);
     EXPECT_EQ(Grid()->Cell(2, 1), "2,175");

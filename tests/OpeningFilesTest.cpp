@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
+#include <chrono>
 
 #include "TestSupport.h"
 #include "WindowFixture.h"
@@ -202,6 +204,72 @@ TEST_F(OpeningFilesTest, ADroppedTextFileOpensTheImportWithItChosen) {
     Action("N35")->trigger();
     Platform::Script::SetFormHook(nullptr);
     EXPECT_EQ(Platform::Script::FileDialogs().size(), 1u);
+}
+
+// A named pipe given to any way of opening a file is refused at once, with the reason in the
+// error box, and the table stays as it was: the window never waits on a pipe. (A reader blocked
+// in opening the pipe would be freed by its writer after a few seconds.)
+TEST_F(OpeningFilesTest, ANamedPipeIsRefusedAtOnceByEveryWayOfOpeningAFile) {
+    const QString table = TempPath("p.tf1");
+    const QString text = TempPath("p.txt");
+    TestSupport::MakeNamedPipe(table);
+    TestSupport::MakeNamedPipe(text);
+    const QString start = Write("start.tf1");
+    form_->OpenGivenFile(start);
+    QString preview;  // what the import dialog said about its file
+    const auto pressOk = [&] {
+        Platform::Script::SetFormHook([&](QDialog& dialog) {
+            preview = dialog.findChild<QLabel*>(QStringLiteral("LabelPreview"))->text();
+            dialog.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        });
+    };
+    const struct {
+        const char* Way;
+        QString Path;
+        std::function<void()> Open;
+    } ways[] = {
+        {"Open", table,
+         [&] {
+             Platform::Script::QueueFileName(table);
+             Action("N3")->trigger();
+         }},
+        {"a recent file", table,
+         [&] {
+             RecentFiles::Add(table);
+             Action("RecentFile1")->trigger();
+         }},
+        {"a drop", table, [&] { Drop(form_.get(), table); }},
+        {"the command line", table, [&] { form_->OpenGivenFile(table); }},
+        {"Import", text,
+         [&] {
+             pressOk();
+             Platform::Script::QueueFileName(text);
+             Action("N35")->trigger();
+         }},
+        {"a dropped text file", text, [&] { pressOk(), Drop(form_.get(), text); }},
+        {"a text file on the command line", text, [&] { pressOk(), form_->OpenGivenFile(text); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.Way);
+        Platform::Script::Reset();
+        preview.clear();
+        const TestSupport::TPipeWriter writer(way.Path, "1\t2\r\n", std::chrono::seconds(3));
+        way.Open();
+        Platform::Script::SetFormHook(nullptr);
+        EXPECT_FALSE(writer.Wrote());
+        const QString reason = U("Не удалось прочитать файл \"") + way.Path +
+                               U("\".\r\nЭто именованный канал, а не обычный файл: программа "
+                                 "читает только обычные файлы.");
+        ASSERT_FALSE(Platform::Script::Messages().empty());
+        EXPECT_EQ(Platform::Script::Messages().back().Kind, Platform::TMsgKind::Error);
+        EXPECT_EQ(Platform::Script::Messages().back().Text, reason);
+        if (way.Path == text) {
+            EXPECT_EQ(preview, QString(reason).replace("\r\n", "\n"));
+        }
+        EXPECT_EQ(Xs(), (std::vector<double>{1, 2, 3, 4}));
+        EXPECT_EQ(MainData::TabFunFileName, start);
+        EXPECT_FALSE(GridEditor01::IsTableChanged());
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -456,8 +456,8 @@ TEST_F(UndoTest, TheMarkFollowsTheSavedStepThroughUndoAndRedo) {
         std::function<void()> Steps;
         bool Changed;
     } cases[] = {
-        {"new, edit, save as, undo",
-         [&] { Action("N2")->trigger(), edit(), saveAs(q9), undo(); }, true},
+        {"new, edit, save as, undo", [&] { Action("N2")->trigger(), edit(), saveAs(q9), undo(); },
+         true},
         {"... and redo", [&] { Action("N2")->trigger(), edit(), saveAs(q9), undo(), redo(); },
          false},
         {"import, edit, save as, undo", [&] { import(), edit(), saveAs(q9), undo(); }, true},
@@ -465,8 +465,7 @@ TEST_F(UndoTest, TheMarkFollowsTheSavedStepThroughUndoAndRedo) {
         {"load, edit, save, undo",
          [&] { Load(WriteTable("f.tf1")), edit(), Action("N4")->trigger(), undo(); }, true},
         {"load, edit, undo, save, redo",
-         [&] { Load(WriteTable("f.tf1")), edit(), undo(), Action("N4")->trigger(), redo(); },
-         true},
+         [&] { Load(WriteTable("f.tf1")), edit(), undo(), Action("N4")->trigger(), redo(); }, true},
         {"edit, new saved in the question, undo",
          [&] {
              edit();
@@ -504,8 +503,8 @@ TEST_F(UndoTest, TheMarkFollowsTheSavedStepThroughUndoAndRedo) {
              saveAs(f), undo();
          },
          true},
-        {"load, edit, import, undo",
-         [&] { Load(WriteTable("f.tf1")), edit(), import(), undo(); }, true},
+        {"load, edit, import, undo", [&] { Load(WriteTable("f.tf1")), edit(), import(), undo(); },
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
