@@ -77,12 +77,15 @@ void TFormMain::FormCreate() {
                                    STxtLampBasis, CBoxFuncSScript, CBoxSpectrSScript);
     AprroxCentr01::BindAproxControls(CBoxAproxSelect, EdAproxMaxInd, STxtTermSeries, SG01AproxKoeff,
                                      STxtRelativError, LViewBasis);
+    // A table out of order can be sorted from the run's question, as its own command sorts it.
+    AprroxCentr01::BindTableSort([] { GridEditor01::SortTabFunByX(); });
     MainData::SelectedMethod = CBoxAproxSelect->currentIndex();
     ImportDialog01::BindImportDialog(&OpenDialog1);
 }
 
 void TFormMain::FormDestroy() {
     ShowGraph01::FreeGraphs();
+    AprroxCentr01::BindTableSort({});
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "common/NumberText.h"
@@ -38,6 +39,8 @@ QPointer<QLabel> TermFormText;
 QPointer<Platform::TStringGrid> CoeffGrid;
 QPointer<QLabel> RelativeErrorText;
 QPointer<QTreeWidget> BasisList;
+// The table's sort, when the window has handed it over.
+std::function<void()> SortTable;
 
 // The term form of the row chosen for the run under way.
 QString CurrentTermForm;
@@ -57,6 +60,7 @@ constexpr std::uint16_t CurveSamples = 200;
 // In the domain texts the X is the Cyrillic Ha; in the others it is the Latin X.
 const QString SortText = QStringLiteral(
     " Для выполнения аппроксимации необходимо\r\n отсортировать исходную табличную функцию");
+const QString SortQuestion = QStringLiteral("Отсортировать таблицу по X и аппроксимировать?");
 const QString LeastSquaresLoweredText = QStringLiteral(
     " Запрошенный индекс ряда понижен в связи с\r\n ограничениями метода или "
     "недостатком точек\r\n в исходной табличной функции.");
@@ -249,10 +253,19 @@ bool TextToIndex(const QString& text, std::int32_t& index) {
     return true;
 }
 
+void BindTableSort(std::function<void()> sortTable) {
+    SortTable = std::move(sortTable);
+}
+
 void RunAproximation() {
     if (MainData::NeedSortFlag != 0) {
-        Platform::ShowWarning(SortText);
-        return;
+        if (!SortTable) {
+            Platform::ShowWarning(SortText);
+            return;
+        }
+        if (!Platform::AskWarningYesNo(SortQuestion)) return;
+        SortTable();
+        if (MainData::NeedSortFlag != 0) return;
     }
     std::int32_t index = 0;
     if (!IndexBox || !TextToIndex(IndexBox->text(), index) || index <= 0) return;
