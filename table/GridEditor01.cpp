@@ -102,6 +102,38 @@ void StoreCoordinate(int index, int col, double value) {
     }
 }
 
+std::vector<Common::TPointXY> RemovePoints(const std::vector<int>& indices) {
+    std::vector<Common::TPointXY>& table = MainData::TabFun;
+    std::vector<Common::TPointXY> removed;
+    removed.reserve(indices.size());
+    std::size_t kept = 0;
+    auto next = indices.begin();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (next != indices.end() && static_cast<std::size_t>(*next) == i) {
+            removed.push_back(table[i]);
+            ++next;
+        } else {
+            table[kept++] = table[i];
+        }
+    }
+    table.resize(kept);
+    return removed;
+}
+
+void InsertPoints(const std::vector<int>& indices, const std::vector<Common::TPointXY>& points) {
+    std::vector<Common::TPointXY>& table = MainData::TabFun;
+    std::vector<Common::TPointXY> merged;
+    merged.reserve(table.size() + points.size());
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < indices.size(); ++k) {
+        while (merged.size() < static_cast<std::size_t>(indices[k]))
+            merged.push_back(table[from++]);
+        merged.push_back(points[k]);
+    }
+    merged.insert(merged.end(), table.begin() + static_cast<std::ptrdiff_t>(from), table.end());
+    table = std::move(merged);
+}
+
 }  // namespace Points
 
 namespace {
@@ -269,6 +301,37 @@ void EditTabFunPoint(QChar operation, QChar place, int index) {
         }
     }
     TabFunToGrid();
+    // A point added at the beginning or the end becomes the current one, ready to be typed in.
+    const QChar at = Upper(place);
+    if (Grid && upper == QLatin1Char('I') && PointCount() != before &&
+        (at == QLatin1Char('U') || at == QLatin1Char('D'))) {
+        Grid->SetCurrentCell(Grid->Col(), at == QLatin1Char('U') ? 1 : PointCount());
+    }
+}
+
+void DeleteSelectedPoints() {
+    if (!Grid) return;
+    std::vector<int> indices;
+    for (const int row : Grid->SelectedRows()) {
+        if (IsPointIndex(row - 1)) indices.push_back(row - 1);
+    }
+    if (indices.size() < 2) {
+        EditTabFunPoint(QLatin1Char('D'), QLatin1Char('C'), Grid->Row() - 1);
+        return;
+    }
+    const int count = static_cast<int>(indices.size());
+    if (PointCount() - count < 3) {
+        Report01::AddNoticeLine(QStringLiteral(
+            "ОТМЕНА УДАЛЕНИЯ ТОЧЕК. После удаления в таблице осталось бы меньше трех точек"));
+        return;
+    }
+    const int flagBefore = MainData::NeedSortFlag;
+    std::vector<Common::TPointXY> removed = Points::RemovePoints(indices);
+    TabFunToGrid();
+    Report01::AddNoticeLine(QStringLiteral("Удалены выделенные точки в количестве = ") +
+                            QString::number(count));
+    Grid->SetCurrentCell(Grid->Col(), std::min(indices.front() + 1, PointCount()));
+    History::RecordDeletePoints(std::move(indices), std::move(removed), flagBefore);
 }
 
 void InsertPointXY(QChar place, int index) {

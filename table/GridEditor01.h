@@ -72,8 +72,13 @@ void CheckSortTabFun();
 void TabFunToGrid();
 
 // 'I' inserts (place 'U' beginning, 'D' end, 'C' copy of point index), 'D' deletes point
-// index; the grid is rewritten afterwards.
+// index; the grid is rewritten afterwards. A point added at the beginning or the end becomes the
+// grid's current one.
 void EditTabFunPoint(QChar operation, QChar place, int index);
+// "Удалить точку": with several rows of the grid selected, their points are deleted as one step;
+// otherwise the current point, as EditTabFunPoint with 'D' deletes it. A selection that would
+// leave fewer than three points deletes nothing, and a notice says so.
+void DeleteSelectedPoints();
 void InsertPointXY(QChar place, int index);
 void DeletePointXY(int index);
 

@@ -192,6 +192,34 @@ private:
     bool added_;
 };
 
+// Points deleted at once from places all over the table (the selected rows).
+class TDeletedPoints : public TTableChange {
+public:
+    TDeletedPoints(std::vector<int> indices, std::vector<Common::TPointXY> points, int flagBefore)
+        : TTableChange(QStringLiteral("удаление точек"), flagBefore),
+          indices_(std::move(indices)),
+          points_(std::move(points)) {}
+
+protected:
+    void Revert() override {
+        Points::InsertPoints(indices_, points_);
+        TabFunToGrid();
+        // The rows come back selected, when they lie together.
+        const int first = indices_.front() + 1;
+        const int last = indices_.back() + 1;
+        ShowRows(first, last - first + 1 == static_cast<int>(indices_.size()) ? last : first);
+    }
+    void Reapply() override {
+        Points::RemovePoints(indices_);
+        TabFunToGrid();
+        ShowRows(indices_.front() + 1, indices_.front());
+    }
+
+private:
+    std::vector<int> indices_;
+    std::vector<Common::TPointXY> points_;
+};
+
 // The points sorted by X: point i of the sorted table was point order[i] before.
 class TSortedPoints : public TTableChange {
 public:
@@ -406,6 +434,11 @@ void RecordInsert(const QString& stepName, int at, int flagBefore) {
 
 void RecordDelete(int at, const Common::TPointXY& removed, int flagBefore) {
     Record(new TPointsInOut(QStringLiteral("удаление точки"), at, {removed}, false, flagBefore));
+}
+
+void RecordDeletePoints(std::vector<int> indices, std::vector<Common::TPointXY> removed,
+                        int flagBefore) {
+    Record(new TDeletedPoints(std::move(indices), std::move(removed), flagBefore));
 }
 
 void RecordSort(std::vector<std::uint32_t> order, int flagBefore) {

@@ -399,6 +399,49 @@ TEST_F(MainWindowTest, EditingCommandsActOnTheCurrentRow) {
               U(" ТАБЛИЧНАЯ ФУНКЦИЯ ОТСОРТИРОВАНА ПО ВОЗРАСТАНИЮ АРГУМЕНТА"));
 }
 
+// "Удалить точку" with several rows selected deletes all their points as one step, which one
+// undo gives back; a selection that would leave fewer than three points deletes nothing.
+TEST_F(MainWindowTest, DeletingSelectedRowsIsOneStep) {
+    SetTable({0, 1, 2, 3, 4, 5, 6});
+    // Rows of points 1 and 2, then with Ctrl that of point 5.
+    QItemSelectionModel* selection = PointGrid()->selectionModel();
+    PointGrid()->SelectRows(2, 3);
+    selection->select(PointGrid()->model()->index(5, 0),
+                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    Action("N17")->trigger();
+    EXPECT_EQ(Xs(), std::vector<double>({0, 3, 4, 6}));
+    EXPECT_EQ(Report01::JournalLines().constLast(), U("Удалены выделенные точки в количестве = 3"));
+    EXPECT_EQ(PointGrid()->Row(), 2);  // where the first deleted point was
+    EXPECT_EQ(Action("N39")->text(), U("Отменить удаление точек"));
+    Action("N39")->trigger();
+    EXPECT_EQ(Xs(), std::vector<double>({0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(MainData::TabFun[5].Y, 15.0);  // each point back with its Y
+    Action("N40")->trigger();
+    EXPECT_EQ(Xs(), std::vector<double>({0, 3, 4, 6}));
+
+    // Two of four selected: three would be too few.
+    PointGrid()->SelectRows(1, 2);
+    Action("N17")->trigger();
+    EXPECT_EQ(Xs(), std::vector<double>({0, 3, 4, 6}));
+    EXPECT_EQ(Report01::JournalLines().constLast(),
+              U("ОТМЕНА УДАЛЕНИЯ ТОЧЕК. После удаления в таблице осталось бы меньше трех точек"));
+    EXPECT_EQ(Action("N39")->text(), U("Отменить удаление точек"));
+}
+
+// The point added at the beginning (Ctrl+B) or at the end (Ctrl+E) becomes the current one.
+TEST_F(MainWindowTest, APointAddedAtEitherEndBecomesTheCurrentOne) {
+    SetTable({1, 2, 3, 4});
+    QApplication::setActiveWindow(form_.get());
+    PointGrid()->setFocus();
+    PointGrid()->SetCurrentCell(2, 3);
+    QTest::keyClick(PointGrid(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(PointGrid()->Row(), 5);
+    EXPECT_EQ(PointGrid()->Col(), 2);
+    QTest::keyClick(PointGrid(), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(PointGrid()->Row(), 1);
+    EXPECT_EQ(Xs(), std::vector<double>({0, 1, 2, 3, 4, 0}));
+}
+
 // One action for each command: a key runs it once, from the menu or the grid's pop-up menu.
 TEST_F(MainWindowTest, EachKeyRunsItsCommandOnce) {
     SetTable({5, 4, 3, 2, 1});
