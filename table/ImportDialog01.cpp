@@ -39,7 +39,9 @@ namespace {
 
 // The main window's open-file dialog, shared with the .tf1 load.
 Platform::TFileDialog* OpenDialog = nullptr;
-const QString ImportFilter = QStringLiteral("Import Table Definition Function files (*.txt)|*.txt");
+const QString ImportFilter = QStringLiteral(
+    "Текстовые данные (*.txt *.dat *.csv *.tsv *.prn)|*.txt;*.dat;*.csv;*.tsv;*.prn|"
+    "Все файлы (*)|*");
 
 // The preview shows the first lines of the file; a line of megabytes shows by its beginning.
 constexpr int PreviewLineCount = 20;

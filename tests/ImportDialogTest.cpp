@@ -465,7 +465,8 @@ TEST_F(ImportDialogTest, TheCommandAsksForTheFileFirstAndOkImportsIt) {
     EXPECT_FALSE(Platform::Script::FileDialogs()[0].SaveMode);
     EXPECT_EQ(Platform::Script::FileDialogs()[0].Title, QString());
     EXPECT_EQ(Platform::Script::FileDialogs()[0].Filter,
-              QStringLiteral("Import Table Definition Function files (*.txt)|*.txt"));
+              QStringLiteral("Текстовые данные (*.txt *.dat *.csv *.tsv *.prn)|"
+                             "*.txt;*.dat;*.csv;*.tsv;*.prn|Все файлы (*)|*"));
     ASSERT_EQ(Platform::Script::Forms().size(), 1u);
     EXPECT_EQ(Platform::Script::Forms()[0].Title, QStringLiteral("Импорт из текстового файла"));
 
