@@ -157,7 +157,8 @@ void PasteTabFunPoints(int index);
 // The path chosen in the open dialog for a load; empty after the dialog was cancelled.
 extern QString OpenFileName;
 
-// "Загрузить (Open)": asks for a .tf1 file, loads it, and clears the plots.
+// "Загрузить (Open)": asks for a .tf1 file, loads it, and clears the plots; a file that gives no
+// table is reported in a box too.
 void OpenTabFunFile(Platform::TFileDialog& openDialog, Platform::TStringGrid* grid);
 // Loads the .tf1 file named (from the command line, a drop on the window, the recent files) into
 // the bound grid as "Загрузить (Open)" does once its file was chosen.
@@ -165,8 +166,12 @@ void LoadTabFunFile(const QString& path);
 // Shows the open dialog; OpenFileName becomes the chosen path, or empty.
 void SelectTF1File(Platform::TFileDialog& openDialog);
 // Reads the file named by OpenFileName into TabFun, the grid and the project description, with
-// its report in the journal. A file that cannot be read raises EPlatformFault.
-void LoadTabFunTF1(Platform::TStringGrid* grid);
+// its report in the journal. False when the file gave no table (the table stays as it was). A
+// file that cannot be read raises EPlatformFault.
+bool LoadTabFunTF1(Platform::TStringGrid* grid);
+// A load (or an import) from the window that gave no table says so in a box as well: the
+// journal alone is easily missed.
+void ReportFileNotTaken(const QString& path, bool imported);
 // True when the lines of the file being read start with an acceptable header.
 bool VerifyHeaderTF1();
 // True when the lines lineIndex and lineIndex + 1 carry an X and a Y key; otherwise the journal

@@ -151,14 +151,24 @@ QString OneLine(const QString& text) {
 void OpenTabFunFile(Platform::TFileDialog& openDialog, Platform::TStringGrid* grid) {
     SelectTF1File(openDialog);
     if (OpenFileName.isEmpty()) return;
-    LoadTabFunTF1(grid);
+    const bool loaded = LoadTabFunTF1(grid);
     ShowGraph01::ClearAllGraphs();
+    if (!loaded) ReportFileNotTaken(OpenFileName, false);
 }
 
 void LoadTabFunFile(const QString& path) {
     OpenFileName = path;
-    LoadTabFunTF1(Controls::Grid);
+    const bool loaded = LoadTabFunTF1(Controls::Grid);
     ShowGraph01::ClearAllGraphs();
+    if (!loaded) ReportFileNotTaken(path, false);
+}
+
+void ReportFileNotTaken(const QString& path, bool imported) {
+    Platform::ShowWarning(
+        (imported ? QStringLiteral("ФАЙЛ НЕ ИМПОРТИРОВАН: ")
+                  : QStringLiteral("ФАЙЛ НЕ ЗАГРУЖЕН: ")) +
+        Platform::ExtractFileName(path) +
+        QStringLiteral("\r\nТаблица осталась прежней. Причина записана в журнал."));
 }
 
 void SelectTF1File(Platform::TFileDialog& openDialog) {
@@ -168,7 +178,7 @@ void SelectTF1File(Platform::TFileDialog& openDialog) {
     if (Platform::ExecuteFileDialog(openDialog)) OpenFileName = openDialog.FileName;
 }
 
-void LoadTabFunTF1(Platform::TStringGrid* grid) {
+bool LoadTabFunTF1(Platform::TStringGrid* grid) {
     Report01::AddOperationHead(LoadHead + OpenFileName);
     int keyErrors = 0;
     int valueErrors = 0;
@@ -232,7 +242,7 @@ void LoadTabFunTF1(Platform::TStringGrid* grid) {
     if (failed && keyErrors == 0 && valueErrors == 0) {
         // Refused before any point was taken: the table stays as it was.
         Report01::AddOperationEnd(LoadRefused);
-        return;
+        return false;
     }
     if (keyErrors > 0) {
         Report01::AddMessageLine(QStringLiteral("ЗАГРУЖЕНЫ НЕ ВСЕ ТОЧКИ (X,Y).  ПРИЧИНА: "
@@ -255,6 +265,7 @@ void LoadTabFunTF1(Platform::TStringGrid* grid) {
     Platform::RememberFolder(Platform::TFileKind::Table, OpenFileName);
     RecentFiles::Add(OpenFileName);
     Report01::AddOperationEnd(failed ? LoadWithErrors : LoadDone);
+    return true;
 }
 
 bool VerifyHeaderTF1() {

@@ -409,7 +409,10 @@ QString SelectImportFile(Platform::TFileDialog& openDialog) {
 void ImportChosenFile(const QString& path) {
     // A file dropped on the window counts as chosen: the next import starts in its folder.
     Platform::RememberFolder(Platform::TFileKind::Import, path);
-    if (!ImportTabFunText(path)) return;
+    if (!ImportTabFunText(path)) {
+        GridEditor01::ReportFileNotTaken(path, true);
+        return;
+    }
     GridEditor01::TabFunToGrid();
     // The new points have their own scale: drawn over the old table's, they could lie outside.
     ShowGraph01::ClearAllGraphs();

@@ -440,8 +440,8 @@ TEST_F(FileCommandsTest, AnImportWithoutAReadableFileLeavesTheTable) {
     EXPECT_EQ(Journal().last(), QStringLiteral("ИМПОРТ ФАЙЛА: ") + missing);
 }
 
-// The import sets the sort flag from the imported points: an unsorted import is refused by the
-// approximation, and a sorted one after it runs.
+// The import sets the sort flag from the imported points: an unsorted import makes the
+// approximation ask for sorting first, and a sorted one after it runs.
 TEST_F(FileCommandsTest, AnImportSetsTheSortFlagFromItsPoints) {
     ASSERT_FALSE(IndicatorYellow());
     Import(Write(QStringLiteral("unsorted.txt"), "0\t1\r\n0,3\t2\r\n0,1\t3\r\n0,2\t4\r\n"),
@@ -451,10 +451,8 @@ TEST_F(FileCommandsTest, AnImportSetsTheSortFlagFromItsPoints) {
     Platform::Script::Reset();
     const QStringList journal = Journal();
     Approximate(4, "2");  // Fourier
-    EXPECT_EQ(OnlyMessage(),
-              QStringLiteral(" Для выполнения аппроксимации необходимо\r\n отсортировать "
-                             "исходную табличную функцию"));
-    EXPECT_EQ(Journal(), journal);
+    EXPECT_EQ(OnlyMessage(), QStringLiteral("Отсортировать таблицу по X и аппроксимировать?"));
+    EXPECT_EQ(Journal(), journal);  // not answered: nothing sorted, nothing run
 
     Import(Write(QStringLiteral("sorted.txt"), "0\t1\r\n0,1\t3\r\n0,2\t4\r\n0,3\t2\r\n"),
            ImportDialog01::TabItem);

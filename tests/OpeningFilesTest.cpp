@@ -206,6 +206,61 @@ TEST_F(OpeningFilesTest, ADroppedTextFileOpensTheImportWithItChosen) {
     EXPECT_EQ(Platform::Script::FileDialogs().size(), 1u);
 }
 
+// A table file or a text file that gives no table says so in a box, whichever way it was
+// opened, besides the journal and the status bar; the table stays as it was.
+TEST_F(OpeningFilesTest, AFileThatGivesNoTableSaysSoInABox) {
+    const QString start = Write("start.tf1");
+    form_->OpenGivenFile(start);
+    const QString table = Write("short.tf1", "PROGRAMM=TABLIX02\r\nPROJECT=p\r\nX0=1\r\n");
+    const QString text = Write("short.txt", "1\t2\r\n3\t4\r\n");
+    const auto pressOk = [] {
+        Platform::Script::SetFormHook([](QDialog& dialog) {
+            auto& import = static_cast<ImportDialog01::TOKBottomDlg&>(dialog);
+            import.SetItemIndex(ImportDialog01::TabItem);
+            import.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        });
+    };
+    const struct {
+        const char* Way;
+        QString Path;
+        std::function<void()> Open;
+    } ways[] = {
+        {"Open", table,
+         [&] {
+             Platform::Script::QueueFileName(table);
+             Action("N3")->trigger();
+         }},
+        {"a recent file", table,
+         [&] {
+             RecentFiles::Add(table);
+             Action("RecentFile1")->trigger();
+         }},
+        {"a drop", table, [&] { Drop(form_.get(), table); }},
+        {"the command line", table, [&] { form_->OpenGivenFile(table); }},
+        {"Import", text,
+         [&] {
+             pressOk();
+             Platform::Script::QueueFileName(text);
+             Action("N35")->trigger();
+         }},
+        {"a text file on the command line", text, [&] { pressOk(), form_->OpenGivenFile(text); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.Way);
+        Platform::Script::Reset();
+        way.Open();
+        Platform::Script::SetFormHook(nullptr);
+        ASSERT_EQ(Platform::Script::Messages().size(), 1u);
+        EXPECT_EQ(Platform::Script::Messages()[0].Kind, Platform::TMsgKind::Warning);
+        EXPECT_EQ(Platform::Script::Messages()[0].Text,
+                  (way.Path == text ? U("ФАЙЛ НЕ ИМПОРТИРОВАН: short.txt")
+                                    : U("ФАЙЛ НЕ ЗАГРУЖЕН: short.tf1")) +
+                      U("\r\nТаблица осталась прежней. Причина записана в журнал."));
+        EXPECT_EQ(Xs(), (std::vector<double>{1, 2, 3, 4}));
+        EXPECT_EQ(MainData::TabFunFileName, start);
+    }
+}
+
 // A named pipe given to any way of opening a file is refused at once, with the reason in the
 // error box, and the table stays as it was: the window never waits on a pipe. (A reader blocked
 // in opening the pipe would be freed by its writer after a few seconds.)
