@@ -42,7 +42,9 @@ void ShowInMessagePanel(const QString& text);
 // Internal diagnostics: discarded.
 void DebugTrace(const QString& text);
 
-// Asks for a file name (with the overwrite question) and writes the journal to it.
+// Asks for a file name (with the overwrite question) and writes the journal to it. The dialog
+// proposes the name the journal was last saved under, or for a journal not saved yet (or
+// cleared since) "Журнал <date>.txt".
 void SaveJournalAsText(Platform::TFileDialog& dialog);
 
 // Whether the user typed into the journal (the lines the program writes aside) after it was last

@@ -1,3 +1,4 @@
+#include <QDate>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -118,7 +119,7 @@ TEST_F(JournalTest, SavingAsksForANameAndWritesCrLfInWindows1251WithTheUsersText
 
     const auto& dialogs = Platform::Script::FileDialogs();
     ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[0].Title, QStringLiteral("СОХРАНИТЬ КАК ..."));
+    EXPECT_EQ(dialogs[0].Title, QStringLiteral("Сохранить журнал как ..."));
     EXPECT_EQ(dialogs[0].Filter, QStringLiteral("Report text files (*.txt)|*.txt"));
     const QByteArray bytes = TestSupport::ReadBytes(path + QStringLiteral(".txt"));
     QByteArray expected;
@@ -191,14 +192,27 @@ TEST_F(JournalTest, CancellingTheDialogWritesNothing) {
     EXPECT_TRUE(QDir(temp_.path()).entryList(QDir::Files).isEmpty());
 }
 
-TEST_F(JournalTest, TheDialogKeepsTheNameItWasLastLeftWith) {
+// The dialog proposes a journal's name, never the one the shared dialog was left with by a
+// table: the name the journal was saved under, or a new one, also after the journal was cleared.
+TEST_F(JournalTest, TheDialogProposesTheJournalsOwnName) {
+    const QString fresh = QStringLiteral("Журнал ") +
+                          QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
+                          QStringLiteral(".txt");
+    dialog_.FileName = TempPath(QStringLiteral("table.tf1"));
     const QString path = TempPath(QStringLiteral("first.txt"));
     Platform::Script::QueueFileName(path);
     Report01::SaveJournalAsText(dialog_);
     Platform::Script::QueueFileCancel();
     Report01::SaveJournalAsText(dialog_);
-    ASSERT_EQ(Platform::Script::FileDialogs().size(), 2u);
-    EXPECT_EQ(Platform::Script::FileDialogs()[1].FileName, path);
+    Report01::OpenJournal();
+    dialog_.FileName = TempPath(QStringLiteral("table.tf1"));
+    Platform::Script::QueueFileCancel();
+    Report01::SaveJournalAsText(dialog_);
+    const auto& shown = Platform::Script::FileDialogs();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].ProposedName, fresh);
+    EXPECT_EQ(shown[1].ProposedName, QStringLiteral("first.txt"));
+    EXPECT_EQ(shown[2].ProposedName, fresh);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDate>
 #include <QDialog>
 #include <QDir>
 #include <QFrame>
@@ -580,6 +581,11 @@ TEST_F(MainWindowTest, JournalCommandsClearAndSave) {
     Find<QPushButton>("BtnReportClean")->click();
     EXPECT_EQ(Report01::JournalLines().size(), 3);
 
+    // The table saved first leaves its name in the shared dialog; the journal's dialog proposes
+    // a journal's name instead, and its own name once the journal was saved.
+    Platform::Script::QueueFileName(TempPath("table.tf1"));
+    Action("N5")->trigger();
+    Platform::Script::Reset();
     const QString first = TempPath("journal");
     Platform::Script::QueueFileName(first);
     Action("N34")->trigger();
@@ -590,9 +596,10 @@ TEST_F(MainWindowTest, JournalCommandsClearAndSave) {
     EXPECT_TRUE(Platform::FileExists(second));
     ASSERT_EQ(Platform::Script::FileDialogs().size(), 2u);
     EXPECT_TRUE(Platform::Script::FileDialogs()[0].SaveMode);
-    EXPECT_EQ(Platform::Script::FileDialogs()[0].Title, U("СОХРАНИТЬ КАК ..."));
-    // The second save starts from the name the shared dialog was left with.
-    EXPECT_EQ(Platform::Script::FileDialogs()[1].FileName, first);
+    EXPECT_EQ(Platform::Script::FileDialogs()[0].Title, U("Сохранить журнал как ..."));
+    EXPECT_EQ(Platform::Script::FileDialogs()[0].ProposedName,
+              U("Журнал ") + QDate::currentDate().toString("yyyy-MM-dd") + ".txt");
+    EXPECT_EQ(Platform::Script::FileDialogs()[1].ProposedName, "journal.txt");
 }
 
 TEST_F(MainWindowTest, AFailedJournalSaveIsShownByTheGeneralErrorReport) {
