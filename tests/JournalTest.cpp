@@ -254,7 +254,8 @@ TEST_F(JournalTypingTest, UndoTakesBackOnlyWhatTheUserTyped) {
     EXPECT_EQ(Written(), (QStringList{"вывод", "заметка"}));
 }
 
-// A program's line the user deleted is the user's edit: Ctrl+Z gives it back.
+// A program's line the user deleted is the user's edit: Ctrl+Z gives it back, and then nothing
+// typed is left to lose.
 TEST_F(JournalTypingTest, UndoGivesBackWhatTheUserDeleted) {
     Report01::AddNoticeLine(QStringLiteral("заметка"));
     QCoreApplication::processEvents();
@@ -263,9 +264,10 @@ TEST_F(JournalTypingTest, UndoGivesBackWhatTheUserDeleted) {
     Press(Qt::Key_Delete);
     Press(Qt::Key_Backspace);
     ASSERT_EQ(Lines().size(), 3);
+    EXPECT_TRUE(Report01::IsTypedTextUnsaved());
     Press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Written(), QStringList{"заметка"});
-    EXPECT_TRUE(Report01::IsTypedTextUnsaved());
+    EXPECT_FALSE(Report01::IsTypedTextUnsaved());
 }
 
 // The program turns a soft line break typed at the very end into the end of a line before its

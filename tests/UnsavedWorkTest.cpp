@@ -521,6 +521,38 @@ TEST_F(UndoTest, TheMarkFollowsTheSavedStepThroughUndoAndRedo) {
     }
 }
 
+// Journal text whose typing was all undone, back to where the journal was last saved (or
+// cleared), is nothing to lose: closing does not ask about it.
+TEST_F(UndoTest, ClosingDoesNotAskAboutJournalTypingThatWasUndone) {
+    auto* memo = Find<QPlainTextEdit>("Memo1");
+    QCoreApplication::processEvents();
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::End);
+    const auto asksOnClose = [&] {
+        Platform::Script::Reset();
+        QCloseEvent close;
+        QApplication::sendEvent(form_.get(), &close);
+        return !Platform::Script::Messages().empty();
+    };
+    const auto key = [&](Qt::Key k) { QTest::keyClick(memo, k, Qt::ControlModifier); };
+    TestSupport::Type(memo, U("вывод"));
+    EXPECT_TRUE(asksOnClose());
+    key(Qt::Key_Z);
+    EXPECT_FALSE(asksOnClose());
+    key(Qt::Key_Y);
+    EXPECT_TRUE(asksOnClose());
+
+    Platform::Script::QueueFileName(TempPath("journal.txt"));
+    Action("N34")->trigger();
+    EXPECT_FALSE(asksOnClose());
+    TestSupport::Type(memo, U(" 2"));
+    EXPECT_TRUE(asksOnClose());
+    key(Qt::Key_Z);
+    EXPECT_FALSE(asksOnClose());  // back to the saved text
+    key(Qt::Key_Z);
+    EXPECT_TRUE(asksOnClose());  // before the saved text
+}
+
 // A load starts a fresh history: nothing before it can be undone.
 TEST_F(UndoTest, ALoadStartsAFreshHistory) {
     Action("N9")->trigger();
