@@ -107,7 +107,7 @@ bool ReadCoordinate(Platform::TStringGrid* grid, int col, int point, const QStri
     if (!grid) return read;
     QString cell;
     if (!read) {
-        cell = QStringLiteral("ERR[") + QuotedText(text) + QStringLiteral("]");
+        cell = QStringLiteral("ERR[") + ShortenedText(text) + QStringLiteral("]");
     } else if (spelled.size() <= MaxQuotedTextLength) {
         cell = spelled;
     } else {

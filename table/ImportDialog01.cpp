@@ -61,7 +61,7 @@ const QString ColumnYKey = QStringLiteral("ImportDialog/ColumnY");
 // A line of the file as the preview shows it: tabs as arrows, other control characters as their
 // pictures, a long line by its beginning.
 QString ShownLine(const QString& line) {
-    QString shown = GridEditor01::QuotedText(line);
+    QString shown = GridEditor01::ShortenedText(line);
     for (QChar& c : shown) {
         if (c == QLatin1Char('\t')) {
             c = QChar(0x2192);

@@ -351,6 +351,37 @@ TEST_F(FileCommandsTest, FilesWithTheOtherDecimalSeparatorLoadAndImportWhole) {
     EXPECT_EQ(Cells(PointGrid(), 2), (QStringList{"1,5", "2,25", "3"}));
 }
 
+// A text quoted in a journal line shows the characters that would show as nothing by their
+// codes (a NUL, a C1 control byte, DEL); the grid's ERR[...] cell keeps the text as it is.
+TEST_F(FileCommandsTest, QuotedTextsInTheJournalShowInvisibleCharactersByTheirCodes) {
+    // The bytes of a literal, NUL bytes included.
+    const auto bytes = []<std::size_t N>(const char(&text)[N]) { return QByteArray(text, N - 1); };
+    Open(Write(QStringLiteral("odd.tf1"),
+               bytes("PROGRAMM=TABLIX02\r\nPROJECT=p\r\nX0=1\x00"
+                     "2\r\nY0=\x98\r\nZ\x7F=1\r\nX1=2\r\nY1=3\r\nX2=4\r\nY2=5\r\n")));
+    const QStringList loaded = Journal();
+    EXPECT_TRUE(
+        loaded.contains(QStringLiteral("СОБЫТИЕ: Текст [1\\x002] не является цифрой. "
+                                       "ДЕЙСТВИЕ: Для точки 0 присвоено значение X "
+                                       "равное НОЛЬ.")));
+    EXPECT_TRUE(
+        loaded.contains(QStringLiteral("СОБЫТИЕ: Текст [\\x98] не является цифрой. "
+                                       "ДЕЙСТВИЕ: Для точки 0 присвоено значение Y "
+                                       "равное НОЛЬ.")));
+    EXPECT_TRUE(
+        loaded.contains(QStringLiteral("СОБЫТИЕ: Для точки данных [1] ожидались ключи X1 "
+                                       "и Y1. Однако анализ обнаружил ключи Z\\x7F и X1. "
+                                       "ДЕЙСТВИЕ: Файловая строка № 4 игнорирована.")));
+    EXPECT_EQ(PointGrid()->Cell(1, 1), QStringLiteral("ERR[1") + QChar(0) + QStringLiteral("2]"));
+
+    Import(Write(QStringLiteral("odd.txt"), bytes("1\t6\x00"
+                                                  "7\r\n2\t3\r\n4\t5\r\n6\t7\r\n")),
+           ImportDialog01::TabItem);
+    EXPECT_TRUE(
+        Journal().contains(QStringLiteral("СОБЫТИЕ: Текст [6\\x007] не является цифрой. "
+                                          "ДЕЙСТВИЕ: Строка файла № 0 пропущена.")));
+}
+
 // The largest double is written with 15 digits as 1,79769313486232E308, which lies above it; so
 // are its nearest neighbours below. Saved, loaded, copied and pasted, such values come back as
 // the largest double, with its sign; a value written below it comes back as written.

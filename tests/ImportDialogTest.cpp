@@ -311,7 +311,7 @@ TEST_F(ImportDialogTest, EveryLayoutReadsItsLinesAndReportsTheSkippedOnes) {
          "&",
          "\t12\n\t7\n3\n4\n5\n6\n7\n8\n",
          {{3, 4}, {5, 6}, {7, 8}},
-         {Paragraphs, NotANumber("\t12", 0, 1), Skipped(1)},
+         {Paragraphs, NotANumber("\\t12", 0, 1), Skipped(1)},
          false},
     };
     for (const TCase& c : cases) {
