@@ -63,6 +63,43 @@ protected:
         return head < 0 ? QStringList() : lines.mid(head + 2, lines.size() - head - 3);
     }
 
+    // A way the window opens a file (a table file, or a text file for the import).
+    struct TWayOfOpening {
+        const char* Way;
+        bool Text;
+        std::function<void(const QString&)> Open;
+    };
+    // Every way: a table file by Open, from the recent files, dropped and on the command line; a
+    // text file by Import, dropped and on the command line. pressOk is set before the import
+    // dialog shows, to answer it.
+    std::vector<TWayOfOpening> WaysOfOpening(const std::function<void()>& pressOk) const {
+        return {
+            {"Open", false,
+             [this](const QString& path) {
+                 Platform::Script::QueueFileName(path);
+                 Action("N3")->trigger();
+             }},
+            {"a recent file", false,
+             [this](const QString& path) {
+                 RecentFiles::Add(path);
+                 Action("RecentFile1")->trigger();
+             }},
+            {"a drop", false, [this](const QString& path) { Drop(form_.get(), path); }},
+            {"the command line", false,
+             [this](const QString& path) { form_->OpenGivenFile(path); }},
+            {"Import", true,
+             [this, pressOk](const QString& path) {
+                 pressOk();
+                 Platform::Script::QueueFileName(path);
+                 Action("N35")->trigger();
+             }},
+            {"a dropped text file", true,
+             [this, pressOk](const QString& path) { pressOk(), Drop(form_.get(), path); }},
+            {"a text file on the command line", true,
+             [this, pressOk](const QString& path) { pressOk(), form_->OpenGivenFile(path); }},
+        };
+    }
+
     // The file dragged from the file manager and dropped on the widget; true when the widget
     // took the drag.
     static bool Drop(QWidget* on, const QString& path) {
@@ -220,42 +257,17 @@ TEST_F(OpeningFilesTest, AFileThatGivesNoTableSaysSoInABox) {
             import.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
         });
     };
-    const struct {
-        const char* Way;
-        QString Path;
-        std::function<void()> Open;
-    } ways[] = {
-        {"Open", table,
-         [&] {
-             Platform::Script::QueueFileName(table);
-             Action("N3")->trigger();
-         }},
-        {"a recent file", table,
-         [&] {
-             RecentFiles::Add(table);
-             Action("RecentFile1")->trigger();
-         }},
-        {"a drop", table, [&] { Drop(form_.get(), table); }},
-        {"the command line", table, [&] { form_->OpenGivenFile(table); }},
-        {"Import", text,
-         [&] {
-             pressOk();
-             Platform::Script::QueueFileName(text);
-             Action("N35")->trigger();
-         }},
-        {"a text file on the command line", text, [&] { pressOk(), form_->OpenGivenFile(text); }},
-    };
-    for (const auto& way : ways) {
+    for (const TWayOfOpening& way : WaysOfOpening(pressOk)) {
         SCOPED_TRACE(way.Way);
         Platform::Script::Reset();
-        way.Open();
+        way.Open(way.Text ? text : table);
         Platform::Script::SetFormHook(nullptr);
         ASSERT_EQ(Platform::Script::Messages().size(), 1u);
         EXPECT_EQ(Platform::Script::Messages()[0].Kind, Platform::TMsgKind::Warning);
-        EXPECT_EQ(Platform::Script::Messages()[0].Text,
-                  (way.Path == text ? U("ФАЙЛ НЕ ИМПОРТИРОВАН: short.txt")
-                                    : U("ФАЙЛ НЕ ЗАГРУЖЕН: short.tf1")) +
-                      U("\r\nТаблица осталась прежней. Причина записана в журнал."));
+        EXPECT_EQ(
+            Platform::Script::Messages()[0].Text,
+            (way.Text ? U("ФАЙЛ НЕ ИМПОРТИРОВАН: short.txt") : U("ФАЙЛ НЕ ЗАГРУЖЕН: short.tf1")) +
+                U("\r\nТаблица осталась прежней. Причина записана в журнал."));
         EXPECT_EQ(Xs(), (std::vector<double>{1, 2, 3, 4}));
         EXPECT_EQ(MainData::TabFunFileName, start);
     }
@@ -278,47 +290,22 @@ TEST_F(OpeningFilesTest, ANamedPipeIsRefusedAtOnceByEveryWayOfOpeningAFile) {
             dialog.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
         });
     };
-    const struct {
-        const char* Way;
-        QString Path;
-        std::function<void()> Open;
-    } ways[] = {
-        {"Open", table,
-         [&] {
-             Platform::Script::QueueFileName(table);
-             Action("N3")->trigger();
-         }},
-        {"a recent file", table,
-         [&] {
-             RecentFiles::Add(table);
-             Action("RecentFile1")->trigger();
-         }},
-        {"a drop", table, [&] { Drop(form_.get(), table); }},
-        {"the command line", table, [&] { form_->OpenGivenFile(table); }},
-        {"Import", text,
-         [&] {
-             pressOk();
-             Platform::Script::QueueFileName(text);
-             Action("N35")->trigger();
-         }},
-        {"a dropped text file", text, [&] { pressOk(), Drop(form_.get(), text); }},
-        {"a text file on the command line", text, [&] { pressOk(), form_->OpenGivenFile(text); }},
-    };
-    for (const auto& way : ways) {
+    for (const TWayOfOpening& way : WaysOfOpening(pressOk)) {
         SCOPED_TRACE(way.Way);
         Platform::Script::Reset();
         preview.clear();
-        const TestSupport::TPipeWriter writer(way.Path, "1\t2\r\n", std::chrono::seconds(3));
-        way.Open();
+        const QString path = way.Text ? text : table;
+        const TestSupport::TPipeWriter writer(path, "1\t2\r\n", std::chrono::seconds(3));
+        way.Open(path);
         Platform::Script::SetFormHook(nullptr);
         EXPECT_FALSE(writer.Wrote());
-        const QString reason = U("Не удалось прочитать файл \"") + way.Path +
+        const QString reason = U("Не удалось прочитать файл \"") + path +
                                U("\".\r\nЭто именованный канал, а не обычный файл: программа "
                                  "читает только обычные файлы.");
         ASSERT_FALSE(Platform::Script::Messages().empty());
         EXPECT_EQ(Platform::Script::Messages().back().Kind, Platform::TMsgKind::Error);
         EXPECT_EQ(Platform::Script::Messages().back().Text, reason);
-        if (way.Path == text) {
+        if (way.Text) {
             EXPECT_EQ(preview, QString(reason).replace("\r\n", "\n"));
         }
         EXPECT_EQ(Xs(), (std::vector<double>{1, 2, 3, 4}));

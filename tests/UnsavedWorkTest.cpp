@@ -451,6 +451,12 @@ TEST_F(UndoTest, TheMarkFollowsTheSavedStepThroughUndoAndRedo) {
         Action("N35")->trigger();
         Platform::Script::SetFormHook(nullptr);
     };
+    // "Создать (New)", the changed table saved as q9.tf1 from the question.
+    const auto newSavedInTheQuestion = [&] {
+        Platform::Script::QueueAnswer(TMsgResult::Save);
+        Platform::Script::QueueFileName(q9);
+        Action("N2")->trigger();
+    };
     const struct {
         const char* Name;
         std::function<void()> Steps;
@@ -466,33 +472,16 @@ TEST_F(UndoTest, TheMarkFollowsTheSavedStepThroughUndoAndRedo) {
          [&] { Load(WriteTable("f.tf1")), edit(), Action("N4")->trigger(), undo(); }, true},
         {"load, edit, undo, save, redo",
          [&] { Load(WriteTable("f.tf1")), edit(), undo(), Action("N4")->trigger(), redo(); }, true},
-        {"edit, new saved in the question, undo",
-         [&] {
-             edit();
-             Platform::Script::QueueAnswer(TMsgResult::Save);
-             Platform::Script::QueueFileName(q9);
-             Action("N2")->trigger();
-             undo();
-         },
+        {"edit, new saved in the question, undo", [&] { edit(), newSavedInTheQuestion(), undo(); },
          false},
         {"typing in an open cell, new saved in the question, undo",
          [&] {
              PointGrid()->TypeIntoCell(2, 1, "7", false);
-             Platform::Script::QueueAnswer(TMsgResult::Save);
-             Platform::Script::QueueFileName(q9);
-             Action("N2")->trigger();
-             undo();
+             newSavedInTheQuestion(), undo();
          },
          false},
         {"new, edit, new saved in the question, undo",
-         [&] {
-             Action("N2")->trigger(), edit();
-             Platform::Script::QueueAnswer(TMsgResult::Save);
-             Platform::Script::QueueFileName(q9);
-             Action("N2")->trigger();
-             undo();
-         },
-         false},
+         [&] { Action("N2")->trigger(), edit(), newSavedInTheQuestion(), undo(); }, false},
         {"load, new, undo", [&] { Load(WriteTable("f.tf1")), Action("N2")->trigger(), undo(); },
          false},
         {"load, new, save as over the loaded file, undo",
