@@ -234,9 +234,10 @@ public:
             case TPreparationStep::Ready:
                 break;
             case TPreparationStep::Unsorted:
-                Fail(StatusFailed, QStringLiteral("предупреждение: ") +
-                                       OneLine(preparation.BoxText) +
-                                       QStringLiteral(" (параметр --sort сортирует таблицу)"));
+                // The window asks whether to sort; its default answer is Нет.
+                Fail(StatusFailed, QStringLiteral("вопрос: ") + AproxRun01::SortQuestionText +
+                                       QStringLiteral(" Ответ: Нет (параметр --sort сортирует "
+                                                      "таблицу)"));
                 return;
             case TPreparationStep::Refused:
                 Fail(StatusFailed, QStringLiteral("ошибка: ") + OneLine(preparation.BoxText));

@@ -14,6 +14,7 @@
 #include "platform/Progress.h"
 #include "platform/StaticText.h"
 #include "platform/StringGrid.h"
+#include "platform/TextFiles.h"
 #include "plot/ShowGraph01.h"
 #include "table/GridEditor01.h"
 #include "table/ImportDialog01.h"
@@ -76,12 +77,15 @@ void TFormMain::FormCreate() {
                                    STxtLampBasis, CBoxFuncSScript, CBoxSpectrSScript);
     AprroxCentr01::BindAproxControls(CBoxAproxSelect, EdAproxMaxInd, STxtTermSeries, SG01AproxKoeff,
                                      STxtRelativError, LViewBasis);
+    // A table out of order can be sorted from the run's question, as its own command sorts it.
+    AprroxCentr01::BindTableSort([] { GridEditor01::SortTabFunByX(); });
     MainData::SelectedMethod = CBoxAproxSelect->currentIndex();
     ImportDialog01::BindImportDialog(&OpenDialog1);
 }
 
 void TFormMain::FormDestroy() {
     ShowGraph01::FreeGraphs();
+    AprroxCentr01::BindTableSort({});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -103,6 +107,8 @@ void TFormMain::closeEvent(QCloseEvent* event) {
 }
 
 void TFormMain::RunUserCommand(const std::function<void()>& handler) {
+    // The window never waits on a file: a named pipe or a device is refused, not read.
+    const Platform::TRegularFilesOnly regularFilesOnly;
     Platform::RunCommand(handler);
     if (CloseWhenRunEnds) {
         CloseWhenRunEnds = false;

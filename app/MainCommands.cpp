@@ -158,7 +158,7 @@ void TFormMain::CreateCommands() {
          .Text = QStringLiteral("Удалить точку"),
          .Icon = AppIcons::Icon(QStringLiteral("delete-point")),
          .Keys = {Ctrl(Qt::Key_D)},
-         .Handler = [this] { GridEditor01::EditTabFunPoint(u'D', u'C', SGEditor1->Row() - 1); }},
+         .Handler = [] { GridEditor01::DeleteSelectedPoints(); }},
         {.Name = "N15",
          .Text = QStringLiteral("Сортировать точки по Х"),
          .Icon = AppIcons::Icon(QStringLiteral("sort-points")),

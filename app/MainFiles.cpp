@@ -24,7 +24,8 @@ namespace {
 
 // Files that open in the import dialog; any other file is loaded as a table.
 const QStringList TextFileExtensions = {QStringLiteral("txt"), QStringLiteral("dat"),
-                                        QStringLiteral("csv")};
+                                        QStringLiteral("csv"), QStringLiteral("tsv"),
+                                        QStringLiteral("prn")};
 
 bool IsTextFile(const QString& path) {
     const QString suffix = QFileInfo(path).suffix();

@@ -18,11 +18,11 @@ QString NumberToText(double value);
 // reads back.
 bool TextToNumber(const QString& text, double& value);
 
-// Reads a number from a file (a table file or a text import), which may have been written under
-// the other decimal separator: a text that TextToNumber refuses but that is a number with "."
-// in place of "," (or "," in place of ".") is read with that separator. On success
-// regionalText, when given, receives the text spelled with the regional separator. Typing into
-// the grid stays with TextToNumber.
+// Reads a number from a file (a table file or a text import), the clipboard or a grid cell,
+// which may have been written under the other decimal separator: a text that TextToNumber
+// refuses but that is a number with "." in place of "," (or "," in place of ".") is read with
+// that separator. On success regionalText, when given, receives the text spelled with the
+// regional separator.
 bool FileTextToNumber(const QString& text, double& value, QString* regionalText = nullptr);
 
 // Exactly 7 decimals, at most 14 significant digits (0,5000000; -12,3456789).

@@ -14,9 +14,49 @@ QStringView TrimView(QStringView text) {
     return text.mid(first, last - first);
 }
 
-QString QuotedText(const QString& text) {
+QString ShortenedText(const QString& text) {
     if (text.size() <= MaxQuotedTextLength) return text;
     return text.left(MaxQuotedTextLength) + QStringLiteral("...");
+}
+
+QString QuotedText(const QString& text) {
+    const QString shortened = ShortenedText(text);
+    QString shown;
+    shown.reserve(shortened.size());
+    for (qsizetype i = 0; i < shortened.size(); ++i) {
+        const QChar c = shortened[i];
+        if (c.isHighSurrogate() && i + 1 < shortened.size() && shortened[i + 1].isLowSurrogate()) {
+            shown += c;
+            shown += shortened[++i];
+            continue;
+        }
+        // A character that shows as nothing (or breaks the line) is shown by its code.
+        switch (c.category()) {
+            case QChar::Other_Control:
+            case QChar::Other_Format:
+            case QChar::Other_Surrogate:
+            case QChar::Other_NotAssigned:
+            case QChar::Separator_Line:
+            case QChar::Separator_Paragraph:
+                if (c == QLatin1Char('\t')) {
+                    shown += QStringLiteral("\\t");
+                } else if (c == QLatin1Char('\r')) {
+                    shown += QStringLiteral("\\r");
+                } else if (c == QLatin1Char('\n')) {
+                    shown += QStringLiteral("\\n");
+                } else if (c.unicode() < 0x100) {
+                    shown += QStringLiteral("\\x") +
+                             QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0');
+                } else {
+                    shown += QStringLiteral("\\u") +
+                             QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0');
+                }
+                break;
+            default:
+                shown += c;
+        }
+    }
+    return shown;
 }
 
 }  // namespace Common

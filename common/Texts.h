@@ -15,6 +15,10 @@ QStringView TrimView(QStringView text);
 // megabytes would take the journal and the grid minutes to lay out.
 inline constexpr int MaxQuotedTextLength = 250;
 // The text itself, or its first MaxQuotedTextLength characters followed by "...".
+QString ShortenedText(const QString& text);
+// A text quoted in a journal line: shortened so, and with every character that would show as
+// nothing or break the line (control and format characters, line and paragraph separators)
+// written as its code: \t, \r and \n, others \x00 or \x98 below U+0100 and \u200B above.
 QString QuotedText(const QString& text);
 
 }  // namespace Common

@@ -12,6 +12,7 @@ namespace AproxRun01 {
 
 const QString SortText = QStringLiteral(
     " Для выполнения аппроксимации необходимо\r\n отсортировать исходную табличную функцию");
+const QString SortQuestionText = QStringLiteral("Отсортировать таблицу по X и аппроксимировать?");
 
 namespace {
 

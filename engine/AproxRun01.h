@@ -29,8 +29,10 @@ inline constexpr std::uint16_t CurveSamples = 200;
 // with none at all the run counts as failed.
 inline constexpr int TrustedDigits = 6;
 
-// The warning box of a table out of ascending X order.
+// The warning box of a table out of ascending X order, and the question the window asks instead
+// when it can sort the table itself (Да sorts, then runs).
 extern const QString SortText;
+extern const QString SortQuestionText;
 
 // How a run is made beyond its method and index; nothing to choose yet.
 struct TRunOptions {};

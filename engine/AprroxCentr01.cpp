@@ -9,6 +9,7 @@
 #include <array>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/NumberText.h"
@@ -39,6 +40,8 @@ QPointer<QLabel> TermFormText;
 QPointer<Platform::TStringGrid> CoeffGrid;
 QPointer<QLabel> RelativeErrorText;
 QPointer<QTreeWidget> BasisList;
+// The table's sort, when the window has handed it over.
+std::function<void()> SortTable;
 
 // The term form of the row chosen for the run under way.
 QString CurrentTermForm;
@@ -302,10 +305,19 @@ bool TextToIndex(const QString& text, std::int32_t& index) {
     return true;
 }
 
+void BindTableSort(std::function<void()> sortTable) {
+    SortTable = std::move(sortTable);
+}
+
 void RunAproximation() {
     if (MainData::NeedSortFlag != 0) {
-        Platform::ShowWarning(AproxRun01::SortText);
-        return;
+        if (!SortTable) {
+            Platform::ShowWarning(AproxRun01::SortText);
+            return;
+        }
+        if (!Platform::AskWarningYesNo(AproxRun01::SortQuestionText)) return;
+        SortTable();
+        if (MainData::NeedSortFlag != 0) return;
     }
     std::int32_t index = 0;
     if (!IndexBox || !TextToIndex(IndexBox->text(), index) || index <= 0) return;

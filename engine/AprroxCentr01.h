@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -32,8 +33,14 @@ QLabel* RelativErrorText();
 // undefined).
 void ShowRelativeError();
 
-// The command "Аппроксимировать": refuses an unsorted table, reads the index and the method
-// row, and hands over to the least-squares or the Fourier preparation.
+// The table's own sort ("Сортировать точки по Х"), handed over by the main window once the
+// table editor is bound; an empty function takes it back.
+void BindTableSort(std::function<void()> sortTable);
+
+// The command "Аппроксимировать": a table flagged as unsorted is refused, or, with the table's
+// sort bound, the user is asked whether to sort it first ("Да" sorts it as its command does,
+// then the run goes on; "Нет" ends the command as the refusal does). Then it reads the index
+// and the method row, and hands over to the least-squares or the Fourier preparation.
 void RunAproximation();
 
 // Lowers the index to what the method and the points allow (writing the lowered index back and

@@ -21,7 +21,9 @@ QPointer<QUndoStack> Stack;  // owned by the view
 
 int ProgramWriting = 0;  // nesting of TProgramWriting
 bool Replaying = false;  // the user's history is being undone or redone
-bool Unsaved = false;
+// The user's typing is unsaved when the history stands away from its clean step (where the
+// journal was last saved or cleared), or when a history that held unsaved typing was dropped.
+bool UnsavedDropped = false;
 
 // The view's text as the document counts its positions (a block separator is one character,
 // U+2029): what an edit removed is read here after the edit. The program's own writes keep it
@@ -122,13 +124,20 @@ const TTypedEdit* EditAt(int index) {
     return static_cast<const TTypedEdit*>(Stack->command(index));
 }
 
+// The history no longer fits the text and goes; typing it held unsaved stays unsaved.
+void DropHistory() {
+    if (!Stack) return;
+    if (!Stack->isClean()) UnsavedDropped = true;
+    Stack->clear();
+}
+
 void Undo() {
     if (!Stack || !Stack->canUndo()) return;
     ++EditSerial;
     // The history no longer fits the text (the program changed typed text it wrote after): it
     // is dropped rather than applied to the wrong characters.
     if (!EditAt(Stack->index() - 1)->Applicable(true)) {
-        Stack->clear();
+        DropHistory();
         return;
     }
     Stack->undo();
@@ -138,7 +147,7 @@ void Redo() {
     if (!Stack || !Stack->canRedo()) return;
     ++EditSerial;
     if (!EditAt(Stack->index())->Applicable(false)) {
-        Stack->clear();
+        DropHistory();
         return;
     }
     Stack->redo();
@@ -150,14 +159,16 @@ void ContentsChange(int position, int removed, int added) {
                           position + removed <= Shadow.size() &&
                           Shadow.size() - removed + added == DocumentLength();
     const bool byUser = ProgramWriting == 0 && !Replaying;
-    if ((byUser || Replaying) && (removed > 0 || added > 0)) Unsaved = true;
     if (!followed) {
         // The document reported a change that does not add up (as when it is emptied or
         // replaced whole): the text is read anew, and the user's history, which may no longer
-        // fit it, is dropped.
+        // fit it, is dropped; what the user changed so is unsaved.
         Shadow = DocumentText(0, DocumentLength());
         ++EditSerial;
-        if (byUser && Stack) Stack->clear();
+        if (byUser) {
+            DropHistory();
+            if (removed > 0 || added > 0) UnsavedDropped = true;
+        }
         return;
     }
     QString addedText = !ProgramText.isEmpty() && ProgramText.size() == added
@@ -170,7 +181,11 @@ void ContentsChange(int position, int removed, int added) {
     }
     QString removedText = Shadow.mid(position, removed);
     Shadow.replace(position, removed, addedText);
-    if (removedText == addedText || !Stack) return;  // a change of format only
+    if (removedText == addedText) return;  // a change of format only
+    if (!Stack) {
+        UnsavedDropped = true;
+        return;
+    }
     Stack->push(new TTypedEdit(position, std::move(removedText), std::move(addedText)));
 }
 
@@ -241,7 +256,7 @@ void Bind(QPlainTextEdit* journalView) {
     if (journalView == View) return;
     View = journalView;
     Shadow.clear();
-    Unsaved = false;
+    UnsavedDropped = false;
     if (!View) {
         Stack = nullptr;
         return;
@@ -271,17 +286,19 @@ void NoteProgramText(const QString& text) {
 }
 
 void Forget() {
-    Unsaved = false;
+    UnsavedDropped = false;
     ++EditSerial;
     if (Stack) Stack->clear();
 }
 
 void NoteSaved() {
-    Unsaved = false;
+    UnsavedDropped = false;
+    ++EditSerial;
+    if (Stack) Stack->setClean();
 }
 
 bool IsUnsaved() {
-    return Unsaved;
+    return UnsavedDropped || (Stack && !Stack->isClean());
 }
 
 QUndoStack* History() {

@@ -30,7 +30,7 @@ void NoteProgramText(const QString& text);
 void Forget();
 // The journal was saved with what the user typed.
 void NoteSaved();
-// The user changed the journal after it was last saved or cleared.
+// The user changed the journal after it was last saved or cleared, and did not undo the change.
 bool IsUnsaved();
 
 // The user's history of edits: Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z) in the journal view, and the

@@ -1,5 +1,6 @@
 #include "journal/Report01.h"
 
+#include <QDate>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -31,6 +32,15 @@ const QString BlockOpener = QStringLiteral(" ");
 // a box is about to open), instead of laying itself out again for every line.
 QStringList PendingLines;
 bool FlushRequested = false;
+
+// The file this journal was last saved to; empty until it is saved.
+QString JournalFileName;
+
+// The name proposed for a journal not saved yet: it says what the file is and when it was kept.
+QString NewJournalName() {
+    return QStringLiteral("Журнал ") + QDate::currentDate().toString(Qt::ISODate) +
+           QStringLiteral(".txt");
+}
 
 using Typing::TProgramWriting;
 
@@ -105,8 +115,9 @@ void OpenJournal() {
         JournalView->clear();
     }
     // What the user typed is gone by the user's own command: nothing of it is left to lose, or
-    // to undo.
+    // to undo. The journal starts anew, under a name of its own.
     Typing::Forget();
+    JournalFileName.clear();
     AddRuleLine(RuleText, 100);
     AppendLine(OpenLineStart + Common::CurrentDateText() + OpenLineEnd);
     AddRuleLine(RuleText, 100);
@@ -154,6 +165,10 @@ void AddErrorLine(const QString& text) {
     AppendLine(text);
     ShowPendingLines();
     Platform::ShowError(text);
+}
+
+void ShowInMessagePanel(const QString& text) {
+    ShowInPanel(text);
 }
 
 void DebugTrace(const QString& text) {
@@ -204,13 +219,17 @@ QStringList JournalLines() {
 }
 
 void SaveJournalAsText(Platform::TFileDialog& dialog) {
-    dialog.Title = QStringLiteral("СОХРАНИТЬ КАК ...");
+    // The shared dialog was last left with the name of a table or a picture, perhaps: the
+    // journal's own name is proposed instead.
+    dialog.Title = QStringLiteral("Сохранить журнал как ...");
     dialog.Filter = QStringLiteral("Report text files (*.txt)|*.txt");
     dialog.Kind = Platform::TFileKind::Journal;
+    dialog.FileName = JournalFileName.isEmpty() ? NewJournalName() : JournalFileName;
     if (!Platform::ExecuteFileDialog(dialog)) return;
     const QString name = Platform::SaveNameWithExtension(dialog.FileName, QStringLiteral(".txt"));
     if (!Platform::MayOverwrite(name)) return;
     Platform::WriteTextLines(name, JournalLines());
+    JournalFileName = name;
     Typing::NoteSaved();
 }
 

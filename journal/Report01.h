@@ -39,6 +39,8 @@ void AddEventLine(const QString& text);    // a line, repeated in the panel
 void AddNoticeLine(const QString& text);   // a line, repeated in the panel
 // A line, then the same text in a modal error box.
 void AddErrorLine(const QString& text);
+// The message panel shows the text; the journal gets no line (a hint about typing).
+void ShowInMessagePanel(const QString& text);
 // Internal diagnostics: discarded.
 void DebugTrace(const QString& text);
 
@@ -46,7 +48,9 @@ void DebugTrace(const QString& text);
 // as AddOperationEnd, an error line as AddErrorLine (with its box), and so on.
 void AddJournalLines(const Common::TJournalLines& lines);
 
-// Asks for a file name (with the overwrite question) and writes the journal to it.
+// Asks for a file name (with the overwrite question) and writes the journal to it. The dialog
+// proposes the name the journal was last saved under, or for a journal not saved yet (or
+// cleared since) "Журнал <date>.txt".
 void SaveJournalAsText(Platform::TFileDialog& dialog);
 
 // Whether the user typed into the journal (the lines the program writes aside) after it was last

@@ -86,16 +86,18 @@ QStringList NameFilters(const QString& filter) {
     return result;
 }
 
-// Whether a file of this name is listed under the filter's patterns.
-bool FilterShows(const QString& filter, const QString& name) {
+// Whether a file of this name is listed under the patterns of the filter the dialog opens with
+// (filterIndex, 1 for the first; the first when there is no such filter).
+bool FilterShows(const QString& filter, int filterIndex, const QString& name) {
     const QStringList parts = filter.split(QLatin1Char('|'));
-    for (qsizetype i = 1; i < parts.size(); i += 2) {
-        for (const QString& pattern : parts[i].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            const QRegularExpression match(
-                QRegularExpression::wildcardToRegularExpression(pattern.trimmed()),
-                QRegularExpression::CaseInsensitiveOption);
-            if (match.match(name).hasMatch()) return true;
-        }
+    qsizetype at = 2 * static_cast<qsizetype>(filterIndex) - 1;
+    if (filterIndex < 1 || at >= parts.size()) at = 1;
+    if (at >= parts.size()) return false;
+    for (const QString& pattern : parts[at].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QRegularExpression match(
+            QRegularExpression::wildcardToRegularExpression(pattern.trimmed()),
+            QRegularExpression::CaseInsensitiveOption);
+        if (match.match(name).hasMatch()) return true;
     }
     return false;
 }
@@ -106,7 +108,7 @@ QString ProposedName(const TFileDialog& dialog) {
     const QString name = ExtractFileName(dialog.FileName);
     // An open dialog proposing a file its filter hides (the table's name in the import) would
     // only open what the user did not ask for.
-    if (!dialog.SaveMode && !FilterShows(dialog.Filter, name)) return QString();
+    if (!dialog.SaveMode && !FilterShows(dialog.Filter, dialog.FilterIndex, name)) return QString();
     return name;
 }
 

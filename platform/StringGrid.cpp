@@ -268,12 +268,18 @@ QString TStringGrid::Cell(int col, int row) const {
 }
 
 void TStringGrid::SetCell(int col, int row, const QString& text) {
+    // A cell rewritten while its editor is open shows the new text in the editor too; a text of
+    // the same length (a character shown in another form) keeps the cursor where it was. The
+    // view may hand the text to the editor as soon as the cell changes: the cursor is read first.
+    const bool edited = editor_ && col == editorCol_ && row == editorRow_;
+    const bool sameLength = edited && editor_->text().size() == text.size();
+    const int cursor = edited ? editor_->cursorPosition() : 0;
     if (!model_->SetCell(col, row, text)) return;
     if (fitColWidths_ && updating_ == 0) FitColToCell(col, row);
     if (col < fixedCols_ && row < fixedRows_) UpdateCorner();
-    // A cell rewritten while its editor is open shows the new text in the editor too.
-    if (editor_ && col == editorCol_ && row == editorRow_ && editor_->text() != text) {
-        editor_->setText(text);
+    if (edited && editor_) {
+        if (editor_->text() != text) editor_->setText(text);
+        if (sameLength) editor_->setCursorPosition(cursor);
     }
 }
 
@@ -472,6 +478,11 @@ void TStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& 
 // shows the text the notification left in the cell, and it closes as usual later.
 void TStringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
     if (notifying_ > 0 && editor == editor_) return;
+    // Escape closes without handing the text over; the cell already holds what was typed, so
+    // the edit ends with its notification as after Enter.
+    if (hint == QAbstractItemDelegate::RevertModelCache && editor == editor_) {
+        EditorClosing(editorCol_, editorRow_, editor_->text());
+    }
     const bool next = hint == QAbstractItemDelegate::EditNextItem;
     const bool leaves =
         (next || hint == QAbstractItemDelegate::EditPreviousItem) && TabLeaves(next);
@@ -542,8 +553,14 @@ void TStringGrid::EditorClosing(int col, int row, const QString& text) {
     if (notifying_ > 0) return;
     model_->SetCell(col, row, text);
     ++notifying_;
+    editEnding_ = true;
     Q_EMIT SetEditText(col, row, text);
+    editEnding_ = false;
     --notifying_;
+}
+
+void TStringGrid::SelectEditorText() {
+    if (editor_) editor_->selectAll();
 }
 
 void TStringGrid::UpdateCorner() {

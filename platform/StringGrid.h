@@ -69,6 +69,11 @@ public:
 
     // Closes an open cell editor as Enter does: its text is the cell's, with its notification.
     void CommitEditor();
+    // Whether the notification under way is the one of an editor closing (Enter, Tab, Escape, a
+    // click elsewhere): the edit of the cell ends with it.
+    bool IsEditEnding() const { return editEnding_; }
+    // The text of the open cell editor stands selected, so that what is typed next replaces it.
+    void SelectEditorText();
     // How many cell editors were opened so far: the notifications of one edit of a cell carry
     // the same count.
     int EditorCount() const { return editorCount_; }
@@ -81,7 +86,8 @@ public:
     void TypeIntoCell(int col, int row, const QString& text, bool close);
 
 Q_SIGNALS:
-    // The whole text of the cell, after every change in its editor and when the editor closes.
+    // The whole text of the cell, after every change in its editor and when the editor closes
+    // (also by Escape: what was typed is already in the cell).
     void SetEditText(int col, int row, const QString& text);
     // The current cell was chosen by a click or by the keyboard.
     void Click();
@@ -119,6 +125,7 @@ private:
     int fixedRows_ = 1;
     bool editable_ = false;
     int notifying_ = 0;
+    bool editEnding_ = false;
     QPointer<QLineEdit> editor_;
     int editorCol_ = -1;
     int editorRow_ = -1;

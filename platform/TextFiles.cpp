@@ -22,6 +22,9 @@ const char* const CodePage = "windows-1251";
 // Files are read in pieces of this size: a huge file never stands in memory twice.
 constexpr qsizetype ReadChunkSize = 1 << 20;
 
+// TRegularFilesOnly objects alive on this thread.
+thread_local int RegularFilesOnly = 0;
+
 QString Quoted(const QString& path) {
     return QStringLiteral("\"") + path + QStringLiteral("\"");
 }
@@ -34,6 +37,21 @@ QString TooLargeText() {
 [[noreturn]] void RaiseReadFault(const QString& path, const QString& reason) {
     RaiseFault(QStringLiteral("Не удалось прочитать файл ") + Quoted(path) +
                QStringLiteral(".\r\n") + reason);
+}
+
+// Why a file of this kind (not a regular one) is not read.
+QString NotARegularFileText(mode_t mode) {
+    QString kind;
+    if (S_ISFIFO(mode)) {
+        kind = QStringLiteral("Это именованный канал");
+    } else if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        kind = QStringLiteral("Это устройство");
+    } else if (S_ISSOCK(mode)) {
+        kind = QStringLiteral("Это сокет");
+    } else {
+        kind = QStringLiteral("Это особый файл");
+    }
+    return kind + QStringLiteral(", а не обычный файл: программа читает только обычные файлы.");
 }
 
 [[noreturn]] void RaiseWriteFault(const QString& path, const QString& reason, bool existed) {
@@ -238,12 +256,32 @@ void ForEachLine(QStringView text, const std::function<bool(QStringView)>& visit
     if (start < length) visit(text.mid(start));
 }
 
+TRegularFilesOnly::TRegularFilesOnly() {
+    ++RegularFilesOnly;
+}
+
+TRegularFilesOnly::~TRegularFilesOnly() {
+    --RegularFilesOnly;
+}
+
 TTextLines ReadTextLines(const QString& path, qsizetype maxLineLength, qsizetype maxLines) {
-    TDescriptor file(::open(SystemPath(path).constData(), O_RDONLY | O_CLOEXEC));
-    if (file.Get() < 0) RaiseReadFault(path, FileErrorReason(errno, path));
+    const QByteArray name = SystemPath(path);
+    const bool regularOnly = RegularFilesOnly > 0;
     struct stat status {};
+    // A device is not even opened (opening some has effects of its own); a pipe put in the
+    // file's place meanwhile is opened without waiting for a writer and found out below.
+    if (regularOnly && ::stat(name.constData(), &status) == 0 && !S_ISREG(status.st_mode) &&
+        !S_ISDIR(status.st_mode)) {
+        RaiseReadFault(path, NotARegularFileText(status.st_mode));
+    }
+    TDescriptor file(
+        ::open(name.constData(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0)));
+    if (file.Get() < 0) RaiseReadFault(path, FileErrorReason(errno, path));
     if (::fstat(file.Get(), &status) != 0) RaiseReadFault(path, FileErrorReason(errno, path));
     if (S_ISDIR(status.st_mode)) RaiseReadFault(path, FileErrorReason(EISDIR, path));
+    if (regularOnly && !S_ISREG(status.st_mode)) {
+        RaiseReadFault(path, NotARegularFileText(status.st_mode));
+    }
     if (status.st_size > MaxTextFileSize) RaiseReadFault(path, TooLargeText());
 
     QStringDecoder decoder(CodePage);

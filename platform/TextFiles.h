@@ -32,6 +32,18 @@ struct TTextLines {
     std::map<qsizetype, qsizetype> WholeLengths;
 };
 
+// While an object of this kind lives, the reading of text files on this thread refuses
+// anything that is not a regular file (a named pipe, a device, a socket), found out without
+// waiting on it: the window must never block on a file, and a pipe opened for reading waits for
+// its writer. Without one (the command line's reading) a pipe is read as any file is.
+class TRegularFilesOnly {
+public:
+    TRegularFilesOnly();
+    TRegularFilesOnly(const TRegularFilesOnly&) = delete;
+    TRegularFilesOnly& operator=(const TRegularFilesOnly&) = delete;
+    ~TRegularFilesOnly();
+};
+
 // Reads a Windows-1251 file as lines. A file that cannot be read raises EPlatformFault, whose
 // message names the path and the system's reason.
 QStringList ReadTextLines(const QString& path);

@@ -53,6 +53,25 @@ namespace {
 // imported or saved; set only through SetTableChanged.
 bool TableChanged = false;
 
+// The coordinate a cell editor started from: a refused text gives it back. Forgotten when the
+// grid is rewritten, since the points may have moved.
+struct TEditStart {
+    int EditorCount = -1;
+    int Index = -1;
+    int Col = -1;
+    double Value = 0.0;
+};
+TEditStart EditStart;
+
+// The value of the coordinate before the edit of this editor changed it; `now` when the edit
+// has not changed it yet.
+double EditStartValue(int editorCount, int index, int col, double now) {
+    if (EditStart.EditorCount != editorCount || EditStart.Index != index || EditStart.Col != col) {
+        EditStart = {editorCount, index, col, now};
+    }
+    return EditStart.Value;
+}
+
 }  // namespace
 
 using Controls::Grid;
@@ -81,6 +100,38 @@ void StoreCoordinate(int index, int col, double value) {
     } else {
         point.Y = value;
     }
+}
+
+std::vector<Common::TPointXY> RemovePoints(const std::vector<int>& indices) {
+    std::vector<Common::TPointXY>& table = MainData::TabFun;
+    std::vector<Common::TPointXY> removed;
+    removed.reserve(indices.size());
+    std::size_t kept = 0;
+    auto next = indices.begin();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (next != indices.end() && static_cast<std::size_t>(*next) == i) {
+            removed.push_back(table[i]);
+            ++next;
+        } else {
+            table[kept++] = table[i];
+        }
+    }
+    table.resize(kept);
+    return removed;
+}
+
+void InsertPoints(const std::vector<int>& indices, const std::vector<Common::TPointXY>& points) {
+    std::vector<Common::TPointXY>& table = MainData::TabFun;
+    std::vector<Common::TPointXY> merged;
+    merged.reserve(table.size() + points.size());
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < indices.size(); ++k) {
+        while (merged.size() < static_cast<std::size_t>(indices[k]))
+            merged.push_back(table[from++]);
+        merged.push_back(points[k]);
+    }
+    merged.insert(merged.end(), table.begin() + static_cast<std::ptrdiff_t>(from), table.end());
+    table = std::move(merged);
 }
 
 }  // namespace Points
@@ -155,6 +206,9 @@ void NewTabFun(const QString& description) {
     MainData::TabFun = {{1.0, 0.0}, {2.0, 0.0}, {3.0, 0.0}};
     if (Grid) Grid->SetRowCount(4);
     TabFunToGrid();
+    // The new points are in order, whatever the table before them was. (At start-up the
+    // indicator stays as the page shows it.)
+    if (MainData::NeedSortFlag != 0) SetSortIndicator(QLatin1Char('D'));
     SetTableChanged(false);
     State::FileTakenInPart = false;
 }
@@ -201,6 +255,7 @@ void CheckSortTabFun() {
 }
 
 void TabFunToGrid() {
+    EditStart = {};
     if (!Grid) return;
     const int count = PointCount();
     Grid->SetRowCount(count + 1);
@@ -242,6 +297,37 @@ void EditTabFunPoint(QChar operation, QChar place, int index) {
         }
     }
     TabFunToGrid();
+    // A point added at the beginning or the end becomes the current one, ready to be typed in.
+    const QChar at = Upper(place);
+    if (Grid && upper == QLatin1Char('I') && PointCount() != before &&
+        (at == QLatin1Char('U') || at == QLatin1Char('D'))) {
+        Grid->SetCurrentCell(Grid->Col(), at == QLatin1Char('U') ? 1 : PointCount());
+    }
+}
+
+void DeleteSelectedPoints() {
+    if (!Grid) return;
+    std::vector<int> indices;
+    for (const int row : Grid->SelectedRows()) {
+        if (IsPointIndex(row - 1)) indices.push_back(row - 1);
+    }
+    if (indices.size() < 2) {
+        EditTabFunPoint(QLatin1Char('D'), QLatin1Char('C'), Grid->Row() - 1);
+        return;
+    }
+    const int count = static_cast<int>(indices.size());
+    if (PointCount() - count < 3) {
+        Report01::AddNoticeLine(QStringLiteral(
+            "ОТМЕНА УДАЛЕНИЯ ТОЧЕК. После удаления в таблице осталось бы меньше трех точек"));
+        return;
+    }
+    const int flagBefore = MainData::NeedSortFlag;
+    std::vector<Common::TPointXY> removed = Points::RemovePoints(indices);
+    TabFunToGrid();
+    Report01::AddNoticeLine(QStringLiteral("Удалены выделенные точки в количестве = ") +
+                            QString::number(count));
+    Grid->SetCurrentCell(Grid->Col(), std::min(indices.front() + 1, PointCount()));
+    History::RecordDeletePoints(std::move(indices), std::move(removed), flagBefore);
 }
 
 void InsertPointXY(QChar place, int index) {
@@ -321,28 +407,48 @@ void VerifyCellText(QObject* sender, int col, int row, const QString& text) {
     if (!IsPointIndex(index)) return;
 
     const int flagBefore = MainData::NeedSortFlag;
-    double value = 0.0;
+    const double before = Coordinate(index, col);
+    const double editStart = EditStartValue(grid->EditorCount(), index, col, before);
+    double value = before;
     // An empty text or "-" is the start of a number being typed: 0 for now.
     const bool partial = text.isEmpty() || text == QLatin1String("-");
-    if (!partial && text == Common::NumberToText(Coordinate(index, col))) {
+    QString regional;
+    if (partial) {
+        value = 0.0;
+        if (grid->IsEditEnding()) {
+            // The edit ends without a number: the cell shows the 0 the point holds, and says so.
+            grid->SetCell(col, row, QStringLiteral("0"));
+            Report01::ShowInMessagePanel(QStringLiteral("Пустое значение ") +
+                                         (col == 1 ? QStringLiteral("X") : QStringLiteral("Y")) +
+                                         QStringLiteral(" точки ") + QString::number(index) +
+                                         QStringLiteral(" принято равным 0"));
+        }
+    } else if (text == Common::NumberToText(before)) {
         // The text the cell shows for the stored value, not changed: read back from its 15
         // digits it could differ from the value in the last places, so the value stays.
-    } else if (partial || Common::TextToNumber(text, value)) {
-        // A text that gives the point the value it has changes nothing that could be lost.
-        const double before = Coordinate(index, col);
-        if (std::bit_cast<std::uint64_t>(value) != std::bit_cast<std::uint64_t>(before)) {
-            StoreCoordinate(index, col, value);
-            CheckSortTabFun();
-            History::RecordCellEdit(index, col, before, flagBefore, grid->EditorCount());
-            return;
-        }
+    } else if (Common::FileTextToNumber(text, value, &regional)) {
+        // A "." typed where the regional separator is "," (or the reverse) is that separator,
+        // as in the files, the import and the paste.
+        if (regional != text) grid->SetCell(col, row, regional);
     } else {
         Platform::ShowWarning(QStringLiteral(" СОБЫТИЕ: Текст: ") + text +
                               QStringLiteral("\r\n Невозможно преобразовать в цифру.\r\n "
                                              "ДЕЙСТВИЕ: Вернем старое значение."));
         // The box may have let other commands run: the point may be gone.
-        if (IsPointIndex(index))
-            grid->SetCell(col, row, Common::NumberToText(Coordinate(index, col)));
+        if (!IsPointIndex(index)) return;
+        // The part typed before the refused key is no number the user meant: the cell gets
+        // back the value it had before the edit, ready to be typed over.
+        value = editStart;
+        grid->SetCell(col, row, Common::NumberToText(value));
+        grid->SelectEditorText();
+    }
+    // A text that gives the point the value it has changes nothing that could be lost.
+    const double stored = Coordinate(index, col);
+    if (std::bit_cast<std::uint64_t>(value) != std::bit_cast<std::uint64_t>(stored)) {
+        StoreCoordinate(index, col, value);
+        CheckSortTabFun();
+        History::RecordCellEdit(index, col, stored, flagBefore, grid->EditorCount());
+        return;
     }
     CheckSortTabFun();
 }

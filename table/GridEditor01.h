@@ -38,7 +38,7 @@ using TableText01::MaxDescriptionLength;
 void BindGridEditor(QWidget* mainWindow, QLineEdit* projectDesc, Platform::TStringGrid* grid,
                     Platform::TStaticText* needSortIndicator);
 
-// A new table of three points (1, 0), (2, 0), (3, 0) without a file.
+// A new table of three points (1, 0), (2, 0), (3, 0) without a file; it is in order.
 void NewTabFun(const QString& description);
 
 // Whether the table (its points or its description) changed after it was last created, loaded,
@@ -57,8 +57,7 @@ void SetTableChanged(bool changed);
 bool MayReplaceTable(Platform::TFileDialog& saveDialog);
 // The lines of that question naming the changed table ("Табличная функция: probe.tf1").
 QString ChangedTableText();
-// The question's "Сохранить": writes the table over its own file as "Сохранить (Save)" does,
-// and asks for a name as "Сохранить как ..." does when the table has none. True when the table
+// The question's "Сохранить": saves the table as "Сохранить (Save)" does. True when the table
 // is saved.
 bool SaveChangedTable(Platform::TFileDialog& saveDialog);
 
@@ -76,8 +75,13 @@ void CheckSortTabFun();
 void TabFunToGrid();
 
 // 'I' inserts (place 'U' beginning, 'D' end, 'C' copy of point index), 'D' deletes point
-// index; the grid is rewritten afterwards.
+// index; the grid is rewritten afterwards. A point added at the beginning or the end becomes the
+// grid's current one.
 void EditTabFunPoint(QChar operation, QChar place, int index);
+// "Удалить точку": with several rows of the grid selected, their points are deleted as one step;
+// otherwise the current point, as EditTabFunPoint with 'D' deletes it. A selection that would
+// leave fewer than three points deletes nothing, and a notice says so.
+void DeleteSelectedPoints();
 void InsertPointXY(QChar place, int index);
 void DeletePointXY(int index);
 
@@ -85,7 +89,9 @@ void DeletePointXY(int index);
 void SortTabFunByX();
 
 // The grid's notification of the whole text of a cell (column 1 X, column 2 Y, row = point
-// index + 1): stores the value, or shows a warning and puts the old value back.
+// index + 1): stores the value, or shows a warning and puts back the value the cell had before
+// its edit. Either decimal separator is taken, and the cell shows the regional one. An empty
+// text (or "-") is 0; when the edit ends so, the cell shows 0 and the status bar says why.
 void VerifyCellText(QObject* sender, int col, int row, const QString& text);
 
 // Stores the number in a file's text as X (or Y) of point index and returns true; a text that
@@ -98,9 +104,11 @@ bool TextToPointY(int index, const QString& text, QString* regionalText = nullpt
 // Every point becomes (0, 0); the length stays.
 void ZeroTabFun();
 
-// Texts from files are quoted in journal lines and grid cells up to a length (Common::QuotedText).
+// Texts from files are quoted in journal lines (Common::QuotedText) and shown in grid cells
+// (Common::ShortenedText) up to a length.
 using Common::MaxQuotedTextLength;
 using Common::QuotedText;
+using Common::ShortenedText;
 
 // ---------------------------------------------------------------------------------------------
 // The history of the table (GridEditorHistory.cpp): every change of the points, of the
@@ -152,7 +160,8 @@ void PasteTabFunPoints(int index);
 // The path chosen in the open dialog for a load; empty after the dialog was cancelled.
 extern QString OpenFileName;
 
-// "Загрузить (Open)": asks for a .tf1 file, loads it, and clears the plots.
+// "Загрузить (Open)": asks for a .tf1 file, loads it, and clears the plots; a file that gives no
+// table is reported in a box too.
 void OpenTabFunFile(Platform::TFileDialog& openDialog, Platform::TStringGrid* grid);
 // Loads the .tf1 file named (from the command line, a drop on the window, the recent files) into
 // the bound grid as "Загрузить (Open)" does once its file was chosen.
@@ -160,8 +169,12 @@ void LoadTabFunFile(const QString& path);
 // Shows the open dialog; OpenFileName becomes the chosen path, or empty.
 void SelectTF1File(Platform::TFileDialog& openDialog);
 // Reads the file named by OpenFileName into TabFun, the grid and the project description, with
-// its report in the journal. A file that cannot be read raises EPlatformFault.
-void LoadTabFunTF1(Platform::TStringGrid* grid);
+// its report in the journal. False when the file gave no table (the table stays as it was). A
+// file that cannot be read raises EPlatformFault.
+bool LoadTabFunTF1(Platform::TStringGrid* grid);
+// A load (or an import) from the window that gave no table says so in a box as well: the
+// journal alone is easily missed.
+void ReportFileNotTaken(const QString& path, bool imported);
 // True when the lines of the file being read start with an acceptable header.
 bool VerifyHeaderTF1();
 // True when the lines lineIndex and lineIndex + 1 carry an X and a Y key; otherwise the journal
@@ -169,8 +182,9 @@ bool VerifyHeaderTF1();
 bool VerifyXYFormatTF1(int lineIndex, int pointNumber, int keyErrors);
 
 // "Сохранить (Save)": writes the table over its own file, only while that file exists. A table
-// taken from its file only in part (a load with errors, a description cut) is saved as with
-// "Сохранить как ...", with its file's name proposed.
+// without a file (new or imported) is saved as with "Сохранить как ...", and so is a table taken
+// from its file only in part (a load with errors, a description cut), with its file's name
+// proposed.
 void SaveTabFun(Platform::TFileDialog& saveDialog);
 // "Сохранить как ...": asks for a name (.tf1 is added), confirms overwriting, writes the table.
 void SaveTabFunAs(Platform::TFileDialog& saveDialog);

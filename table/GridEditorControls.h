@@ -48,6 +48,10 @@ namespace GridEditor01::Points {
 bool IsPointIndex(int index);
 double Coordinate(int index, int col);
 void StoreCoordinate(int index, int col, double value);
+// Removes the points at the indices (ascending, each in the table) and gives them back in order.
+std::vector<Common::TPointXY> RemovePoints(const std::vector<int>& indices);
+// Puts the points back at the indices (ascending) they had before RemovePoints.
+void InsertPoints(const std::vector<int>& indices, const std::vector<Common::TPointXY>& points);
 
 }  // namespace GridEditor01::Points
 
@@ -69,6 +73,9 @@ void RecordCellEdit(int index, int col, double before, int flagBefore, int edito
 // Point `at` was inserted (stepName: at the beginning, at the end, a copy).
 void RecordInsert(const QString& stepName, int at, int flagBefore);
 void RecordDelete(int at, const Common::TPointXY& removed, int flagBefore);
+// The points at the indices (ascending) were deleted at once.
+void RecordDeletePoints(std::vector<int> indices, std::vector<Common::TPointXY> removed,
+                        int flagBefore);
 // The points were sorted: point i of the table is the former point order[i].
 void RecordSort(std::vector<std::uint32_t> order, int flagBefore);
 // Points at..at + count - 1 were pasted.

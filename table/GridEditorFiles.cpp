@@ -68,7 +68,7 @@ private:
 // The grid's text of a value the load reached: as the file spells it when it is a number (with
 // the regional decimal separator, also when the file has the other one), as ERR[text] when not.
 QString CellOf(const QString& text, bool read, double stored) {
-    if (!read) return QStringLiteral("ERR[") + QuotedText(text) + QStringLiteral("]");
+    if (!read) return QStringLiteral("ERR[") + ShortenedText(text) + QStringLiteral("]");
     // A number padded beyond reason is shown in its own form.
     if (text.size() > MaxQuotedTextLength) return Common::NumberToText(stored);
     return text;
@@ -98,14 +98,24 @@ void ShowLoadedTable(Platform::TStringGrid* grid, const TableText01::TTF1Reading
 void OpenTabFunFile(Platform::TFileDialog& openDialog, Platform::TStringGrid* grid) {
     SelectTF1File(openDialog);
     if (OpenFileName.isEmpty()) return;
-    LoadTabFunTF1(grid);
+    const bool loaded = LoadTabFunTF1(grid);
     ShowGraph01::ClearAllGraphs();
+    if (!loaded) ReportFileNotTaken(OpenFileName, false);
 }
 
 void LoadTabFunFile(const QString& path) {
     OpenFileName = path;
-    LoadTabFunTF1(Controls::Grid);
+    const bool loaded = LoadTabFunTF1(Controls::Grid);
     ShowGraph01::ClearAllGraphs();
+    if (!loaded) ReportFileNotTaken(path, false);
+}
+
+void ReportFileNotTaken(const QString& path, bool imported) {
+    Platform::ShowWarning(
+        (imported ? QStringLiteral("ФАЙЛ НЕ ИМПОРТИРОВАН: ")
+                  : QStringLiteral("ФАЙЛ НЕ ЗАГРУЖЕН: ")) +
+        Platform::ExtractFileName(path) +
+        QStringLiteral("\r\nТаблица осталась прежней. Причина записана в журнал."));
 }
 
 void SelectTF1File(Platform::TFileDialog& openDialog) {
@@ -115,7 +125,7 @@ void SelectTF1File(Platform::TFileDialog& openDialog) {
     if (Platform::ExecuteFileDialog(openDialog)) OpenFileName = openDialog.FileName;
 }
 
-void LoadTabFunTF1(Platform::TStringGrid* grid) {
+bool LoadTabFunTF1(Platform::TStringGrid* grid) {
     Report01::AddOperationHead(TableText01::LoadHeadText(OpenFileName));
     const TFileLinesScope linesScope;
     try {
@@ -145,6 +155,7 @@ void LoadTabFunTF1(Platform::TStringGrid* grid) {
         RecentFiles::Add(OpenFileName);
     }
     Report01::AddJournalLines(TableText01::LoadLines(reading));
+    return reading.Taken;
 }
 
 bool VerifyHeaderTF1() {
@@ -172,7 +183,12 @@ bool VerifyXYFormatTF1(int lineIndex, int pointNumber, int keyErrors) {
 }
 
 void SaveTabFun(Platform::TFileDialog& saveDialog) {
-    if (State::FileTakenInPart && !MainData::TabFunFileName.isEmpty()) {
+    if (MainData::TabFunFileName.isEmpty()) {
+        // A new or imported table has no file to write over yet: its name is asked for.
+        SaveTabFunAs(saveDialog);
+        return;
+    }
+    if (State::FileTakenInPart) {
         // Writing over the file would put zeros or a cut description in place of what the
         // load could not take: the user chooses the name, and is asked before overwriting.
         saveDialog.FileName = MainData::TabFunFileName;
@@ -230,11 +246,7 @@ QString ChangedTableText() {
 }
 
 bool SaveChangedTable(Platform::TFileDialog& saveDialog) {
-    if (MainData::TabFunFileName.isEmpty()) {
-        SaveTabFunAs(saveDialog);
-    } else {
-        SaveTabFun(saveDialog);
-    }
+    SaveTabFun(saveDialog);
     return !IsTableChanged();
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <map>
 #include <utility>
 
 #include "common/NumberText.h"
@@ -38,6 +39,15 @@ int MergeSerial = 0;
 
 // The history keeps this many steps; the oldest go first.
 constexpr int HistoryLimit = 100;
+
+// How many times each file was written by a save while the history lasts: a table that stood as
+// in its file stays so only while that file is not written again.
+std::map<QString, int> FileWrites;
+
+int WritesOf(const QString& path) {
+    const auto found = FileWrites.find(path);
+    return found == FileWrites.end() ? 0 : found->second;
+}
 
 enum TMergingStep { CellEditStep = 1, DescriptionStep = 2 };
 
@@ -71,8 +81,9 @@ public:
         setText(name);
     }
 
-    // The table after this step is a new one, which nothing is lost with.
-    virtual bool IsFreshTable() const { return false; }
+    // The table before this step stands as in its file (or is a new one): going back to it
+    // loses nothing.
+    virtual bool UnchangedBefore() const { return false; }
 
     void undo() override {
         Revert();
@@ -181,6 +192,34 @@ private:
     bool added_;
 };
 
+// Points deleted at once from places all over the table (the selected rows).
+class TDeletedPoints : public TTableChange {
+public:
+    TDeletedPoints(std::vector<int> indices, std::vector<Common::TPointXY> points, int flagBefore)
+        : TTableChange(QStringLiteral("удаление точек"), flagBefore),
+          indices_(std::move(indices)),
+          points_(std::move(points)) {}
+
+protected:
+    void Revert() override {
+        Points::InsertPoints(indices_, points_);
+        TabFunToGrid();
+        // The rows come back selected, when they lie together.
+        const int first = indices_.front() + 1;
+        const int last = indices_.back() + 1;
+        ShowRows(first, last - first + 1 == static_cast<int>(indices_.size()) ? last : first);
+    }
+    void Reapply() override {
+        Points::RemovePoints(indices_);
+        TabFunToGrid();
+        ShowRows(indices_.front() + 1, indices_.front());
+    }
+
+private:
+    std::vector<int> indices_;
+    std::vector<Common::TPointXY> points_;
+};
+
 // The points sorted by X: point i of the sorted table was point order[i] before.
 class TSortedPoints : public TTableChange {
 public:
@@ -262,13 +301,16 @@ struct TTableState {
 // A command that replaced the whole table.
 class TWholeTable : public TTableChange {
 public:
-    TWholeTable(const QString& name, TTableState before, TTableState after, bool freshTable)
+    TWholeTable(const QString& name, TTableState before, TTableState after, bool unchangedBefore)
         : TTableChange(name, before.SortFlag),
           before_(std::move(before)),
           after_(std::move(after)),
-          freshTable_(freshTable) {}
+          unchangedBefore_(unchangedBefore),
+          writesBefore_(WritesOf(before_.FileName)) {}
 
-    bool IsFreshTable() const override { return freshTable_; }
+    bool UnchangedBefore() const override {
+        return unchangedBefore_ && WritesOf(before_.FileName) == writesBefore_;
+    }
 
 protected:
     void Revert() override { before_.Restore(); }
@@ -277,17 +319,19 @@ protected:
 private:
     TTableState before_;
     TTableState after_;
-    bool freshTable_;
+    bool unchangedBefore_;
+    int writesBefore_;
 };
 
-// The table counts as unchanged at the step where it was saved, and right after a command that
-// gave a new table.
+// The table counts as unchanged at the clean step of the history: where it was last saved,
+// loaded, imported or created. Undoing a new table or an import also gives back an unchanged
+// table when the one it replaced was unchanged and its file has not been written since.
 void UpdateChangedMark() {
     if (!Stack) return;
     bool unchanged = Stack->isClean();
     const int index = Stack->index();
-    if (!unchanged && index > 0) {
-        unchanged = static_cast<const TTableChange*>(Stack->command(index - 1))->IsFreshTable();
+    if (!unchanged && index < Stack->count()) {
+        unchanged = static_cast<const TTableChange*>(Stack->command(index))->UnchangedBefore();
     }
     SetTableChanged(!unchanged);
 }
@@ -329,12 +373,15 @@ void RunAsOneStep(const QString& stepName, const std::function<void()>& command)
         return;
     }
     const TTableState before;
+    const bool unchangedBefore = !IsTableChanged();
     const auto record = [&] {
         --WholeStepDepth;
         TTableState after;
         if (after == before) return;
+        // A command that gave a new table (NewTabFun) left nothing to lose.
         const bool fresh = !IsTableChanged();
-        Record(new TWholeTable(stepName, before, std::move(after), fresh));
+        Record(new TWholeTable(stepName, before, std::move(after), unchangedBefore));
+        if (fresh) Stack->setClean();
     };
     ++WholeStepDepth;
     try {
@@ -360,14 +407,20 @@ void Bind(QObject* owner) {
 
 void Clear() {
     ++MergeSerial;
+    FileWrites.clear();
     if (Stack) Stack->clear();
     SetTableChanged(false);
 }
 
 void NoteSaved() {
     ++MergeSerial;
-    if (Stack) Stack->setClean();
-    SetTableChanged(false);
+    ++FileWrites[MainData::TabFunFileName];
+    if (Stack) {
+        Stack->setClean();
+        UpdateChangedMark();
+    } else {
+        SetTableChanged(false);
+    }
 }
 
 void RecordCellEdit(int index, int col, double before, int flagBefore, int editorCount) {
@@ -381,6 +434,11 @@ void RecordInsert(const QString& stepName, int at, int flagBefore) {
 
 void RecordDelete(int at, const Common::TPointXY& removed, int flagBefore) {
     Record(new TPointsInOut(QStringLiteral("удаление точки"), at, {removed}, false, flagBefore));
+}
+
+void RecordDeletePoints(std::vector<int> indices, std::vector<Common::TPointXY> removed,
+                        int flagBefore) {
+    Record(new TDeletedPoints(std::move(indices), std::move(removed), flagBefore));
 }
 
 void RecordSort(std::vector<std::uint32_t> order, int flagBefore) {

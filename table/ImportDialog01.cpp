@@ -39,7 +39,9 @@ namespace {
 
 // The main window's open-file dialog, shared with the .tf1 load.
 Platform::TFileDialog* OpenDialog = nullptr;
-const QString ImportFilter = QStringLiteral("Import Table Definition Function files (*.txt)|*.txt");
+const QString ImportFilter = QStringLiteral(
+    "Текстовые данные (*.txt *.dat *.csv *.tsv *.prn)|*.txt;*.dat;*.csv;*.tsv;*.prn|"
+    "Все файлы (*)|*");
 
 // The preview shows the first lines of the file; a line of megabytes shows by its beginning.
 constexpr int PreviewLineCount = 20;
@@ -59,7 +61,7 @@ const QString ColumnYKey = QStringLiteral("ImportDialog/ColumnY");
 // A line of the file as the preview shows it: tabs as arrows, other control characters as their
 // pictures, a long line by its beginning.
 QString ShownLine(const QString& line) {
-    QString shown = GridEditor01::QuotedText(line);
+    QString shown = GridEditor01::ShortenedText(line);
     for (QChar& c : shown) {
         if (c == QLatin1Char('\t')) {
             c = QChar(0x2192);
@@ -407,7 +409,10 @@ QString SelectImportFile(Platform::TFileDialog& openDialog) {
 void ImportChosenFile(const QString& path) {
     // A file dropped on the window counts as chosen: the next import starts in its folder.
     Platform::RememberFolder(Platform::TFileKind::Import, path);
-    if (!ImportTabFunText(path)) return;
+    if (!ImportTabFunText(path)) {
+        GridEditor01::ReportFileNotTaken(path, true);
+        return;
+    }
     GridEditor01::TabFunToGrid();
     // The new points have their own scale: drawn over the old table's, they could lie outside.
     ShowGraph01::ClearAllGraphs();

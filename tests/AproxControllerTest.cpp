@@ -54,8 +54,6 @@ const char* const FourierHead =
 const char* const SuccessText = "АППРОКСИМАЦИЯ УСПЕШНО ЗАВЕРШЕНА";
 const char* const FailureText = "АППРОКСИМАЦИЯ ЗАВЕРШЕНА С ОШИБКАМИ";
 
-const char* const SortText =
-    " Для выполнения аппроксимации необходимо\r\n отсортировать исходную табличную функцию";
 const char* const LeastSquaresLowered =
     " Запрошенный индекс ряда понижен в связи с\r\n ограничениями метода или недостатком "
     "точек\r\n в исходной табличной функции.";
@@ -150,7 +148,6 @@ struct TRefusal {
     std::optional<TMsgKind> Kind;  // no box when empty
     QString Text;
     const char* IndexAfter;  // the index box afterwards
-    bool Unsorted = false;
 };
 
 TEST_F(AproxControllerTest, RefusalsShowTheirBoxAndWriteNothing) {
@@ -159,7 +156,6 @@ TEST_F(AproxControllerTest, RefusalsShowTheirBoxAndWriteNothing) {
     const TRefusal cases[] = {
         {"2 points", Evenly(2), RowPowerX, "1", std::nullopt, {}, "1"},
         {"2 points, Fourier", Evenly(2), RowFourier, "1", std::nullopt, {}, "1"},
-        {"unsorted", Evenly(5), RowPowerX, "2", TMsgKind::Warning, U(SortText), "2", true},
         {"index abc", Evenly(5), RowPowerX, "abc", std::nullopt, {}, "abc"},
         {"index 0", Evenly(5), RowPowerX, "0", std::nullopt, {}, "0"},
         {"index -3", Evenly(5), RowPowerX, "-3", std::nullopt, {}, "-3"},
@@ -193,7 +189,6 @@ TEST_F(AproxControllerTest, RefusalsShowTheirBoxAndWriteNothing) {
         Platform::Script::Reset();
         SetTable(c.Table);
         ChooseMethod(c.Row);
-        MainData::NeedSortFlag = c.Unsorted ? 1 : 0;
         SetIndex(U(c.Index));
         const std::int32_t kind = MainData::LastMethodKind;
         Mark();
@@ -221,6 +216,50 @@ TEST_F(AproxControllerTest, RefusalsShowTheirBoxAndWriteNothing) {
     PressRun();
     EXPECT_TRUE(Messages().empty());
     EXPECT_TRUE(NewLines().isEmpty());
+}
+
+// "Аппроксимировать" on a table out of order asks whether to sort it first: "Нет" (and no
+// answer) ends the command with nothing changed or written; "Да" sorts the table as "Сортировать
+// точки по Х" does, as a step that can be undone, and runs.
+TEST_F(AproxControllerTest, AnUnsortedTableIsSortedWhenTheUserAgreesAndThenRun) {
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        Platform::Script::Reset();
+        SetTable(AtX({3, 1, 2, 4}));
+        GridEditor01::CheckSortTabFun();
+        ChooseMethod(RowPowerX);
+        SetIndex("1");
+        Mark();
+        const std::int32_t kind = MainData::LastMethodKind;
+        if (yes) Platform::Script::QueueAnswer(Platform::TMsgResult::Yes);
+        PressRun();
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_EQ(Messages()[0].Kind, TMsgKind::Warning);
+        EXPECT_EQ(Messages()[0].Buttons, Platform::TMsgButtons::YesNo);
+        EXPECT_EQ(Messages()[0].Text, U("Отсортировать таблицу по X и аппроксимировать?"));
+        std::vector<double> xs;
+        std::vector<double> ys;
+        for (const TPointXY& p : MainData::TabFun) xs.push_back(p.X), ys.push_back(p.Y);
+        if (!yes) {
+            EXPECT_EQ(xs, (std::vector<double>{3, 1, 2, 4}));
+            EXPECT_EQ(MainData::NeedSortFlag, 1);
+            EXPECT_TRUE(NewLines().isEmpty());
+            EXPECT_EQ(MainData::LastMethodKind, kind);
+            continue;
+        }
+        EXPECT_EQ(xs, (std::vector<double>{1, 2, 3, 4}));
+        EXPECT_EQ(ys, (std::vector<double>{2, 3, 1, 4}));
+        EXPECT_EQ(MainData::NeedSortFlag, 0);
+        ASSERT_FALSE(NewLines().isEmpty());
+        EXPECT_EQ(NewLines()[0], U("ТАБЛИЧНАЯ ФУНКЦИЯ ОТСОРТИРОВАНА ПО ВОЗРАСТАНИЮ АРГУМЕНТА"));
+        EXPECT_TRUE(NewLines().contains(U("АППРОКСИМАЦИЯ УСПЕШНО ЗАВЕРШЕНА")));
+        EXPECT_EQ(MainData::LastMethodKind, 1);
+        auto* undo = Find<QAction>("N39");
+        EXPECT_EQ(undo->text(), U("Отменить сортировку точек по Х"));
+        undo->trigger();
+        EXPECT_EQ(MainData::TabFun[0].X, 3.0);
+        EXPECT_EQ(MainData::NeedSortFlag, 1);
+    }
 }
 
 TEST_F(AproxControllerTest, ALoweredIndexRunsOnTheNextPress) {

@@ -138,6 +138,23 @@ TEST_F(DialogsTest, AnOpenDialogProposesOnlyANameItsFilterShows) {
     EXPECT_EQ(shown[0].ProposedName, QString());
     EXPECT_EQ(shown[1].ProposedName, "points.TXT");
     EXPECT_EQ(shown[2].ProposedName, "probe.tf1");
+
+    // Only the filter the dialog opens with counts: "*" under a second filter does not show the
+    // table's name under the first.
+    Platform::Script::Reset();
+    dialog = {false,
+              {},
+              "Text files (*.txt)|*.txt|All files (*)|*",
+              {},
+              "/data/probe.tf1",
+              1,
+              Platform::TFileKind::Import};
+    StartedIn(dialog);
+    dialog.FilterIndex = 2;
+    StartedIn(dialog);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].ProposedName, QString());
+    EXPECT_EQ(shown[1].ProposedName, "probe.tf1");
 }
 
 }  // namespace

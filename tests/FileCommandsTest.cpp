@@ -342,12 +342,11 @@ TEST_F(FileCommandsTest, FilesWithTheOtherDecimalSeparatorLoadAndImportWhole) {
               "PROGRAMM=TABLIX02\r\nPROJECT=english\r\nX0=0,1\r\nY0=-0,0025\r\nX1=1\r\n"
               "Y1=0,75\r\nX2=12,5\r\nY2=1000\r\n");
 
-    // Typing into the grid stays strict: the "." is refused and the cell goes back to 7.
-    PointGrid()->TypeIntoCell(1, 2, "7.", true);
-    EXPECT_EQ(MainData::TabFun[1].X, 7.0);
-    EXPECT_EQ(PointGrid()->Cell(1, 2), QStringLiteral("7"));
-    EXPECT_EQ(OnlyMessage(), QStringLiteral(" СОБЫТИЕ: Текст: 7.\r\n Невозможно преобразовать в "
-                                            "цифру.\r\n ДЕЙСТВИЕ: Вернем старое значение."));
+    // Typing into the grid takes the "." as well, shown as the regional separator.
+    PointGrid()->TypeIntoCell(1, 2, "7.5", true);
+    EXPECT_EQ(MainData::TabFun[1].X, 7.5);
+    EXPECT_EQ(PointGrid()->Cell(1, 2), QStringLiteral("7,5"));
+    EXPECT_TRUE(Platform::Script::Messages().empty());
 
     // An import, with a comma as the column separator: it splits the columns first.
     Import(Write(QStringLiteral("english.txt"), "0.5,1.5\r\n1,2.25,9\r\n1.5,3\r\n"),
@@ -355,6 +354,37 @@ TEST_F(FileCommandsTest, FilesWithTheOtherDecimalSeparatorLoadAndImportWhole) {
     EXPECT_EQ(LastClosing(), ImportDone);
     EXPECT_EQ(Cells(PointGrid(), 1), (QStringList{"0,5", "1", "1,5"}));
     EXPECT_EQ(Cells(PointGrid(), 2), (QStringList{"1,5", "2,25", "3"}));
+}
+
+// A text quoted in a journal line shows the characters that would show as nothing by their
+// codes (a NUL, a C1 control byte, DEL); the grid's ERR[...] cell keeps the text as it is.
+TEST_F(FileCommandsTest, QuotedTextsInTheJournalShowInvisibleCharactersByTheirCodes) {
+    // The bytes of a literal, NUL bytes included.
+    const auto bytes = []<std::size_t N>(const char(&text)[N]) { return QByteArray(text, N - 1); };
+    Open(Write(QStringLiteral("odd.tf1"),
+               bytes("PROGRAMM=TABLIX02\r\nPROJECT=p\r\nX0=1\x00"
+                     "2\r\nY0=\x98\r\nZ\x7F=1\r\nX1=2\r\nY1=3\r\nX2=4\r\nY2=5\r\n")));
+    const QStringList loaded = Journal();
+    EXPECT_TRUE(
+        loaded.contains(QStringLiteral("СОБЫТИЕ: Текст [1\\x002] не является цифрой. "
+                                       "ДЕЙСТВИЕ: Для точки 0 присвоено значение X "
+                                       "равное НОЛЬ.")));
+    EXPECT_TRUE(
+        loaded.contains(QStringLiteral("СОБЫТИЕ: Текст [\\x98] не является цифрой. "
+                                       "ДЕЙСТВИЕ: Для точки 0 присвоено значение Y "
+                                       "равное НОЛЬ.")));
+    EXPECT_TRUE(
+        loaded.contains(QStringLiteral("СОБЫТИЕ: Для точки данных [1] ожидались ключи X1 "
+                                       "и Y1. Однако анализ обнаружил ключи Z\\x7F и X1. "
+                                       "ДЕЙСТВИЕ: Файловая строка № 4 игнорирована.")));
+    EXPECT_EQ(PointGrid()->Cell(1, 1), QStringLiteral("ERR[1") + QChar(0) + QStringLiteral("2]"));
+
+    Import(Write(QStringLiteral("odd.txt"), bytes("1\t6\x00"
+                                                  "7\r\n2\t3\r\n4\t5\r\n6\t7\r\n")),
+           ImportDialog01::TabItem);
+    EXPECT_TRUE(
+        Journal().contains(QStringLiteral("СОБЫТИЕ: Текст [6\\x007] не является цифрой. "
+                                          "ДЕЙСТВИЕ: Строка файла № 0 пропущена.")));
 }
 
 // The largest double is written with 15 digits as 1,79769313486232E308, which lies above it; so
@@ -449,8 +479,8 @@ TEST_F(FileCommandsTest, AnImportWithoutAReadableFileLeavesTheTable) {
                            QStringLiteral("ОПЕРАЦИЯ ИМПОРТА ФАЙЛА ЗАВЕРШИЛАСЬ С ОШИБКАМИ")}));
 }
 
-// The import sets the sort flag from the imported points: an unsorted import is refused by the
-// approximation, and a sorted one after it runs.
+// The import sets the sort flag from the imported points: an unsorted import makes the
+// approximation ask for sorting first, and a sorted one after it runs.
 TEST_F(FileCommandsTest, AnImportSetsTheSortFlagFromItsPoints) {
     ASSERT_FALSE(IndicatorYellow());
     Import(Write(QStringLiteral("unsorted.txt"), "0\t1\r\n0,3\t2\r\n0,1\t3\r\n0,2\t4\r\n"),
@@ -460,10 +490,8 @@ TEST_F(FileCommandsTest, AnImportSetsTheSortFlagFromItsPoints) {
     Platform::Script::Reset();
     const QStringList journal = Journal();
     Approximate(4, "2");  // Fourier
-    EXPECT_EQ(OnlyMessage(),
-              QStringLiteral(" Для выполнения аппроксимации необходимо\r\n отсортировать "
-                             "исходную табличную функцию"));
-    EXPECT_EQ(Journal(), journal);
+    EXPECT_EQ(OnlyMessage(), QStringLiteral("Отсортировать таблицу по X и аппроксимировать?"));
+    EXPECT_EQ(Journal(), journal);  // not answered: nothing sorted, nothing run
 
     Import(Write(QStringLiteral("sorted.txt"), "0\t1\r\n0,1\t3\r\n0,2\t4\r\n0,3\t2\r\n"),
            ImportDialog01::TabItem);

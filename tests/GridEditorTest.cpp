@@ -281,7 +281,7 @@ TEST_F(GridEditorTest, OrderCheckCountsEqualNeighboursAsInOrder) {
     EXPECT_EQ(MainData::NeedSortFlag, 1);
 }
 
-TEST_F(GridEditorTest, ANewTableKeepsTheIndicatorAndTheLastResults) {
+TEST_F(GridEditorTest, ANewTableIsInOrderAndKeepsTheLastResults) {
     SetTable({{5, 1}, {4, 2}, {3, 3}, {2, 4}});
     GridEditor01::SetSortIndicator(u'U');
     MainData::TabFunFileName = "/tmp/old.tf1";
@@ -296,11 +296,33 @@ TEST_F(GridEditorTest, ANewTableKeepsTheIndicatorAndTheLastResults) {
     EXPECT_EQ(desc_->text(), QString::fromUtf8("Описание"));
     EXPECT_TRUE(MainData::TabFunFileName.isEmpty());
     EXPECT_TRUE(TestSupport::ShownTitle(window_.get()).endsWith("NoName"));
-    EXPECT_TRUE(IndicatorYellow());
-    EXPECT_EQ(MainData::NeedSortFlag, 1);
+    EXPECT_TRUE(IndicatorButtonFace());
+    EXPECT_EQ(MainData::NeedSortFlag, 0);
     EXPECT_EQ(MainData::LastMethodKind, 1);
     EXPECT_EQ(MainData::PowerCoeffs.size(), 2u);
     EXPECT_EQ(Report01::JournalLines().size(), lines);
+}
+
+// The quoting of journal lines writes what would show as nothing by its code; what shows stays.
+TEST_F(GridEditorTest, QuotedTextsShowInvisibleCharactersByTheirCodes) {
+    const struct {
+        QString Text;
+        const char* Quoted;
+    } cases[] = {
+        {QStringLiteral("1") + QChar(0) + QStringLiteral("2"), R"(1\x002)"},
+        {QStringLiteral("a\tb\r\nc"), R"(a\tb\r\nc)"},
+        {QString(QChar(0x98)) + QChar(0x7F) + QChar(0xAD), R"(\x98\x7F\xAD)"},
+        {QStringLiteral("1\u200B2\u20283\uFEFF"), R"(1\u200B2\u20283\uFEFF)"},
+        {QString(QChar(0xD800)) + QStringLiteral("x"), R"(\uD800x)"},
+        {QStringLiteral("Ёж 1\u00A02 \U0001F600"), "Ёж 1\u00A02 \U0001F600"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GridEditor01::QuotedText(c.Text), QString::fromUtf8(c.Quoted));
+    }
+    // A long text is cut first, then shown so.
+    const QString tabs(GridEditor01::MaxQuotedTextLength + 5, QLatin1Char('\t'));
+    EXPECT_EQ(GridEditor01::QuotedText(tabs),
+              QStringLiteral("\\t").repeated(GridEditor01::MaxQuotedTextLength) + "...");
 }
 
 TEST_F(GridEditorTest, TextToPointStoresANumberOrZeroWithAnEventLine) {

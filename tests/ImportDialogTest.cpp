@@ -311,7 +311,7 @@ TEST_F(ImportDialogTest, EveryLayoutReadsItsLinesAndReportsTheSkippedOnes) {
          "&",
          "\t12\n\t7\n3\n4\n5\n6\n7\n8\n",
          {{3, 4}, {5, 6}, {7, 8}},
-         {Paragraphs, NotANumber("\t12", 0, 1), Skipped(1)},
+         {Paragraphs, NotANumber("\\t12", 0, 1), Skipped(1)},
          false},
     };
     for (const TCase& c : cases) {
@@ -465,7 +465,8 @@ TEST_F(ImportDialogTest, TheCommandAsksForTheFileFirstAndOkImportsIt) {
     EXPECT_FALSE(Platform::Script::FileDialogs()[0].SaveMode);
     EXPECT_EQ(Platform::Script::FileDialogs()[0].Title, QString());
     EXPECT_EQ(Platform::Script::FileDialogs()[0].Filter,
-              QStringLiteral("Import Table Definition Function files (*.txt)|*.txt"));
+              QStringLiteral("Текстовые данные (*.txt *.dat *.csv *.tsv *.prn)|"
+                             "*.txt;*.dat;*.csv;*.tsv;*.prn|Все файлы (*)|*"));
     ASSERT_EQ(Platform::Script::Forms().size(), 1u);
     EXPECT_EQ(Platform::Script::Forms()[0].Title, QStringLiteral("Импорт из текстового файла"));
 

@@ -1,3 +1,4 @@
+#include <QDate>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -118,7 +119,7 @@ TEST_F(JournalTest, SavingAsksForANameAndWritesCrLfInWindows1251WithTheUsersText
 
     const auto& dialogs = Platform::Script::FileDialogs();
     ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[0].Title, QStringLiteral("СОХРАНИТЬ КАК ..."));
+    EXPECT_EQ(dialogs[0].Title, QStringLiteral("Сохранить журнал как ..."));
     EXPECT_EQ(dialogs[0].Filter, QStringLiteral("Report text files (*.txt)|*.txt"));
     const QByteArray bytes = TestSupport::ReadBytes(path + QStringLiteral(".txt"));
     QByteArray expected;
@@ -191,14 +192,27 @@ TEST_F(JournalTest, CancellingTheDialogWritesNothing) {
     EXPECT_TRUE(QDir(temp_.path()).entryList(QDir::Files).isEmpty());
 }
 
-TEST_F(JournalTest, TheDialogKeepsTheNameItWasLastLeftWith) {
+// The dialog proposes a journal's name, never the one the shared dialog was left with by a
+// table: the name the journal was saved under, or a new one, also after the journal was cleared.
+TEST_F(JournalTest, TheDialogProposesTheJournalsOwnName) {
+    const QString fresh = QStringLiteral("Журнал ") +
+                          QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
+                          QStringLiteral(".txt");
+    dialog_.FileName = TempPath(QStringLiteral("table.tf1"));
     const QString path = TempPath(QStringLiteral("first.txt"));
     Platform::Script::QueueFileName(path);
     Report01::SaveJournalAsText(dialog_);
     Platform::Script::QueueFileCancel();
     Report01::SaveJournalAsText(dialog_);
-    ASSERT_EQ(Platform::Script::FileDialogs().size(), 2u);
-    EXPECT_EQ(Platform::Script::FileDialogs()[1].FileName, path);
+    Report01::OpenJournal();
+    dialog_.FileName = TempPath(QStringLiteral("table.tf1"));
+    Platform::Script::QueueFileCancel();
+    Report01::SaveJournalAsText(dialog_);
+    const auto& shown = Platform::Script::FileDialogs();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].ProposedName, fresh);
+    EXPECT_EQ(shown[1].ProposedName, QStringLiteral("first.txt"));
+    EXPECT_EQ(shown[2].ProposedName, fresh);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -240,7 +254,8 @@ TEST_F(JournalTypingTest, UndoTakesBackOnlyWhatTheUserTyped) {
     EXPECT_EQ(Written(), (QStringList{"вывод", "заметка"}));
 }
 
-// A program's line the user deleted is the user's edit: Ctrl+Z gives it back.
+// A program's line the user deleted is the user's edit: Ctrl+Z gives it back, and then nothing
+// typed is left to lose.
 TEST_F(JournalTypingTest, UndoGivesBackWhatTheUserDeleted) {
     Report01::AddNoticeLine(QStringLiteral("заметка"));
     QCoreApplication::processEvents();
@@ -249,9 +264,10 @@ TEST_F(JournalTypingTest, UndoGivesBackWhatTheUserDeleted) {
     Press(Qt::Key_Delete);
     Press(Qt::Key_Backspace);
     ASSERT_EQ(Lines().size(), 3);
+    EXPECT_TRUE(Report01::IsTypedTextUnsaved());
     Press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Written(), QStringList{"заметка"});
-    EXPECT_TRUE(Report01::IsTypedTextUnsaved());
+    EXPECT_FALSE(Report01::IsTypedTextUnsaved());
 }
 
 // The program turns a soft line break typed at the very end into the end of a line before its

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDate>
 #include <QDialog>
 #include <QDir>
 #include <QFrame>
@@ -399,6 +400,49 @@ TEST_F(MainWindowTest, EditingCommandsActOnTheCurrentRow) {
               U(" ТАБЛИЧНАЯ ФУНКЦИЯ ОТСОРТИРОВАНА ПО ВОЗРАСТАНИЮ АРГУМЕНТА"));
 }
 
+// "Удалить точку" with several rows selected deletes all their points as one step, which one
+// undo gives back; a selection that would leave fewer than three points deletes nothing.
+TEST_F(MainWindowTest, DeletingSelectedRowsIsOneStep) {
+    SetTable({0, 1, 2, 3, 4, 5, 6});
+    // Rows of points 1 and 2, then with Ctrl that of point 5.
+    QItemSelectionModel* selection = PointGrid()->selectionModel();
+    PointGrid()->SelectRows(2, 3);
+    selection->select(PointGrid()->model()->index(5, 0),
+                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    Action("N17")->trigger();
+    EXPECT_EQ(Xs(), std::vector<double>({0, 3, 4, 6}));
+    EXPECT_EQ(Report01::JournalLines().constLast(), U("Удалены выделенные точки в количестве = 3"));
+    EXPECT_EQ(PointGrid()->Row(), 2);  // where the first deleted point was
+    EXPECT_EQ(Action("N39")->text(), U("Отменить удаление точек"));
+    Action("N39")->trigger();
+    EXPECT_EQ(Xs(), std::vector<double>({0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(MainData::TabFun[5].Y, 15.0);  // each point back with its Y
+    Action("N40")->trigger();
+    EXPECT_EQ(Xs(), std::vector<double>({0, 3, 4, 6}));
+
+    // Two of four selected: three would be too few.
+    PointGrid()->SelectRows(1, 2);
+    Action("N17")->trigger();
+    EXPECT_EQ(Xs(), std::vector<double>({0, 3, 4, 6}));
+    EXPECT_EQ(Report01::JournalLines().constLast(),
+              U("ОТМЕНА УДАЛЕНИЯ ТОЧЕК. После удаления в таблице осталось бы меньше трех точек"));
+    EXPECT_EQ(Action("N39")->text(), U("Отменить удаление точек"));
+}
+
+// The point added at the beginning (Ctrl+B) or at the end (Ctrl+E) becomes the current one.
+TEST_F(MainWindowTest, APointAddedAtEitherEndBecomesTheCurrentOne) {
+    SetTable({1, 2, 3, 4});
+    QApplication::setActiveWindow(form_.get());
+    PointGrid()->setFocus();
+    PointGrid()->SetCurrentCell(2, 3);
+    QTest::keyClick(PointGrid(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(PointGrid()->Row(), 5);
+    EXPECT_EQ(PointGrid()->Col(), 2);
+    QTest::keyClick(PointGrid(), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(PointGrid()->Row(), 1);
+    EXPECT_EQ(Xs(), std::vector<double>({0, 1, 2, 3, 4, 0}));
+}
+
 // One action for each command: a key runs it once, from the menu or the grid's pop-up menu.
 TEST_F(MainWindowTest, EachKeyRunsItsCommandOnce) {
     SetTable({5, 4, 3, 2, 1});
@@ -504,9 +548,11 @@ TEST_F(MainWindowTest, AClickIntoTheGridShowsThePointIndex) {
     EXPECT_EQ(panel->text(), " Ind = 3");
 }
 
-TEST_F(MainWindowTest, NewTableFromTheFileMenuKeepsAYellowIndicator) {
-    SetTable({3, 2, 1, 0, 9});
+// A new table is in order, whatever the table before it; undo and redo give each its own flag.
+TEST_F(MainWindowTest, NewTableFromTheFileMenuIsInOrder) {
+    SetTable({3, 1, 2});
     GridEditor01::CheckSortTabFun();
+    ASSERT_EQ(MainData::NeedSortFlag, 1);
     Find<QLineEdit>("EdProjectDesc")->setText("old");
     Action("N2")->trigger();
     EXPECT_EQ(Xs(), std::vector<double>({1, 2, 3}));
@@ -514,8 +560,16 @@ TEST_F(MainWindowTest, NewTableFromTheFileMenuKeepsAYellowIndicator) {
     EXPECT_EQ(Find<QLineEdit>("EdProjectDesc")->text(),
               U("НОВЫЙ ПУСТОЙ НАБОР ТОЧЕК ТАБЛИЧНОЙ ФУНКЦИИ"));
     auto* indicator = Find<Platform::TStaticText>("STextNeedSort");
-    EXPECT_EQ(indicator->Color(), Common::RGBColor(255, 255, 0));
+    EXPECT_EQ(indicator->Color(), Common::clBtnFace);
+    EXPECT_EQ(MainData::NeedSortFlag, 0);
+
+    Action("N39")->trigger();
+    EXPECT_EQ(Xs(), std::vector<double>({3, 1, 2}));
     EXPECT_EQ(MainData::NeedSortFlag, 1);
+    EXPECT_EQ(indicator->Color(), Common::RGBColor(255, 255, 0));
+    Action("N40")->trigger();
+    EXPECT_EQ(MainData::NeedSortFlag, 0);
+    EXPECT_EQ(indicator->Color(), Common::clBtnFace);
 }
 
 TEST_F(MainWindowTest, JournalCommandsClearAndSave) {
@@ -527,6 +581,11 @@ TEST_F(MainWindowTest, JournalCommandsClearAndSave) {
     Find<QPushButton>("BtnReportClean")->click();
     EXPECT_EQ(Report01::JournalLines().size(), 3);
 
+    // The table saved first leaves its name in the shared dialog; the journal's dialog proposes
+    // a journal's name instead, and its own name once the journal was saved.
+    Platform::Script::QueueFileName(TempPath("table.tf1"));
+    Action("N5")->trigger();
+    Platform::Script::Reset();
     const QString first = TempPath("journal");
     Platform::Script::QueueFileName(first);
     Action("N34")->trigger();
@@ -537,9 +596,10 @@ TEST_F(MainWindowTest, JournalCommandsClearAndSave) {
     EXPECT_TRUE(Platform::FileExists(second));
     ASSERT_EQ(Platform::Script::FileDialogs().size(), 2u);
     EXPECT_TRUE(Platform::Script::FileDialogs()[0].SaveMode);
-    EXPECT_EQ(Platform::Script::FileDialogs()[0].Title, U("СОХРАНИТЬ КАК ..."));
-    // The second save starts from the name the shared dialog was left with.
-    EXPECT_EQ(Platform::Script::FileDialogs()[1].FileName, first);
+    EXPECT_EQ(Platform::Script::FileDialogs()[0].Title, U("Сохранить журнал как ..."));
+    EXPECT_EQ(Platform::Script::FileDialogs()[0].ProposedName,
+              U("Журнал ") + QDate::currentDate().toString("yyyy-MM-dd") + ".txt");
+    EXPECT_EQ(Platform::Script::FileDialogs()[1].ProposedName, "journal.txt");
 }
 
 TEST_F(MainWindowTest, AFailedJournalSaveIsShownByTheGeneralErrorReport) {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
+#include <chrono>
 
 #include "TestSupport.h"
 #include "WindowFixture.h"
@@ -59,6 +61,43 @@ protected:
         const QStringList lines = Report01::JournalLines();
         const qsizetype head = lines.lastIndexOf(QStringLiteral(" "));
         return head < 0 ? QStringList() : lines.mid(head + 2, lines.size() - head - 3);
+    }
+
+    // A way the window opens a file (a table file, or a text file for the import).
+    struct TWayOfOpening {
+        const char* Way;
+        bool Text;
+        std::function<void(const QString&)> Open;
+    };
+    // Every way: a table file by Open, from the recent files, dropped and on the command line; a
+    // text file by Import, dropped and on the command line. pressOk is set before the import
+    // dialog shows, to answer it.
+    std::vector<TWayOfOpening> WaysOfOpening(const std::function<void()>& pressOk) const {
+        return {
+            {"Open", false,
+             [this](const QString& path) {
+                 Platform::Script::QueueFileName(path);
+                 Action("N3")->trigger();
+             }},
+            {"a recent file", false,
+             [this](const QString& path) {
+                 RecentFiles::Add(path);
+                 Action("RecentFile1")->trigger();
+             }},
+            {"a drop", false, [this](const QString& path) { Drop(form_.get(), path); }},
+            {"the command line", false,
+             [this](const QString& path) { form_->OpenGivenFile(path); }},
+            {"Import", true,
+             [this, pressOk](const QString& path) {
+                 pressOk();
+                 Platform::Script::QueueFileName(path);
+                 Action("N35")->trigger();
+             }},
+            {"a dropped text file", true,
+             [this, pressOk](const QString& path) { pressOk(), Drop(form_.get(), path); }},
+            {"a text file on the command line", true,
+             [this, pressOk](const QString& path) { pressOk(), form_->OpenGivenFile(path); }},
+        };
     }
 
     // The file dragged from the file manager and dropped on the widget; true when the widget
@@ -202,6 +241,77 @@ TEST_F(OpeningFilesTest, ADroppedTextFileOpensTheImportWithItChosen) {
     Action("N35")->trigger();
     Platform::Script::SetFormHook(nullptr);
     EXPECT_EQ(Platform::Script::FileDialogs().size(), 1u);
+}
+
+// A table file or a text file that gives no table says so in a box, whichever way it was
+// opened, besides the journal and the status bar; the table stays as it was.
+TEST_F(OpeningFilesTest, AFileThatGivesNoTableSaysSoInABox) {
+    const QString start = Write("start.tf1");
+    form_->OpenGivenFile(start);
+    const QString table = Write("short.tf1", "PROGRAMM=TABLIX02\r\nPROJECT=p\r\nX0=1\r\n");
+    const QString text = Write("short.txt", "1\t2\r\n3\t4\r\n");
+    const auto pressOk = [] {
+        Platform::Script::SetFormHook([](QDialog& dialog) {
+            auto& import = static_cast<ImportDialog01::TOKBottomDlg&>(dialog);
+            import.SetItemIndex(ImportDialog01::TabItem);
+            import.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        });
+    };
+    for (const TWayOfOpening& way : WaysOfOpening(pressOk)) {
+        SCOPED_TRACE(way.Way);
+        Platform::Script::Reset();
+        way.Open(way.Text ? text : table);
+        Platform::Script::SetFormHook(nullptr);
+        ASSERT_EQ(Platform::Script::Messages().size(), 1u);
+        EXPECT_EQ(Platform::Script::Messages()[0].Kind, Platform::TMsgKind::Warning);
+        EXPECT_EQ(
+            Platform::Script::Messages()[0].Text,
+            (way.Text ? U("ФАЙЛ НЕ ИМПОРТИРОВАН: short.txt") : U("ФАЙЛ НЕ ЗАГРУЖЕН: short.tf1")) +
+                U("\r\nТаблица осталась прежней. Причина записана в журнал."));
+        EXPECT_EQ(Xs(), (std::vector<double>{1, 2, 3, 4}));
+        EXPECT_EQ(MainData::TabFunFileName, start);
+    }
+}
+
+// A named pipe given to any way of opening a file is refused at once, with the reason in the
+// error box, and the table stays as it was: the window never waits on a pipe. (A reader blocked
+// in opening the pipe would be freed by its writer after a few seconds.)
+TEST_F(OpeningFilesTest, ANamedPipeIsRefusedAtOnceByEveryWayOfOpeningAFile) {
+    const QString table = TempPath("p.tf1");
+    const QString text = TempPath("p.txt");
+    TestSupport::MakeNamedPipe(table);
+    TestSupport::MakeNamedPipe(text);
+    const QString start = Write("start.tf1");
+    form_->OpenGivenFile(start);
+    QString preview;  // what the import dialog said about its file
+    const auto pressOk = [&] {
+        Platform::Script::SetFormHook([&](QDialog& dialog) {
+            preview = dialog.findChild<QLabel*>(QStringLiteral("LabelPreview"))->text();
+            dialog.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        });
+    };
+    for (const TWayOfOpening& way : WaysOfOpening(pressOk)) {
+        SCOPED_TRACE(way.Way);
+        Platform::Script::Reset();
+        preview.clear();
+        const QString path = way.Text ? text : table;
+        const TestSupport::TPipeWriter writer(path, "1\t2\r\n", std::chrono::seconds(3));
+        way.Open(path);
+        Platform::Script::SetFormHook(nullptr);
+        EXPECT_FALSE(writer.Wrote());
+        const QString reason = U("Не удалось прочитать файл \"") + path +
+                               U("\".\r\nЭто именованный канал, а не обычный файл: программа "
+                                 "читает только обычные файлы.");
+        ASSERT_FALSE(Platform::Script::Messages().empty());
+        EXPECT_EQ(Platform::Script::Messages().back().Kind, Platform::TMsgKind::Error);
+        EXPECT_EQ(Platform::Script::Messages().back().Text, reason);
+        if (way.Text) {
+            EXPECT_EQ(preview, QString(reason).replace("\r\n", "\n"));
+        }
+        EXPECT_EQ(Xs(), (std::vector<double>{1, 2, 3, 4}));
+        EXPECT_EQ(MainData::TabFunFileName, start);
+        EXPECT_FALSE(GridEditor01::IsTableChanged());
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

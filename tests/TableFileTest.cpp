@@ -518,12 +518,21 @@ TEST_F(TableFileTest, SaveWritesOnlyOverTheTablesOwnExistingFile) {
     const QString notFound =
         QStringLiteral("ФАЙЛ С УКАЗАННЫМ ИМЕНЕМ НЕ НАЙДЕН! СОХРАНЕНИЕ ФАЙЛА НЕ ВЫПОЛНЕНО.");
 
-    // A table without a file.
+    // A table without a file asks for its name, as "Сохранить как ..." does: cancelled, nothing
+    // is written.
+    const int lines = Report01::JournalLines().size();
+    Platform::Script::QueueFileCancel();
     Platform::RunCommand([this] { GridEditor01::SaveTabFun(saveDialog_); });
-    EXPECT_EQ(OperationLines(), (QStringList{QStringLiteral("СОХРАНЕНИЕ ФАЙЛА: "), notFound}));
+    ASSERT_EQ(Platform::Script::FileDialogs().size(), 1u);
+    EXPECT_EQ(Platform::Script::FileDialogs()[0].Title, QStringLiteral("СОХРАНИТЬ КАК ..."));
+    EXPECT_EQ(Report01::JournalLines().size(), lines);
+    Platform::Script::QueueFileName(TempPath(QStringLiteral("own")));
+    Platform::RunCommand([this] { GridEditor01::SaveTabFun(saveDialog_); });
+    EXPECT_EQ(MainData::TabFunFileName, path);
+    EXPECT_EQ(OperationLines(),
+              (QStringList{QStringLiteral("СОХРАНЕНИЕ ФАЙЛА: ") + path, SaveDone}));
 
     // Its file exists: written over with the current table.
-    SaveAs(path);
     SetTable({{9, 8}, {7, 6}, {5, 4}});
     Platform::RunCommand([this] { GridEditor01::SaveTabFun(saveDialog_); });
     EXPECT_TRUE(TestSupport::ReadBytes(path).endsWith("X2=5\r\nY2=4\r\n"));

@@ -1,5 +1,8 @@
 #include "TestSupport.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QFile>
 
 #include "platform/TextFiles.h"
@@ -25,5 +28,28 @@ QString Decode1251(const QByteArray& bytes) {
 QByteArray Encode1251(const QString& text) {
     return Platform::EncodeWindows1251(text);
 }
+
+void MakeNamedPipe(const QString& path) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << path.toStdString();
+}
+
+TPipeWriter::TPipeWriter(const QString& path, QByteArray bytes, std::chrono::milliseconds after)
+    : thread_([this, name = QFile::encodeName(path), bytes = std::move(bytes),
+               after](std::stop_token stop) {
+          const auto start = std::chrono::steady_clock::now();
+          while (!stop.stop_requested()) {
+              if (std::chrono::steady_clock::now() - start >= after) {
+                  // Without a reader this fails at once, and is tried again.
+                  const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                  if (fd >= 0) {
+                      wrote_ = true;
+                      (void)!::write(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+                      ::close(fd);
+                      return;
+                  }
+              }
+              std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          }
+      }) {}
 
 }  // namespace TestSupport

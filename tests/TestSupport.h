@@ -9,7 +9,10 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QWindow>
+#include <atomic>
+#include <chrono>
 #include <ostream>
+#include <thread>
 
 #include "common/Regional.h"
 #include "platform/Dialogs.h"
@@ -66,6 +69,23 @@ void WriteBytes(const QString& path, const QByteArray& bytes);
 // The text of a Windows-1251 file as the program would read it (for checks of written files).
 QString Decode1251(const QByteArray& bytes);
 QByteArray Encode1251(const QString& text);
+
+// Makes a named pipe (FIFO) at the path.
+void MakeNamedPipe(const QString& path);
+
+// The writer of a named pipe, on a thread of its own: from `after` on, as soon as a reader has
+// the pipe open (or is waiting in its open), it writes the bytes and closes the pipe, which also
+// frees a reader blocked in opening it. It gives up when it is destroyed first.
+class TPipeWriter {
+public:
+    TPipeWriter(const QString& path, QByteArray bytes, std::chrono::milliseconds after);
+    // Whether a reader came, so that the bytes were written.
+    bool Wrote() const { return wrote_; }
+
+private:
+    std::atomic<bool> wrote_{false};
+    std::jthread thread_;
+};
 
 // Base fixture: Russian settings, a clean script, a temporary folder.
 class TScriptedTest : public ::testing::Test {

@@ -1,9 +1,14 @@
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstring>
 
 #include "TestSupport.h"
 #include "platform/ErrorReport.h"
@@ -194,6 +199,50 @@ TEST_F(TextFilesTest, AFailedReadNamesThePathAndTheSystemsReason) {
     EXPECT_EQ(FaultMessage([&] { Platform::ReadTextLines(temp_.path()); }),
               QStringLiteral("Не удалось прочитать файл \"") + temp_.path() +
                   QStringLiteral("\".\r\nЭто папка, а не файл."));
+}
+
+// Where the window reads, anything but a regular file is refused at once, without waiting on
+// it; elsewhere (the command line) a pipe is read as any file is.
+TEST_F(TextFilesTest, WhereOnlyRegularFilesAreReadPipesDevicesAndSocketsAreRefusedAtOnce) {
+    const QString pipe = TempPath(QStringLiteral("p.tf1"));
+    TestSupport::MakeNamedPipe(pipe);
+    const QString socketPath = TempPath(QStringLiteral("s.tf1"));
+    const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socketFd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketName = QFile::encodeName(socketPath);
+    ASSERT_LT(socketName.size(), static_cast<qsizetype>(sizeof(address.sun_path)));
+    std::memcpy(address.sun_path, socketName.constData(),
+                static_cast<std::size_t>(socketName.size()));
+    ASSERT_EQ(::bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    const struct {
+        QString Path;
+        const char* Kind;
+    } cases[] = {{pipe, "Это именованный канал"},
+                 {QStringLiteral("/dev/null"), "Это устройство"},
+                 {socketPath, "Это сокет"}};
+    {
+        const Platform::TRegularFilesOnly regularFilesOnly;
+        // A reader blocked in opening the pipe would be freed by its writer after a while.
+        const TestSupport::TPipeWriter writer(pipe, "1\r\n", std::chrono::seconds(3));
+        for (const auto& c : cases) {
+            EXPECT_EQ(FaultMessage([&] { Platform::ReadTextLines(c.Path); }),
+                      QStringLiteral("Не удалось прочитать файл \"") + c.Path +
+                          QStringLiteral("\".\r\n") + QString::fromUtf8(c.Kind) +
+                          QStringLiteral(", а не обычный файл: программа читает только обычные "
+                                         "файлы."));
+        }
+        EXPECT_FALSE(writer.Wrote());
+        const QString regular = TempPath(QStringLiteral("r.tf1"));
+        WriteBytes(regular, "x\r\n");
+        EXPECT_EQ(Platform::ReadTextLines(regular), QStringList{"x"});
+    }
+    ::close(socketFd);
+
+    const TestSupport::TPipeWriter writer(pipe, "1\r\n2\r\n", std::chrono::milliseconds(0));
+    EXPECT_EQ(Platform::ReadTextLines(pipe), (QStringList{"1", "2"}));
+    EXPECT_TRUE(writer.Wrote());
 }
 
 TEST_F(TextFilesTest, WritingKeepsTheFilesPermissions) {

@@ -176,6 +176,45 @@ TEST_F(UnsavedWorkTest, TheCommandGoesOnOnlyWhenTheSaveSucceeded) {
     EXPECT_EQ(Xs(), (std::vector<double>{1, 2, 3}));
 }
 
+// "Сохранить (Save)" and Ctrl+S on a table without a file (new or imported) ask for a name as
+// "Сохранить как ..." does; the table then has that file.
+TEST_F(UnsavedWorkTest, SaveOnATableWithoutAFileAsksForItsName) {
+    const QString text = TempPath("points.txt");
+    TestSupport::WriteBytes(text, "5\t6\r\n7\t8\r\n9\t10\r\n");
+    const std::function<void()> starts[] = {
+        [&] { Action("N2")->trigger(); },
+        [&] { ImportOnOk(text), Action("N35")->trigger(), Platform::Script::SetFormHook(nullptr); },
+    };
+    int n = 0;
+    for (const auto& start : starts) {
+        LetChangedTableGo();
+        start();
+        Action("N10")->trigger();
+        for (const bool key : {false, true}) {
+            SCOPED_TRACE(n);
+            Platform::Script::Reset();
+            const QString path = TempPath(QStringLiteral("untitled%1.tf1").arg(n++));
+            Platform::Script::QueueFileName(path);
+            key ? QTest::keyClick(PointGrid(), Qt::Key_S, Qt::ControlModifier)
+                : Action("N4")->trigger();
+            ASSERT_EQ(Platform::Script::FileDialogs().size(), 1u);
+            EXPECT_EQ(Platform::Script::FileDialogs()[0].Title, U("СОХРАНИТЬ КАК ..."));
+            EXPECT_TRUE(Platform::Script::Messages().empty());
+            EXPECT_EQ(MainData::TabFunFileName, path);
+            EXPECT_TRUE(TestSupport::ReadBytes(path).endsWith("X3=0\r\nY3=0\r\n"));
+            EXPECT_FALSE(GridEditor01::IsTableChanged());
+            // Once it has a file, Save writes over it without asking.
+            Action("N10")->trigger();
+            Action("N4")->trigger();
+            EXPECT_EQ(Platform::Script::FileDialogs().size(), 1u);
+            EXPECT_TRUE(TestSupport::ReadBytes(path).endsWith("X4=0\r\nY4=0\r\n"));
+            LetChangedTableGo();
+            start();
+            Action("N10")->trigger();
+        }
+    }
+}
+
 // Closing with a changed table and typed journal text: "Отмена" stays, "Не сохранять" closes,
 // "Сохранить" saves both (the table over its file, the journal under a name asked for) and
 // closes, but stays when the journal's name is not given.
@@ -390,6 +429,117 @@ TEST_F(UndoTest, TheJournalsUndoTakesBackOnlyTheUsersTyping) {
     EXPECT_EQ(MainData::TabFun.size(), 4u);
     QTest::keyClick(memo, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(Report01::JournalLines(), written);
+}
+
+// The unsaved mark and the question follow the table's history: the table is unchanged exactly
+// at the step it was last saved, loaded, imported or created at, and at an unchanged table that
+// a new or imported one replaced, as long as its file was not written since.
+TEST_F(UndoTest, TheMarkFollowsTheSavedStepThroughUndoAndRedo) {
+    const QString text = TempPath("points.txt");
+    TestSupport::WriteBytes(text, "5\t6\r\n7\t8\r\n9\t10\r\n");
+    const QString q9 = TempPath("q9.tf1");
+    const auto edit = [&] { PointGrid()->TypeIntoCell(2, 1, "7", true); };
+    const auto saveAs = [&](const QString& path) {
+        Platform::Script::QueueFileName(path);
+        Action("N5")->trigger();
+    };
+    const auto undo = [&] { Action("N39")->trigger(); };
+    const auto redo = [&] { Action("N40")->trigger(); };
+    const auto import = [&] {
+        LetChangedTableGo();
+        ImportOnOk(text);
+        Action("N35")->trigger();
+        Platform::Script::SetFormHook(nullptr);
+    };
+    // "Создать (New)", the changed table saved as q9.tf1 from the question.
+    const auto newSavedInTheQuestion = [&] {
+        Platform::Script::QueueAnswer(TMsgResult::Save);
+        Platform::Script::QueueFileName(q9);
+        Action("N2")->trigger();
+    };
+    const struct {
+        const char* Name;
+        std::function<void()> Steps;
+        bool Changed;
+    } cases[] = {
+        {"new, edit, save as, undo", [&] { Action("N2")->trigger(), edit(), saveAs(q9), undo(); },
+         true},
+        {"... and redo", [&] { Action("N2")->trigger(), edit(), saveAs(q9), undo(), redo(); },
+         false},
+        {"import, edit, save as, undo", [&] { import(), edit(), saveAs(q9), undo(); }, true},
+        {"import, edit, undo", [&] { import(), edit(), undo(); }, false},
+        {"load, edit, save, undo",
+         [&] { Load(WriteTable("f.tf1")), edit(), Action("N4")->trigger(), undo(); }, true},
+        {"load, edit, undo, save, redo",
+         [&] { Load(WriteTable("f.tf1")), edit(), undo(), Action("N4")->trigger(), redo(); }, true},
+        {"edit, new saved in the question, undo", [&] { edit(), newSavedInTheQuestion(), undo(); },
+         false},
+        {"typing in an open cell, new saved in the question, undo",
+         [&] {
+             PointGrid()->TypeIntoCell(2, 1, "7", false);
+             newSavedInTheQuestion(), undo();
+         },
+         false},
+        {"new, edit, new saved in the question, undo",
+         [&] { Action("N2")->trigger(), edit(), newSavedInTheQuestion(), undo(); }, false},
+        {"load, new, undo", [&] { Load(WriteTable("f.tf1")), Action("N2")->trigger(), undo(); },
+         false},
+        {"load, new, save as over the loaded file, undo",
+         [&] {
+             const QString f = WriteTable("f.tf1");
+             Load(f), Action("N2")->trigger();
+             Platform::Script::QueueAnswer(TMsgResult::Yes);  // overwrite
+             saveAs(f), undo();
+         },
+         true},
+        {"load, edit, import, undo", [&] { Load(WriteTable("f.tf1")), edit(), import(), undo(); },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Load(WriteTable("start.tf1"));
+        Platform::Script::Reset();
+        c.Steps();
+        EXPECT_EQ(GridEditor01::IsTableChanged(), c.Changed);
+        EXPECT_EQ(TestSupport::ShownTitle(form_.get()).endsWith('*'), c.Changed);
+        // Ctrl+N asks exactly when the table is changed; unanswered, it keeps the table.
+        Platform::Script::Reset();
+        Action("N2")->trigger();
+        EXPECT_EQ(Platform::Script::Messages().size(), c.Changed ? 1u : 0u);
+        QFile::remove(q9);
+    }
+}
+
+// Journal text whose typing was all undone, back to where the journal was last saved (or
+// cleared), is nothing to lose: closing does not ask about it.
+TEST_F(UndoTest, ClosingDoesNotAskAboutJournalTypingThatWasUndone) {
+    auto* memo = Find<QPlainTextEdit>("Memo1");
+    QCoreApplication::processEvents();
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::End);
+    const auto asksOnClose = [&] {
+        Platform::Script::Reset();
+        QCloseEvent close;
+        QApplication::sendEvent(form_.get(), &close);
+        return !Platform::Script::Messages().empty();
+    };
+    const auto key = [&](Qt::Key k) { QTest::keyClick(memo, k, Qt::ControlModifier); };
+    TestSupport::Type(memo, U("вывод"));
+    EXPECT_TRUE(asksOnClose());
+    key(Qt::Key_Z);
+    EXPECT_FALSE(asksOnClose());
+    key(Qt::Key_Y);
+    EXPECT_TRUE(asksOnClose());
+
+    Platform::Script::QueueFileName(TempPath("journal.txt"));
+    Action("N34")->trigger();
+    EXPECT_FALSE(asksOnClose());
+    TestSupport::Type(memo, U(" 2"));
+    EXPECT_TRUE(asksOnClose());
+    key(Qt::Key_Z);
+    EXPECT_FALSE(asksOnClose());  // back to the saved text
+    key(Qt::Key_Z);
+    EXPECT_TRUE(asksOnClose());  // before the saved text
 }
 
 // A load starts a fresh history: nothing before it can be undone.
