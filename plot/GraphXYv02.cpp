@@ -156,6 +156,8 @@ TGraphXY::TDrawScope::~TDrawScope() {
     if (--plot_.drawDepth_ == 0) {
         plot_.painter_ = nullptr;
         plot_.ownPainter_.reset();
+        // The figure of the report layout is painted whole once the drawings are made.
+        if (plot_.figureStale_ && plot_.HasControls()) plot_.PaintAll();
         if (plot_.Image) plot_.Image->update();
     }
 }
@@ -183,6 +185,7 @@ void TGraphXY::ReleaseControls() {
     panel_ = nullptr;
     record_.clear();
     recordPoints_.clear();
+    legend_.clear();
 }
 
 bool TGraphXY::HasControls() const {
@@ -504,6 +507,7 @@ void TGraphXY::RepaintGraph() {
     if (!HasControls()) return;
     record_.clear();
     recordPoints_.clear();
+    legend_.clear();
     PaintAll();
 }
 
@@ -516,6 +520,11 @@ void TGraphXY::PaintFromRecord() {
 void TGraphXY::PaintAll() {
     if (drawDepth_ == 0 && Image->Picture().isNull()) NewPicture();
     TDrawScope scope(*this);
+    figureStale_ = false;
+    if (report_.On) {
+        PaintFigure(Canvas());
+        return;
+    }
     FillBackground();
     if (!IsScaled()) return;
     PaintGridAndAxes();
@@ -672,7 +681,28 @@ TGraphXY::TDrawn TGraphXY::DrawnAt(TDrawn::TKind kind, Common::TColor color, dou
 void TGraphXY::Keep(TDrawn drawn) {
     record_.push_back(std::move(drawn));
     TDrawScope scope(*this);
+    if (report_.On) {
+        figureStale_ = true;
+        return;
+    }
     PaintDrawn(record_.back());
+}
+
+void TGraphXY::SetReportLayout(const TReportLayout& Layout) {
+    if (report_ == Layout) return;
+    // The plain layout shows nothing of the rest.
+    const bool shown = report_.On || Layout.On;
+    report_ = Layout;
+    if (shown && HasControls()) PaintAll();
+}
+
+void TGraphXY::AddLegendEntry(const TLegendEntry& Entry) {
+    if (!HasControls()) return;
+    if (std::find(legend_.begin(), legend_.end(), Entry) != legend_.end()) return;
+    legend_.push_back(Entry);
+    if (!report_.On) return;
+    TDrawScope scope(*this);
+    figureStale_ = true;
 }
 
 void TGraphXY::PaintDrawn(const TDrawn& drawn) {
@@ -815,8 +845,13 @@ void TGraphXY::SubscriptPointXYWithin(Common::TColor Color, const QString& Text,
     KeepText(TDrawn::TKind::TextWithin, Color, Text, X, Y);
 }
 
+void TGraphXY::SubscriptPointXYPlain(Common::TColor Color, const QString& Text, double X,
+                                     double Y, bool Within) {
+    KeepText(Within ? TDrawn::TKind::TextWithin : TDrawn::TKind::Text, Color, Text, X, Y, true);
+}
+
 void TGraphXY::KeepText(TDrawn::TKind kind, Common::TColor color, const QString& text, double x,
-                        double y) {
+                        double y, bool plainOnly) {
     if (!HasControls()) return;
     if (!IsScaled()) {
         Say(MsgSubscriptNoScale);
@@ -825,6 +860,7 @@ void TGraphXY::KeepText(TDrawn::TKind kind, Common::TColor color, const QString&
     if (text.isEmpty() || !PixelPoint(x, y)) return;
     TDrawn drawn = DrawnAt(kind, color, x, y);
     drawn.Text = text;
+    drawn.PlainOnly = plainOnly;
     Keep(std::move(drawn));
 }
 
