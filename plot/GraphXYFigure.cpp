@@ -71,30 +71,9 @@ double WidestText(const QFontMetricsF& metrics, const QStringList& texts) {
     return widest;
 }
 
-// Whether the segment from a to b meets the rectangle (Liang-Barsky).
-bool SegmentMeets(const QPointF& a, const QPointF& b, const QRectF& rect) {
-    if (rect.contains(a) || rect.contains(b)) return true;
-    const double dx = b.x() - a.x();
-    const double dy = b.y() - a.y();
-    double from = 0;
-    double to = 1;
-    const double p[] = {-dx, dx, -dy, dy};
-    const double q[] = {a.x() - rect.left(), rect.right() - a.x(), a.y() - rect.top(),
-                        rect.bottom() - a.y()};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0) {
-            from = std::max(from, t);
-        } else {
-            to = std::min(to, t);
-        }
-        if (from > to) return false;
-    }
-    return true;
+// Whether the segment from a to b meets the rectangle.
+bool SegmentMeets(QPointF a, QPointF b, const QRectF& rect) {
+    return CutSegment(a, b, rect);
 }
 
 // Markers painted onto a picture: each kind drawn once, smoothed, then copied to every place it

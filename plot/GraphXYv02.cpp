@@ -105,20 +105,24 @@ QStringList LabelsInOrder(const QString& format, const std::vector<double>& valu
     return labels;
 }
 
-// Cuts the line from a to b to the square of DrawingReach around the origin (Liang-Barsky).
-// False when no part of it lies inside.
+// Cuts the line from a to b to the square of DrawingReach around the origin. False when no
+// part of it lies inside.
 bool CutToReach(QPointF& a, QPointF& b) {
-    const auto inside = [](const QPointF& p) {
-        return std::fabs(p.x()) <= DrawingReach && std::fabs(p.y()) <= DrawingReach;
-    };
-    if (inside(a) && inside(b)) return true;
-    const double dx = b.x() - a.x();
-    const double dy = b.y() - a.y();
+    return CutSegment(a, b, QRectF(-DrawingReach, -DrawingReach, 2 * DrawingReach,
+                                   2 * DrawingReach));
+}
+
+}  // namespace
+
+bool CutSegment(QPointF& A, QPointF& B, const QRectF& Rect) {
+    if (Rect.contains(A) && Rect.contains(B)) return true;
+    const double dx = B.x() - A.x();
+    const double dy = B.y() - A.y();
     double from = 0.0;
     double to = 1.0;
     const double p[] = {-dx, dx, -dy, dy};
-    const double q[] = {a.x() + DrawingReach, DrawingReach - a.x(), a.y() + DrawingReach,
-                        DrawingReach - a.y()};
+    const double q[] = {A.x() - Rect.left(), Rect.right() - A.x(), A.y() - Rect.top(),
+                        Rect.bottom() - A.y()};
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0.0) {
             if (q[i] < 0.0) return false;
@@ -132,13 +136,11 @@ bool CutToReach(QPointF& a, QPointF& b) {
         }
     }
     if (from > to) return false;
-    const QPointF start = a;
-    a = start + QPointF(dx, dy) * from;
-    b = start + QPointF(dx, dy) * to;
+    const QPointF start = A;
+    A = start + QPointF(dx, dy) * from;
+    B = start + QPointF(dx, dy) * to;
     return true;
 }
-
-}  // namespace
 
 // ---- drawing scope ----
 

@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QPointer>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -58,6 +59,10 @@ QString FormatLabelText(const QString& Format, double Value);
 // empty format gives no labels.
 QStringList GridLabelTexts(const QString& Format, const std::vector<double>& Values, double Step);
 
+// Cuts the segment from A to B to the rectangle (Liang-Barsky). False when no part of it lies
+// inside; a segment wholly inside stays exactly as it was.
+bool CutSegment(QPointF& A, QPointF& B, const QRectF& Rect);
+
 // What a saved plot is: a picture as the screen shows it (JPEG, Windows bitmap), a picture at
 // a chosen resolution (PNG), or a vector drawing (SVG, PDF).
 enum class TPictureFormat { Jpeg, Bitmap, Png, Svg, Pdf };
@@ -78,8 +83,9 @@ struct TAxisTicks {
     // shorter.
     QStringList Labels;
 };
-// Empty values for bounds that are not finite. A single value gets a range a tenth of itself
-// to either side (-1..1 around zero; one unit for whole steps).
+// A single value gets a range a tenth of itself to either side (-1..1 around zero; one unit for
+// whole steps). No values for bounds that are not finite, nor for data reaching the ends of the
+// double range where no round tick can be written (their window is then the data's own).
 TAxisTicks RoundTicks(double Low, double High, int MostTicks = 10, bool Whole = false);
 
 // What the report layout shows beside the drawings.
