@@ -75,6 +75,9 @@ void TFormMain::FormCreate() {
     ShowGraph01::CreateGraphs(PanelFunction, PanelSpectr, PanelBasis);
     ShowGraph01::InitGraphControls(&ColorDialog1, STxtCLamp1Aprox, STxtCLamp2Aprox, STxtCLampTFunc,
                                    STxtLampBasis, CBoxFuncSScript, CBoxSpectrSScript);
+    ShowGraph01::BindReportControls(u'F', ReportFunc);
+    ShowGraph01::BindReportControls(u'S', ReportSpectr);
+    ShowGraph01::BindReportControls(u'V', ReportBasis);
     AprroxCentr01::BindAproxControls(CBoxAproxSelect, EdAproxMaxInd, STxtTermSeries, SG01AproxKoeff,
                                      STxtRelativError, LViewBasis);
     // A table out of order can be sorted from the run's question, as its own command sorts it.

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "platform/Dialogs.h"
+#include "plot/ShowGraph01.h"
 
 class QAction;
 class QCloseEvent;
@@ -69,6 +70,9 @@ private:
     QWidget* CreateSpectrPage();
     QWidget* CreateBasisPage();
     QWidget* CreateReportPage();
+    // The row of a plot page with "Оформление для отчета" and the titles of the figure; its
+    // widgets are named with the plot's name (ChBoxReportFunc, EdXTitleFunc ...).
+    ShowGraph01::TReportControls CreateReportRow(QWidget* page, const char* plotName);
     void CreateStatusBar();
     // Shows the page of that index, counted round: past the last comes the first.
     void ShowPage(int index);
@@ -142,6 +146,7 @@ private:
     QPushButton* BtnShowAprox = nullptr;
     QPushButton* BtnGraphClean = nullptr;
     QPushButton* BtnSaveFuncAsJPEG = nullptr;
+    ShowGraph01::TReportControls ReportFunc;
 
     // "Спектр ряда "
     QWidget* TabSheetSpectr = nullptr;
@@ -151,6 +156,7 @@ private:
     QPushButton* BtnSpectrClean = nullptr;
     QPushButton* BtnSaveSpectrAsJPEG = nullptr;
     QToolButton* BitBtnExportSpectr = nullptr;
+    ShowGraph01::TReportControls ReportSpectr;
 
     // "Анализ гармоник"
     QWidget* TabSheetBasis = nullptr;
@@ -163,6 +169,7 @@ private:
     QPushButton* BtnShowAllBasis = nullptr;
     QPushButton* BtnBasisClean = nullptr;
     QPushButton* BtnSaveBasisAsJPEG = nullptr;
+    ShowGraph01::TReportControls ReportBasis;
 
     // "Журнал "
     QWidget* TabSheetReport = nullptr;

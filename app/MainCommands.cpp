@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -232,7 +233,8 @@ void TFormMain::CreateCommands() {
              [] {
                  ShowGraph01::ShowSpectrum(MainData::Spectrum.data(),
                                            static_cast<int>(MainData::Spectrum.size()),
-                                           MainData::AproxColor);
+                                           MainData::AproxColor,
+                                           AprroxCentr01::LastSeriesLegend());
              },
          .Buttons = {BtnSpecrtRefresh}},
         {.Name = "N33",
@@ -426,6 +428,28 @@ void TFormMain::ConnectWidgetEvents() {
             [this] { RunUserCommand([] { ShowGraph01::ChooseColor(0); }); });
     connect(STxtLampBasis, &Platform::TStaticText::Click, this,
             [this] { RunUserCommand([] { ShowGraph01::ChooseBasisColor(); }); });
+
+    // The report layout of the plot pages. The title of a figure is the table's description:
+    // typing it on a plot page is typing the description.
+    const std::pair<QChar, const ShowGraph01::TReportControls*> reportRows[] = {
+        {u'F', &ReportFunc}, {u'S', &ReportSpectr}, {u'V', &ReportBasis}};
+    for (const auto& [letter, controls] : reportRows) {
+        const auto changed = [this, letter] {
+            RunUserCommand([letter] { ShowGraph01::ReportControlsChanged(letter); });
+        };
+        connect(controls->LayoutBox, &QAbstractButton::toggled, this, changed);
+        connect(controls->XTitleBox, &QLineEdit::textEdited, this, changed);
+        connect(controls->YTitleBox, &QLineEdit::textEdited, this, changed);
+        controls->TitleBox->setMaxLength(EdProjectDesc->maxLength());
+        connect(controls->TitleBox, &QLineEdit::textEdited, this, [this](const QString& text) {
+            EdProjectDesc->setText(text);
+            Q_EMIT EdProjectDesc->textEdited(text);
+        });
+        connect(controls->TitleBox, &QLineEdit::editingFinished, this,
+                [this] { Q_EMIT EdProjectDesc->editingFinished(); });
+    }
+    connect(EdProjectDesc, &QLineEdit::textChanged, this, &ShowGraph01::ShowFigureTitle);
+    ShowGraph01::ShowFigureTitle(EdProjectDesc->text());
 }
 
 }  // namespace Main

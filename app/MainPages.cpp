@@ -1,5 +1,6 @@
 // The window definition: the five pages with their widgets, and the status bar.
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -59,6 +60,15 @@ Platform::TStaticText* MakeSwatch(QWidget* parent, const char* name, const QStri
     swatch->setToolTip(hint);
     swatch->SetKeyboardClick(true);
     return swatch;
+}
+
+// The row of the report layout's controls below a plot page's buttons.
+QHBoxLayout* ReportRowLayout(const ShowGraph01::TReportControls& controls) {
+    auto* row = new QHBoxLayout();
+    row->addWidget(controls.LayoutBox);
+    row->addSpacing(10);
+    row->addWidget(controls.Fields, 1);
+    return row;
 }
 
 QFrame* MakePlotPanel(QWidget* parent, const char* name, int width, int height) {
@@ -276,6 +286,8 @@ QWidget* TFormMain::CreateSeriesPage() {
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(PanelFunction, 0, Qt::AlignLeft | Qt::AlignTop);
     layout->addLayout(row);
+    ReportFunc = CreateReportRow(page, "Func");
+    layout->addLayout(ReportRowLayout(ReportFunc));
     layout->addStretch(1);
     return page;
 }
@@ -310,6 +322,8 @@ QWidget* TFormMain::CreateSpectrPage() {
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(PanelSpectr, 0, Qt::AlignLeft | Qt::AlignTop);
     layout->addLayout(row);
+    ReportSpectr = CreateReportRow(page, "Spectr");
+    layout->addLayout(ReportRowLayout(ReportSpectr));
     layout->addStretch(1);
     return page;
 }
@@ -369,8 +383,43 @@ QWidget* TFormMain::CreateBasisPage() {
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addLayout(top);
     layout->addLayout(row);
+    ReportBasis = CreateReportRow(page, "Basis");
+    layout->addLayout(ReportRowLayout(ReportBasis));
     layout->addStretch(1);
     return page;
+}
+
+ShowGraph01::TReportControls TFormMain::CreateReportRow(QWidget* page, const char* plotName) {
+    const auto name = [plotName](const char* kind) {
+        return QByteArray(kind) + QByteArray(plotName);
+    };
+    ShowGraph01::TReportControls controls;
+    controls.LayoutBox = Named(new QCheckBox(QStringLiteral("Оформление для отчета"), page),
+                               name("ChBoxReport").constData());
+    controls.LayoutBox->setToolTip(QStringLiteral(
+        "Рисунок для отчета: заголовок, подписи осей, круглые деления и легенда"));
+    controls.Fields = Named(new QWidget(page), name("PanelReport").constData());
+    controls.TitleBox = Named(new Platform::TLineEdit(controls.Fields), name("EdTitle").constData());
+    controls.TitleBox->setToolTip(QStringLiteral("Заголовок рисунка: описание таблицы"));
+    controls.XTitleBox =
+        Named(new Platform::TLineEdit(controls.Fields), name("EdXTitle").constData());
+    controls.XTitleBox->setToolTip(QStringLiteral("Подпись оси X"));
+    controls.YTitleBox =
+        Named(new Platform::TLineEdit(controls.Fields), name("EdYTitle").constData());
+    controls.YTitleBox->setToolTip(QStringLiteral("Подпись оси Y"));
+
+    auto* fields = new QHBoxLayout(controls.Fields);
+    fields->setContentsMargins(0, 0, 0, 0);
+    fields->addWidget(new QLabel(QStringLiteral("Заголовок:"), controls.Fields));
+    fields->addWidget(controls.TitleBox, 3);
+    fields->addSpacing(6);
+    fields->addWidget(new QLabel(QStringLiteral("Ось X:"), controls.Fields));
+    fields->addWidget(controls.XTitleBox, 2);
+    fields->addSpacing(6);
+    fields->addWidget(new QLabel(QStringLiteral("Ось Y:"), controls.Fields));
+    fields->addWidget(controls.YTitleBox, 2);
+    controls.Fields->hide();
+    return controls;
 }
 
 QWidget* TFormMain::CreateReportPage() {

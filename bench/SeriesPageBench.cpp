@@ -65,4 +65,19 @@ void BM_RepaintSeriesPageFromRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_RepaintSeriesPageFromRecord)->Unit(benchmark::kMillisecond);
 
+// The same drawing in the report layout: the figure is painted whole once the run's curve and
+// once the table's points are drawn, smoothed, with its ticks, legend and a free corner found.
+void BM_PaintSeriesPageAsReportFigure(benchmark::State& state) {
+    TSeriesPage page;
+    ShowGraph01::UseReportLayout(u'F', {true, QStringLiteral("Таблица"), QStringLiteral("X"),
+                                        QStringLiteral("Y")});
+    for (auto _ : state) {
+        ShowGraph01::ClearFuncGraph();
+        page.Draw();
+        benchmark::DoNotOptimize(ShowGraph01::GraphFunc->Picture().constBits());
+    }
+    ShowGraph01::UseReportLayout(u'F', {});
+}
+BENCHMARK(BM_PaintSeriesPageAsReportFigure)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -82,7 +82,8 @@ void ShowTermForm() {
 
 void ShowSpectrumOfRun() {
     ShowGraph01::ShowSpectrum(MainData::Spectrum.data(),
-                              static_cast<int>(MainData::Spectrum.size()), MainData::AproxColor);
+                              static_cast<int>(MainData::Spectrum.size()), MainData::AproxColor,
+                              LastSeriesLegend());
 }
 
 // The rows of the coefficient grid below the header, one per term.
@@ -226,7 +227,7 @@ void Publish(const TRunResult& result) {
     FillBasisList(kind);
     if (result.Outcome.CurveFault) std::rethrow_exception(result.Outcome.CurveFault);
     const std::vector<TPointXY>& curve = result.Outcome.Curve;
-    ShowGraph01::ShowAproxCurve(curve.data(), static_cast<int>(curve.size()));
+    ShowGraph01::ShowAproxCurve(curve.data(), static_cast<int>(curve.size()), LastSeriesLegend());
     ShowSpectrumOfRun();
     if (closing) Report01::AddJournalLines({*closing});
 }
@@ -440,7 +441,8 @@ void PlotAproxSeries(std::uint16_t sampleCount, std::int16_t methodKind, std::in
     const std::vector<TPointXY> samples = AproxJob01::SampleSeries(
         MainData::TabFun, sampleCount, AproxStatistics01::LastSeries(methodKind, funcType));
     if (samples.empty()) return;
-    ShowGraph01::ShowAproxCurve(samples.data(), static_cast<int>(samples.size()));
+    ShowGraph01::ShowAproxCurve(samples.data(), static_cast<int>(samples.size()),
+                                LastSeriesLegend());
 }
 
 double CalcSeriesValue(int mode, std::int16_t methodKind, std::int16_t funcType, double x) {
@@ -461,7 +463,38 @@ void PlotBasisSeries(int mode, std::uint16_t sampleCount, std::int16_t methodKin
     const std::vector<TPointXY> samples = AproxJob01::SampleSeries(
         MainData::TabFun, sampleCount,
         [=](double x) { return CalcSeriesValue(mode, methodKind, funcType, x); });
-    ShowGraph01::ShowBasisSeries(samples.data(), static_cast<int>(samples.size()));
+    ShowGraph01::ShowBasisSeries(samples.data(), static_cast<int>(samples.size()),
+                                 LastSeriesLegend(mode == 1));
+}
+
+QString LastSeriesLegend(bool ticked) {
+    if (MainData::LastMethodKind <= 0 || MainData::LastFuncType <= 0) return QString();
+    std::size_t terms = 0;
+    QString text;
+    if (MainData::LastMethodKind == 1) {
+        static const std::array<const char*, 4> Types = {"X", "1/X", "Exp(X)", "Ln(X)"};
+        const int type = MainData::LastFuncType;
+        if (type < 1 || type > 4) return QString();
+        terms = MainData::PowerCoeffs.size();
+        text = QStringLiteral("МНК, ") + QLatin1String(Types[static_cast<std::size_t>(type - 1)]);
+    } else if (MainData::LastMethodKind == 2) {
+        terms = MainData::FourierCoeffs.size();
+        text = QStringLiteral("Фурье");
+    }
+    if (terms == 0) return QString();
+    text += QStringLiteral(", n = ") + QString::number(terms - 1);
+    // The ticked terms count as the series computes them: while at least one is ticked and
+    // the list has one tick per term.
+    const std::vector<bool>& selection = MainData::BasisSelection;
+    if (ticked && selection.size() == terms &&
+        std::find(selection.begin(), selection.end(), true) != selection.end()) {
+        QStringList numbers;
+        for (std::size_t k = 0; k < terms; ++k) {
+            if (selection[k]) numbers.append(QString::number(k));
+        }
+        text += QStringLiteral(", члены ") + numbers.join(QStringLiteral(", "));
+    }
+    return text;
 }
 
 void CopyKoeffGrid() {

@@ -79,6 +79,11 @@ double CalcSeriesValue(int mode, std::int16_t methodKind, std::int16_t funcType,
 void PlotBasisSeries(int mode, std::uint16_t sampleCount, std::int16_t methodKind,
                      std::int16_t funcType);
 
+// The last series as a figure's legend names it: the method, the function type and the index
+// ("МНК, X, n = 3", "Фурье, n = 5"); with Ticked, also the terms ticked in the basis list when
+// the series is drawn from them (", члены 1, 3"). Empty without a valid result.
+QString LastSeriesLegend(bool ticked = false);
+
 // Copies the coefficient grid's selected rows, or all its rows when none is selected, to the
 // clipboard as lines of tab-separated texts as shown, below a line of the column names. Nothing
 // while the grid holds no coefficients.

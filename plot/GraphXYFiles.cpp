@@ -160,7 +160,7 @@ void TGraphXY::SavePicture(const QString& FileName, TPictureFormat Format, int D
             generator.setSize(pictureSize_);
             generator.setViewBox(QRect(QPoint(0, 0), pictureSize_));
             generator.setResolution(ScreenDpi);
-            generator.setTitle(Caption);
+            generator.setTitle(DocumentTitle());
             QPainter painter(&generator);
             PaintOnto(painter, true);
             painter.end();
@@ -175,7 +175,7 @@ void TGraphXY::SavePicture(const QString& FileName, TPictureFormat Format, int D
             writer.setPageLayout(
                 QPageLayout(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch),
                             QPageLayout::Portrait, QMarginsF()));
-            writer.setTitle(Caption);
+            writer.setTitle(DocumentTitle());
             writer.setCreator(Platform::ApplicationTitle());
             QPainter painter(&writer);
             PaintOnto(painter, true);
@@ -184,6 +184,10 @@ void TGraphXY::SavePicture(const QString& FileName, TPictureFormat Format, int D
         }
     }
     Platform::WriteBinaryFile(FileName, bytes);
+}
+
+QString TGraphXY::DocumentTitle() const {
+    return report_.On && !report_.Title.isEmpty() ? report_.Title : Caption;
 }
 
 QImage TGraphXY::PictureAt(double pixelRatio, bool exact) {

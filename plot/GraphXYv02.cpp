@@ -105,20 +105,24 @@ QStringList LabelsInOrder(const QString& format, const std::vector<double>& valu
     return labels;
 }
 
-// Cuts the line from a to b to the square of DrawingReach around the origin (Liang-Barsky).
-// False when no part of it lies inside.
+// Cuts the line from a to b to the square of DrawingReach around the origin. False when no
+// part of it lies inside.
 bool CutToReach(QPointF& a, QPointF& b) {
-    const auto inside = [](const QPointF& p) {
-        return std::fabs(p.x()) <= DrawingReach && std::fabs(p.y()) <= DrawingReach;
-    };
-    if (inside(a) && inside(b)) return true;
-    const double dx = b.x() - a.x();
-    const double dy = b.y() - a.y();
+    return CutSegment(a, b, QRectF(-DrawingReach, -DrawingReach, 2 * DrawingReach,
+                                   2 * DrawingReach));
+}
+
+}  // namespace
+
+bool CutSegment(QPointF& A, QPointF& B, const QRectF& Rect) {
+    if (Rect.contains(A) && Rect.contains(B)) return true;
+    const double dx = B.x() - A.x();
+    const double dy = B.y() - A.y();
     double from = 0.0;
     double to = 1.0;
     const double p[] = {-dx, dx, -dy, dy};
-    const double q[] = {a.x() + DrawingReach, DrawingReach - a.x(), a.y() + DrawingReach,
-                        DrawingReach - a.y()};
+    const double q[] = {A.x() - Rect.left(), Rect.right() - A.x(), A.y() - Rect.top(),
+                        Rect.bottom() - A.y()};
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0.0) {
             if (q[i] < 0.0) return false;
@@ -132,13 +136,11 @@ bool CutToReach(QPointF& a, QPointF& b) {
         }
     }
     if (from > to) return false;
-    const QPointF start = a;
-    a = start + QPointF(dx, dy) * from;
-    b = start + QPointF(dx, dy) * to;
+    const QPointF start = A;
+    A = start + QPointF(dx, dy) * from;
+    B = start + QPointF(dx, dy) * to;
     return true;
 }
-
-}  // namespace
 
 // ---- drawing scope ----
 
@@ -156,6 +158,8 @@ TGraphXY::TDrawScope::~TDrawScope() {
     if (--plot_.drawDepth_ == 0) {
         plot_.painter_ = nullptr;
         plot_.ownPainter_.reset();
+        // The figure of the report layout is painted whole once the drawings are made.
+        if (plot_.figureStale_ && plot_.HasControls()) plot_.PaintAll();
         if (plot_.Image) plot_.Image->update();
     }
 }
@@ -183,6 +187,7 @@ void TGraphXY::ReleaseControls() {
     panel_ = nullptr;
     record_.clear();
     recordPoints_.clear();
+    legend_.clear();
 }
 
 bool TGraphXY::HasControls() const {
@@ -504,6 +509,7 @@ void TGraphXY::RepaintGraph() {
     if (!HasControls()) return;
     record_.clear();
     recordPoints_.clear();
+    legend_.clear();
     PaintAll();
 }
 
@@ -516,6 +522,11 @@ void TGraphXY::PaintFromRecord() {
 void TGraphXY::PaintAll() {
     if (drawDepth_ == 0 && Image->Picture().isNull()) NewPicture();
     TDrawScope scope(*this);
+    figureStale_ = false;
+    if (report_.On) {
+        PaintFigure(Canvas());
+        return;
+    }
     FillBackground();
     if (!IsScaled()) return;
     PaintGridAndAxes();
@@ -672,7 +683,28 @@ TGraphXY::TDrawn TGraphXY::DrawnAt(TDrawn::TKind kind, Common::TColor color, dou
 void TGraphXY::Keep(TDrawn drawn) {
     record_.push_back(std::move(drawn));
     TDrawScope scope(*this);
+    if (report_.On) {
+        figureStale_ = true;
+        return;
+    }
     PaintDrawn(record_.back());
+}
+
+void TGraphXY::SetReportLayout(const TReportLayout& Layout) {
+    if (report_ == Layout) return;
+    // The plain layout shows nothing of the rest.
+    const bool shown = report_.On || Layout.On;
+    report_ = Layout;
+    if (shown && HasControls()) PaintAll();
+}
+
+void TGraphXY::AddLegendEntry(const TLegendEntry& Entry) {
+    if (!HasControls()) return;
+    if (std::find(legend_.begin(), legend_.end(), Entry) != legend_.end()) return;
+    legend_.push_back(Entry);
+    if (!report_.On) return;
+    TDrawScope scope(*this);
+    figureStale_ = true;
 }
 
 void TGraphXY::PaintDrawn(const TDrawn& drawn) {
@@ -815,8 +847,13 @@ void TGraphXY::SubscriptPointXYWithin(Common::TColor Color, const QString& Text,
     KeepText(TDrawn::TKind::TextWithin, Color, Text, X, Y);
 }
 
+void TGraphXY::SubscriptPointXYPlain(Common::TColor Color, const QString& Text, double X,
+                                     double Y, bool Within) {
+    KeepText(Within ? TDrawn::TKind::TextWithin : TDrawn::TKind::Text, Color, Text, X, Y, true);
+}
+
 void TGraphXY::KeepText(TDrawn::TKind kind, Common::TColor color, const QString& text, double x,
-                        double y) {
+                        double y, bool plainOnly) {
     if (!HasControls()) return;
     if (!IsScaled()) {
         Say(MsgSubscriptNoScale);
@@ -825,6 +862,7 @@ void TGraphXY::KeepText(TDrawn::TKind kind, Common::TColor color, const QString&
     if (text.isEmpty() || !PixelPoint(x, y)) return;
     TDrawn drawn = DrawnAt(kind, color, x, y);
     drawn.Text = text;
+    drawn.PlainOnly = plainOnly;
     Keep(std::move(drawn));
 }
 

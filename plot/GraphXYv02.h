@@ -11,10 +11,18 @@
 // paints the picture again at another pixel density (a screen of another density, a PNG file
 // at a chosen resolution) or on a vector page (SVG, PDF). Misuse is reported in plain message
 // boxes; a point whose pixel cannot be represented is left out.
+//
+// A plot may also show its record as a figure for a printed report (the report layout): a
+// title, axis titles, round ticks labelled outside a black frame, a light grid, a legend in a
+// free corner, on white, with markers and lines sized for print. The window of the figure covers
+// every drawing of the record; the plot's own scale, which decides where drawings go and when a
+// plot starts afresh, stays the same in both layouts.
 
 #include <QFont>
 #include <QImage>
+#include <QPointF>
 #include <QPointer>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -28,7 +36,6 @@
 class QFrame;
 class QLabel;
 class QPainter;
-class QPointF;
 class QWidget;
 
 namespace Platform {
@@ -52,12 +59,55 @@ QString FormatLabelText(const QString& Format, double Value);
 // empty format gives no labels.
 QStringList GridLabelTexts(const QString& Format, const std::vector<double>& Values, double Step);
 
+// Cuts the segment from A to B to the rectangle (Liang-Barsky). False when no part of it lies
+// inside; a segment wholly inside stays exactly as it was.
+bool CutSegment(QPointF& A, QPointF& B, const QRectF& Rect);
+
 // What a saved plot is: a picture as the screen shows it (JPEG, Windows bitmap), a picture at
 // a chosen resolution (PNG), or a vector drawing (SVG, PDF).
 enum class TPictureFormat { Jpeg, Bitmap, Png, Svg, Pdf };
 
 // The screen's resolution, in dots per inch, that the picture's size stands for.
 inline constexpr int ScreenDpi = 96;
+
+// The ticks of one axis of a figure: round values (steps of 1, 2 or 5 times a power of ten) that
+// cover Low..High of the data, at most MostTicks of them, and the window of the axis, which
+// reaches past the data by a small margin. Whole: no step below 1 (term numbers).
+struct TAxisTicks {
+    double Low = 0;   // the window
+    double High = 0;
+    double Step = 0;
+    std::vector<double> Values;  // in ascending order
+    // Each value in the regional decimal form with the same number of decimals, the fewest
+    // that tell the values apart, or all in the exponent form (1,5E-7) when that is markedly
+    // shorter.
+    QStringList Labels;
+};
+// A single value gets a range a tenth of itself to either side (-1..1 around zero; one unit for
+// whole steps). No values for bounds that are not finite, nor for data reaching the ends of the
+// double range where no round tick can be written (their window is then the data's own).
+TAxisTicks RoundTicks(double Low, double High, int MostTicks = 10, bool Whole = false);
+
+// What the report layout shows beside the drawings.
+struct TReportLayout {
+    bool On = false;
+    QString Title;
+    QString XTitle;
+    QString YTitle;
+    bool operator==(const TReportLayout&) const = default;
+};
+
+// One entry of a figure's legend: a symbol in a colour and its text. Marker: a circle outlined
+// in Color and filled with Fill; Line: a short line in Color; LineWithMarker: that line with a
+// dot of its colour (stems, markers joined by lines); Band: a rectangle filled with Fill.
+struct TLegendEntry {
+    enum class TSymbol : std::uint8_t { Marker, Line, LineWithMarker, Band };
+    TSymbol Symbol = TSymbol::Line;
+    Common::TColor Color = 0;
+    Common::TColor Fill = 0;
+    QString Text;
+    bool operator==(const TLegendEntry&) const = default;
+};
 
 class TGraphXY {
 public:
@@ -88,6 +138,11 @@ public:
     void SubscriptPointXY(Common::TColor Color, const QString& Text, double X, double Y);
     // The same text, moved left as far as it must be to end inside the picture's right edge.
     void SubscriptPointXYWithin(Common::TColor Color, const QString& Text, double X, double Y);
+    // A text beside a point (kept within the right edge when Within) that only the plain
+    // layout shows: the figure of the report layout labels its ticks instead (the term numbers
+    // under the spectrum's stems).
+    void SubscriptPointXYPlain(Common::TColor Color, const QString& Text, double X, double Y,
+                               bool Within = false);
     // Back to an unscaled plot showing only its background; a hint goes as well.
     void ClearGraph();
     // Writes the picture: Kind "B" as a Windows bitmap (.bmp), "J" as a JPEG file (.jpg), the
@@ -98,6 +153,14 @@ public:
     // ScreenDpi; SVG and PDF as vector drawings of the picture's size. A file that cannot be
     // written raises EPlatformFault, and an existing file is then left as it was.
     void SavePicture(const QString& FileName, TPictureFormat Format, int Dpi = ScreenDpi);
+
+    // The layout the picture shows; a change paints the record again in the new layout.
+    void SetReportLayout(const TReportLayout& Layout);
+    const TReportLayout& ReportLayout() const { return report_; }
+    // An entry of the legend the report layout shows, kept with the drawings and emptied with
+    // them; an entry equal to one already there is not repeated.
+    void AddLegendEntry(const TLegendEntry& Entry);
+    const std::vector<TLegendEntry>& Legend() const { return legend_; }
 
     // Whether the window XMin..XMax, YMin..YMax lies wholly inside the picture on the current
     // scale; false on an unscaled plot and for bounds that are not finite.
@@ -137,6 +200,7 @@ public:
         enum class TKind : std::uint8_t { Curve, Line, Point, Text, TextWithin };
         TKind Kind = TKind::Point;
         std::uint8_t Radius = 0;   // Point
+        bool PlainOnly = false;    // Text: not in the figure of the report layout
         Common::TColor Color = 0;  // pen and text colour
         Common::TColor Fill = 0;   // Point: the brush colour
         double X1 = 0, Y1 = 0;     // Line, Point, Text: the point; Line: its start
@@ -185,6 +249,8 @@ public:
     Common::TColor AxisColor = Common::clBlack;
     QString XLabelFormat = QStringLiteral("%-0.2f");
     QString YLabelFormat = QStringLiteral("%-0.2f");
+    // The figure's X ticks are whole numbers (the spectrum's term numbers).
+    bool XWholeTicks = false;
 
 private:
     void ReleaseControls();
@@ -206,9 +272,16 @@ private:
     static TDrawn DrawnAt(TDrawn::TKind kind, Common::TColor color, double x, double y);
     void Keep(TDrawn drawn);
     void KeepText(TDrawn::TKind kind, Common::TColor color, const QString& text, double x,
-                  double y);
+                  double y, bool plainOnly = false);
+    // The figure of the report layout (GraphXYFigure.cpp): where everything goes, and the
+    // painting of it whole.
+    struct TFigure;
+    TFigure LayOutFigure() const;
+    void PaintFigure(QPainter& painter);
     void PaintOnto(QPainter& painter, bool exact);
     QImage PictureAt(double pixelRatio, bool exact);
+    // The title a vector file carries: the figure's in the report layout, else the caption.
+    QString DocumentTitle() const;
     QPainter& Canvas();
 
     QPointer<QWidget> panel_;
@@ -230,6 +303,11 @@ private:
     bool exact_ = false;
     std::vector<TDrawn> record_;
     std::vector<Common::TPointXY> recordPoints_;
+    std::vector<TLegendEntry> legend_;
+    TReportLayout report_;
+    // A drawing was kept since the figure was last painted: the outermost drawing scope paints
+    // it again whole, since its window, ticks and legend may change with every drawing.
+    bool figureStale_ = false;
 };
 
 }  // namespace GraphXYv02

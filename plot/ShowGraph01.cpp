@@ -1,8 +1,11 @@
 #include "plot/ShowGraph01.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
@@ -24,7 +27,11 @@ std::unique_ptr<TGraphXY> GraphFunc;
 std::unique_ptr<TGraphXY> GraphSpectr;
 std::unique_ptr<TGraphXY> GraphBasis;
 
+const QString TablePointsLegend = QStringLiteral("Точки таблицы");
+
 namespace {
+
+void ForgetReportControls();
 
 Platform::TColorDialog* ColorDialog = nullptr;
 QPointer<Platform::TStaticText> SwatchAprox1;
@@ -136,12 +143,20 @@ private:
     int lastLeft_ = 0;
 };
 
+// An entry of the plot's legend for what was just drawn on it, when it shows a drawing.
+void AddLegend(TGraphXY* plot, GraphXYv02::TLegendEntry::TSymbol symbol, Common::TColor color,
+               Common::TColor fill, const QString& text) {
+    if (plot == nullptr || !plot->IsScaled() || plot->Record().empty() || text.isEmpty()) return;
+    plot->AddLegendEntry({symbol, color, fill, text});
+}
+
 // A curve through the samples, on a plot that starts afresh when they lie outside its scale.
 void PaintCurveOn(TGraphXY* plot, const Common::TPointXY* samples, int count,
-                  Common::TColor color) {
+                  Common::TColor color, const QString& legend) {
     if (plot == nullptr || count <= 2) return;
     FitOrStartAfresh(*plot, samples, count);
     plot->PaintCurveXY(samples, count, color);
+    AddLegend(plot, GraphXYv02::TLegendEntry::TSymbol::Line, color, color, legend);
 }
 
 }  // namespace
@@ -152,8 +167,12 @@ void CreateGraphs(QWidget* panelFunction, QWidget* panelSpectr, QWidget* panelBa
     const bool newSpectrum = !GraphSpectr;
     CreateGraph(GraphSpectr, panelSpectr, QStringLiteral("Spectr"),
                 QStringLiteral("Графики коэффициентов аппроксимации (спектр)"));
-    // The stems carry their term numbers, so the spectrum has no X grid labels.
-    if (newSpectrum) GraphSpectr->SetXLabelFormat(QString());
+    // The stems carry their term numbers, so the spectrum has no X grid labels; in the report
+    // layout its X ticks are the term numbers.
+    if (newSpectrum) {
+        GraphSpectr->SetXLabelFormat(QString());
+        GraphSpectr->XWholeTicks = true;
+    }
     CreateGraph(
         GraphBasis, panelBasis, QStringLiteral("Basis"),
         QStringLiteral("График аппроксимирующего ряда с выбранным спектром (коэффициентами)."));
@@ -193,8 +212,10 @@ void FreeGraphs() {
     GraphFunc.reset();
     GraphSpectr.reset();
     GraphBasis.reset();
-    // The colour dialog record belongs to the window that is going away.
+    // The colour dialog record and the report layout's controls belong to the window that is
+    // going away.
     ColorDialog = nullptr;
+    ForgetReportControls();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -264,19 +285,28 @@ void ShowTabFun(const Common::TPointXY* points, int count) {
     const int item = PointLabelSelector ? PointLabelSelector->currentIndex() : -1;
     const QChar mode = item >= 1 && item <= 3 ? QLatin1Char(" NXY"[item]) : QLatin1Char(' ');
     PaintPointsXY(GraphFunc.get(), points, count, mode, MainData::TabFunColor);
+    AddLegend(GraphFunc.get(), GraphXYv02::TLegendEntry::TSymbol::Marker, Common::clBlack,
+              MainData::TabFunColor, TablePointsLegend);
 }
 
 void ShowTabFunOnBasis(const Common::TPointXY* points, int count) {
     if (count > 2) {
         PaintPointsXY(GraphBasis.get(), points, count, QLatin1Char('-'), MainData::TabFunColor);
+        AddLegend(GraphBasis.get(), GraphXYv02::TLegendEntry::TSymbol::Marker, Common::clBlack,
+                  MainData::TabFunColor, TablePointsLegend);
     }
 }
 
-void ShowAproxCurve(const Common::TPointXY* samples, int count) {
-    PaintCurveOn(GraphFunc.get(), samples, count, MainData::AproxColor);
+void ShowAproxCurve(const Common::TPointXY* samples, int count, const QString& legend) {
+    PaintCurveOn(GraphFunc.get(), samples, count, MainData::AproxColor, legend);
 }
 
-void ShowSpectrum(const double* amplitudes, int count, Common::TColor color) {
+void ShowAproxCurve(const Common::TPointXY* samples, int count) {
+    ShowAproxCurve(samples, count, QString());
+}
+
+void ShowSpectrum(const double* amplitudes, int count, Common::TColor color,
+                  const QString& legend) {
     if (!GraphSpectr || count <= 0) return;
     double max = 0.0;
     double min = 0.0;
@@ -306,20 +336,24 @@ void ShowSpectrum(const double* amplitudes, int count, Common::TColor color) {
     for (int i = 0; i < count; ++i) {
         const double a = amplitudes[i];
         GraphSpectr->PaintSegmentXY(color, i, 0.0, i, a);
-        if (i == count - 1) {
-            GraphSpectr->SubscriptPointXYWithin(color, QString::number(i), i, 0.0);
-        } else if (indexLabels.Labelled(i)) {
-            GraphSpectr->SubscriptPointXY(color, QString::number(i), i, 0.0);
+        if (i == count - 1 || indexLabels.Labelled(i)) {
+            GraphSpectr->SubscriptPointXYPlain(color, QString::number(i), i, 0.0, i == count - 1);
         }
         if (labelAmplitudes) GraphSpectr->SubscriptPointXY(color, Common::NumberToText(a), i, a);
     }
+    AddLegend(GraphSpectr.get(), GraphXYv02::TLegendEntry::TSymbol::LineWithMarker, color, color,
+              legend);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The series from all or from the ticked terms
 
+void ShowBasisSeries(const Common::TPointXY* samples, int count, const QString& legend) {
+    PaintCurveOn(GraphBasis.get(), samples, count, MainData::BasisColor, legend);
+}
+
 void ShowBasisSeries(const Common::TPointXY* samples, int count) {
-    PaintCurveOn(GraphBasis.get(), samples, count, MainData::BasisColor);
+    ShowBasisSeries(samples, count, QString());
 }
 
 void BasisItemChanged(QTreeWidgetItem* item) {
@@ -457,6 +491,116 @@ std::optional<GraphXYv02::TPictureFormat> PictureFormatOfName(const QString& fil
     const std::optional<TSaveFormat> format = FormatOfName(name);
     if (!format) return std::nullopt;
     return format->Format;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The report layout
+
+namespace {
+
+// What each plot page keeps between sessions, under Plots/<the plot's name>/.
+struct TReportPage {
+    QChar Letter;
+    const char* Name;
+    const char* XTitle;  // the axis titles at first
+    const char* YTitle;
+    TReportControls Controls;
+};
+
+TReportPage ReportPages[] = {
+    {u'F', "Func", "X", "Y", {}},
+    {u'S', "Spectr", "Индекс", "Амплитуда", {}},
+    {u'V', "Basis", "X", "Y", {}},
+};
+
+// The table's description, every figure's title.
+QString FigureTitle;
+
+void ForgetReportControls() {
+    for (TReportPage& page : ReportPages) page.Controls = {};
+}
+
+TReportPage* ReportPageOf(QChar viewLetter) {
+    for (TReportPage& page : ReportPages) {
+        if (page.Letter == viewLetter.toUpper()) return &page;
+    }
+    return nullptr;
+}
+
+QString ReportKey(const TReportPage& page, const char* what) {
+    return QStringLiteral("Plots/") + QLatin1String(page.Name) + QLatin1Char('/') +
+           QLatin1String(what);
+}
+
+// The layout the page's controls show, on its plot; the title boxes follow the description.
+void ApplyReportControls(const TReportPage& page) {
+    const TReportControls& controls = page.Controls;
+    if (controls.LayoutBox == nullptr) return;
+    GraphXYv02::TReportLayout layout;
+    layout.On = controls.LayoutBox->isChecked();
+    layout.Title = FigureTitle;
+    if (controls.XTitleBox != nullptr) layout.XTitle = controls.XTitleBox->text();
+    if (controls.YTitleBox != nullptr) layout.YTitle = controls.YTitleBox->text();
+    if (controls.Fields != nullptr) controls.Fields->setVisible(layout.On);
+    UseReportLayout(page.Letter, layout);
+}
+
+}  // namespace
+
+void BindReportControls(QChar viewLetter, const TReportControls& controls) {
+    TReportPage* page = ReportPageOf(viewLetter);
+    if (page == nullptr) return;
+    page->Controls = controls;
+    QSettings& settings = Platform::Settings();
+    if (controls.LayoutBox != nullptr) {
+        const QSignalBlocker quiet(controls.LayoutBox);
+        controls.LayoutBox->setChecked(settings.value(ReportKey(*page, "ReportLayout"), false).toBool());
+    }
+    if (controls.XTitleBox != nullptr) {
+        controls.XTitleBox->setText(
+            settings.value(ReportKey(*page, "XTitle"), QString::fromUtf8(page->XTitle)).toString());
+    }
+    if (controls.YTitleBox != nullptr) {
+        controls.YTitleBox->setText(
+            settings.value(ReportKey(*page, "YTitle"), QString::fromUtf8(page->YTitle)).toString());
+    }
+    if (controls.TitleBox != nullptr) {
+        controls.TitleBox->setText(FigureTitle);
+        controls.TitleBox->setCursorPosition(0);
+    }
+    ApplyReportControls(*page);
+}
+
+void ReportControlsChanged(QChar viewLetter) {
+    const TReportPage* page = ReportPageOf(viewLetter);
+    if (page == nullptr || page->Controls.LayoutBox == nullptr) return;
+    const TReportControls& controls = page->Controls;
+    QSettings& settings = Platform::Settings();
+    settings.setValue(ReportKey(*page, "ReportLayout"), controls.LayoutBox->isChecked());
+    if (controls.XTitleBox != nullptr) {
+        settings.setValue(ReportKey(*page, "XTitle"), controls.XTitleBox->text());
+    }
+    if (controls.YTitleBox != nullptr) {
+        settings.setValue(ReportKey(*page, "YTitle"), controls.YTitleBox->text());
+    }
+    ApplyReportControls(*page);
+}
+
+void ShowFigureTitle(const QString& description) {
+    FigureTitle = description;
+    for (const TReportPage& page : ReportPages) {
+        QLineEdit* box = page.Controls.TitleBox;
+        if (box != nullptr && box->text() != description) {
+            box->setText(description);
+            // Shown from its beginning, unless the user is typing it there.
+            if (!box->hasFocus()) box->setCursorPosition(0);
+        }
+        ApplyReportControls(page);
+    }
+}
+
+void UseReportLayout(QChar viewLetter, const GraphXYv02::TReportLayout& layout) {
+    if (TGraphXY* plot = PlotOf(viewLetter)) plot->SetReportLayout(layout);
 }
 
 }  // namespace ShowGraph01

@@ -3,6 +3,11 @@
 // (function plot), the coefficient spectrum (spectrum plot), and the series rebuilt from all or
 // from the ticked terms (basis plot). Also the plot colours with their swatches, the point-label
 // modes, the ticks of the basis list, and saving a plot as a picture or a vector drawing.
+//
+// Each plot page may show its plot as a figure for a printed report (the report layout): the
+// table's description as its title, axis titles typed on the page, and a legend whose entries
+// the drawings add (the table's points, each series by the text its caller gives). The choice
+// and the axis titles of each page are kept between sessions.
 
 #include <QChar>
 #include <QString>
@@ -12,7 +17,9 @@
 #include "common/SharedTypes.h"
 #include "plot/GraphXYv02.h"
 
+class QAbstractButton;
 class QComboBox;
+class QLineEdit;
 class QTreeWidgetItem;
 class QWidget;
 
@@ -40,10 +47,17 @@ void FreeGraphs();
 void ChooseColor(int target);
 void ChooseBasisColor();
 
+// The legend of a figure names the table's points by this text.
+extern const QString TablePointsLegend;
+
+// Legend: the text of the drawing's entry in the legend; none without one.
 void ShowTabFun(const Common::TPointXY* points, int count);
+void ShowAproxCurve(const Common::TPointXY* samples, int count, const QString& legend);
 void ShowAproxCurve(const Common::TPointXY* samples, int count);
-void ShowSpectrum(const double* amplitudes, int count, Common::TColor color);
+void ShowSpectrum(const double* amplitudes, int count, Common::TColor color,
+                  const QString& legend = {});
 // A curve through samples of the series from all or from the ticked terms on the basis plot.
+void ShowBasisSeries(const Common::TPointXY* samples, int count, const QString& legend);
 void ShowBasisSeries(const Common::TPointXY* samples, int count);
 void ShowTabFunOnBasis(const Common::TPointXY* points, int count);
 void BasisItemChanged(QTreeWidgetItem* item);
@@ -65,6 +79,27 @@ void SaveGraphAs(QChar viewLetter, const QString& fileName, GraphXYv02::TPicture
 // The format a file name's extension names (.jpg or .jpeg, .png, .svg, .pdf, .bmp, in any case),
 // none for another extension.
 std::optional<GraphXYv02::TPictureFormat> PictureFormatOfName(const QString& fileName);
+
+// The controls of the report layout on a plot page.
+struct TReportControls {
+    QAbstractButton* LayoutBox = nullptr;  // "Оформление для отчета"
+    QWidget* Fields = nullptr;             // holds the boxes below; shown while the layout is on
+    QLineEdit* TitleBox = nullptr;         // the table's description
+    QLineEdit* XTitleBox = nullptr;
+    QLineEdit* YTitleBox = nullptr;
+};
+// Binds the page's controls of the plot of that view letter and shows the choices kept from
+// the last session on them and on the plot.
+void BindReportControls(QChar viewLetter, const TReportControls& controls);
+// The user changed the layout box or an axis title of the page: the plot follows, and the
+// choices are kept for the next session.
+void ReportControlsChanged(QChar viewLetter);
+// The table's description, the title of every figure, is now this text: the title boxes and
+// the figures show it.
+void ShowFigureTitle(const QString& description);
+// Sets the layout of the plot of that view letter as given, without the page's controls or the
+// kept choices: for a caller without a window.
+void UseReportLayout(QChar viewLetter, const GraphXYv02::TReportLayout& layout);
 
 // Internal steps, open for tests.
 void PaintPointsXY(TGraphXY* plot, const Common::TPointXY* points, int count, QChar modeLetter,

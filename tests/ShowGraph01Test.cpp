@@ -525,11 +525,12 @@ TEST_F(ShowGraph01Test, ADrawingOutsideThePictureStartsItsPlotAfreshAndOneInside
         EXPECT_LT(c.Plot.TitleLabel->geometry().right(), hint->geometry().left());
         // (50, 1) at the middle of the plot area: column 8 + PlotWidth / 2 (734 and 516 are
         // even), row 408 - 200.
+        using TDraw = void (*)(const TPointXY*, int);
         const QRgb drawn =
-            RgbOf(c.Draw == ShowGraph01::ShowAproxCurve
+            RgbOf(c.Draw == TDraw(ShowGraph01::ShowAproxCurve)
                       ? MainData::AproxColor
-                      : (c.Draw == ShowGraph01::ShowBasisSeries ? MainData::BasisColor
-                                                                : MainData::TabFunColor));
+                      : (c.Draw == TDraw(ShowGraph01::ShowBasisSeries) ? MainData::BasisColor
+                                                                       : MainData::TabFunColor));
         EXPECT_EQ(PixelAt(c.Plot, 8 + c.Plot.PlotWidth / 2, 208), drawn);
 
         ShowGraph01::ClearAllGraphs();
