@@ -2,7 +2,9 @@
 // How far the coefficients of a least-squares power series can be trusted. The same weighted
 // problem is solved a second time, without the normal equations: Householder QR of the weighted
 // basis matrix in extended precision, its columns scaled to unit length first. The two solutions
-// give the number of significant digits the series' coefficients keep.
+// give the number of significant digits the series' coefficients keep. The orthogonal solution
+// itself, rounded to double, may also serve as the coefficients of a run; its own digits are
+// measured against the solution refined once more.
 //
 // Everything here works on its arguments only: no module state, no journal, no widget, no
 // exception of its own (only std::bad_alloc can leave it). It may run on a worker thread while
