@@ -393,21 +393,23 @@ long double Deviation(const TFactorisation& f, const std::vector<double>& coeffs
     return 0.0L;
 }
 
+// The error kind of coefficients to be checked: 1 none or more than the columns, 2 one that is
+// not finite.
+std::uint8_t CoefficientsKind(const std::vector<double>& coeffs, int columns) {
+    if (coeffs.empty() || static_cast<int>(coeffs.size()) > columns) return 1;
+    for (double c : coeffs) {
+        if (!std::isfinite(c)) return 2;
+    }
+    return 0;
+}
+
 }  // namespace
 
 TAproxAccuracy CheckCoefficients(const TFactorisation& factorisation,
                                  const std::vector<double>& coeffs) {
     TAproxAccuracy result;
-    if (coeffs.empty() || static_cast<int>(coeffs.size()) > factorisation.Columns) {
-        result.ErrorKind = 1;
-        return result;
-    }
-    for (double c : coeffs) {
-        if (!std::isfinite(c)) {
-            result.ErrorKind = 2;
-            return result;
-        }
-    }
+    result.ErrorKind = CoefficientsKind(coeffs, factorisation.Columns);
+    if (result.ErrorKind != 0) return result;
     std::vector<long double> accurate;
     result.ErrorKind = SolveFactorised(factorisation, static_cast<int>(coeffs.size()), accurate);
     if (result.ErrorKind != 0) return result;
@@ -420,16 +422,8 @@ TAproxAccuracy CheckCoefficients(const TFactorisation& factorisation,
 TAproxAccuracy CalcAccuracy(const std::vector<Common::TPointXY>& table, std::int16_t funcType,
                             const std::vector<double>& coeffs, LeastSquares01::TWeights weights) {
     TAproxAccuracy result;
-    if (coeffs.empty()) {
-        result.ErrorKind = 1;
-        return result;
-    }
-    for (double c : coeffs) {
-        if (!std::isfinite(c)) {
-            result.ErrorKind = 2;
-            return result;
-        }
-    }
+    result.ErrorKind = CoefficientsKind(coeffs, MaxColumns);
+    if (result.ErrorKind != 0) return result;
     TFactorisation factorisation;
     result.ErrorKind =
         Factorise(table, funcType, static_cast<int>(coeffs.size()) - 1, weights, factorisation);

@@ -54,11 +54,23 @@ long double FillFit(TFitReport& report, const std::vector<TPointXY>& table, int 
     return rss;
 }
 
-// Given residuals must be the table's and finite.
-std::uint8_t CheckResiduals(const std::vector<double>& residuals, std::size_t count) {
-    if (residuals.size() != count) return 1;
-    for (double r : residuals) {
-        if (!std::isfinite(r)) return 2;
+// The residuals at the points: those given, which must be the table's and finite, or
+// residual(i, r) for every point, which fails where a value leaves the double range. Returns the
+// report's error kind.
+template <typename TResidual>
+std::uint8_t TakeResiduals(const std::vector<double>* given, std::size_t count,
+                           const TResidual& residual, std::vector<double>& residuals) {
+    if (given != nullptr) {
+        if (given->size() != count) return 1;
+        for (double r : *given) {
+            if (!std::isfinite(r)) return 2;
+        }
+        residuals = *given;
+        return 0;
+    }
+    residuals.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!residual(i, residuals[i])) return 2;
     }
     return 0;
 }
@@ -223,21 +235,15 @@ TFitReport ReportLeastSquares(const std::vector<TPointXY>& table,
     report.FuncType = f.FuncType;
 
     std::vector<double> errors;
-    if (residuals != nullptr) {
-        report.ErrorKind = CheckResiduals(*residuals, count);
-        if (report.ErrorKind != 0) return report;
-        errors = *residuals;
-    } else {
-        errors.resize(count);
-        for (std::size_t i = 0; i < count; ++i) {
+    report.ErrorKind = TakeResiduals(
+        residuals, count,
+        [&](std::size_t i, double& e) {
             double value = 0.0;
-            if (!SeriesAtPowers(f.Powers.data() + i, count, coeffs.data(), p, value) ||
-                !ResidualOf(table[i].Y, value, errors[i])) {
-                report.ErrorKind = 2;
-                return report;
-            }
-        }
-    }
+            return SeriesAtPowers(f.Powers.data() + i, count, coeffs.data(), p, value) &&
+                   ResidualOf(table[i].Y, value, e);
+        },
+        errors);
+    if (report.ErrorKind != 0) return report;
     const long double rss = FillFit(report, table, p, std::move(errors));
 
     // The covariance: s^2 * H*H'.
@@ -303,14 +309,9 @@ TFitReport ReportFourier(const std::vector<TPointXY>& table,
         return report;
     }
     std::vector<double> errors;
-    if (residuals != nullptr) {
-        report.ErrorKind = CheckResiduals(*residuals, count);
-        if (report.ErrorKind != 0) return report;
-        errors = *residuals;
-    } else {
-        errors.resize(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            bool evaluated = true;
+    report.ErrorKind = TakeResiduals(
+        residuals, count,
+        [&](std::size_t i, double& e) {
             double value = 0.0;
             try {
                 value = Fourier01::EvaluateSeries(terms, period, table[i].X);
@@ -318,14 +319,12 @@ TFitReport ReportFourier(const std::vector<TPointXY>& table,
                 throw;
             } catch (const std::exception&) {
                 // The evaluation's floating-point fault: a value beyond the double range.
-                evaluated = false;
+                return false;
             }
-            if (!evaluated || !ResidualOf(table[i].Y, value, errors[i])) {
-                report.ErrorKind = 2;
-                return report;
-            }
-        }
-    }
+            return ResidualOf(table[i].Y, value, e);
+        },
+        errors);
+    if (report.ErrorKind != 0) return report;
     FillFit(report, table, 2 * static_cast<int>(terms.size()) - 1, std::move(errors));
     return report;
 }
