@@ -105,9 +105,9 @@ TGoodness CalcGoodness(std::size_t points, int parameters, long double rss, long
         goodness.Aic = Undefined(TUndefined::ExactFit);
         goodness.Bic = Undefined(TUndefined::ExactFit);
     } else {
-        const long double logLikelihood = n * std::log(rss / n);
-        goodness.Aic = FigureOf(logLikelihood + 2.0L * parameters);
-        goodness.Bic = FigureOf(logLikelihood + parameters * std::log(n));
+        const long double logMeanSquare = n * std::log(rss / n);
+        goodness.Aic = FigureOf(logMeanSquare + 2.0L * parameters);
+        goodness.Bic = FigureOf(logMeanSquare + parameters * std::log(n));
     }
     return goodness;
 }
