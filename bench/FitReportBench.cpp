@@ -42,9 +42,25 @@ AproxJob01::TJob Job(std::int16_t methodKind) {
     return job;
 }
 
+// The worker threads of a benchmark: argument 1, 0 for the cores of the machine.
+class TThreads {
+public:
+    explicit TThreads(benchmark::State& state) : state_(state) {
+        Workers01::SetThreadCount(static_cast<int>(state.range(1)));
+    }
+    ~TThreads() {
+        state_.counters["threads"] = Workers01::ThreadCount();
+        Workers01::SetThreadCount(0);
+    }
+
+private:
+    benchmark::State& state_;
+};
+
 // One run as the window starts it: coefficients, statistics and, for least squares, the
-// accuracy check beside them.
+// accuracy check beside them. Arguments: the method kind, the threads.
 void BM_Run(benchmark::State& state) {
+    const TThreads threads(state);
     const AproxJob01::TJob job = Job(static_cast<std::int16_t>(state.range(0)));
     for (auto _ : state) {
         Workers01::TRunControl control;
@@ -116,8 +132,10 @@ void Explore(benchmark::State& state, const IndexExplorer01::TRequest& request) 
     }
 }
 
-// Every index 0..20 with its digits; argument: 0 normal equations, 1 the accurate solution.
+// Every index 0..20 with its digits. Arguments: 0 normal equations, 1 the accurate solution;
+// the threads.
 void BM_ExploreLeastSquares(benchmark::State& state) {
+    const TThreads threads(state);
     IndexExplorer01::TRequest request;
     request.MaxIndex = LeastSquaresIndex;
     request.Solution = state.range(0) == 0 ? AproxAccuracy01::TSolution::NormalEquations
@@ -126,8 +144,9 @@ void BM_ExploreLeastSquares(benchmark::State& state) {
     Explore(state, request);
 }
 
-// Every index 0..1,000.
+// Every index 0..1,000; argument 1: the threads.
 void BM_ExploreFourier(benchmark::State& state) {
+    const TThreads threads(state);
     IndexExplorer01::TRequest request;
     request.MethodKind = 2;
     request.FuncType = 101;
@@ -138,10 +157,13 @@ void BM_ExploreFourier(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Run)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Run)->Args({1, 1})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReportOfARun)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReportFormingTheErrors)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BandsAndResiduals)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ExploreLeastSquares)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Run)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_ExploreFourier)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_ExploreLeastSquares)
+    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Run)->Args({2, 0})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_ExploreFourier)->Args({0, 0})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
