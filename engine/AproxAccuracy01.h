@@ -25,7 +25,7 @@ inline constexpr int MaxDigits = 15;
 // At most 21 unknowns, as in the least-squares run.
 inline constexpr int MaxColumns = Gauss01::MaxEquations;
 
-// How the coefficients of a least-squares run are found: the specified normal equations, or the
+// How the coefficients of a least-squares run are found: the normal equations of the run, or the
 // orthogonal solution of this module rounded to double.
 enum class TSolution : std::uint8_t { NormalEquations, Accurate };
 
