@@ -13,9 +13,6 @@ namespace {
 // The deviation of coefficients that differ from those of a zero problem: no digit is kept.
 constexpr long double Unbounded = 1.0L;
 
-// At most 21 unknowns, as in the least-squares run.
-constexpr int MaxColumns = Gauss01::MaxEquations;
-
 // Rows factorised at a time: the block of the basis matrix and the right-hand side stays in the
 // first-level cache while its Householder reflections are applied.
 constexpr int BlockRows = 128;
@@ -49,9 +46,17 @@ void FormPowers(double b, int count, double* powers, std::size_t stride) {
     }
 }
 
+// A basis power as the extended product it is formed from: where LeastSquares01::BasisPower
+// only rounds the product to double, the product itself; where it clamps, its clamped value.
+long double ExtendedPower(long double running) {
+    const double magnitude = std::fabs(static_cast<double>(running));
+    if (magnitude >= PlainPowerMin && magnitude <= PlainPowerMax) return running;
+    return LeastSquares01::ClampToGuards(running);
+}
+
 // The squared length of a weighted column: the sum of w*p^2 with w = 1/2 at the first and the
-// last point (a single point is halved once) and 1 elsewhere.
-long double WeightedSquares(const double* column, std::size_t count) {
+// last point (a single point is halved once) and 1 elsewhere, or w = 1 everywhere.
+long double WeightedSquares(const double* column, std::size_t count, bool halveEnds) {
     const std::size_t last = count - 1;
     // Two partial sums keep the extended adds from waiting on each other.
     long double even = 0.0L;
@@ -74,29 +79,20 @@ long double WeightedSquares(const double* column, std::size_t count) {
         const long double p = column[last];
         ends += p * p;
     }
-    return inner + ends / 2;
+    return halveEnds ? inner + ends / 2 : inner + ends;
 }
 
 // The weighted length of the table's Y over the points, with the weights of WeightedSquares.
-long double WeightedLength(const std::vector<Common::TPointXY>& table) {
+long double WeightedLength(const std::vector<Common::TPointXY>& table, bool halveEnds) {
     const std::size_t count = table.size();
     long double sum = 0.0L;
     for (std::size_t i = 0; i < count; ++i) {
         const long double y = table[i].Y;
-        const bool end = i == 0 || i + 1 == count;
+        const bool end = halveEnds && (i == 0 || i + 1 == count);
         sum += end ? y * y / 2 : y * y;
     }
     return std::sqrt(sum);
 }
-
-// The upper triangle R of the factorisation and Q'y beside it, built up block by block: each
-// block of rows is stacked under R and reduced with one Householder reflection per column, so
-// that R stays the triangle of all rows so far.
-struct TTriangle {
-    int Columns = 0;
-    // Row k: R[k][k..Columns-1], then (Q'y)[k] in column Columns.
-    long double R[MaxColumns][MaxColumns + 1] = {};
-};
 
 // One column of a block. An extended value is kept as the sum of two doubles, the value rounded
 // to double and the rest: storing an extended value whole costs about twice as much as the two
@@ -164,14 +160,16 @@ void LoadBlock(const double* powers, std::size_t count, const std::vector<Common
     }
 }
 
-// Stacks the block's rows under the triangle and reduces them; the block is used up.
+// Stacks the block's rows under the triangle R of the factorisation (Q'y beside it) and reduces
+// them with one Householder reflection per column, so that R stays the triangle of all rows so
+// far; the block is used up.
 //
 // Column k of the block is the lower part of the reflection vector of step k. The pass that
 // applies reflection k to the columns right of it also forms, from the values just written, the
 // squared length of column k + 1 and its products with the columns after it: what step k + 1
 // needs. Each step thus reads the block once, and two columns share the loads of the reflection
 // vectors.
-void ReduceBlock(TTriangle& triangle, TBlock& block) {
+void ReduceBlock(TFactorisation& triangle, TBlock& block) {
     const int m = triangle.Columns;
     const int rows = block.Rows;
     long double sigma = block.Sigma;
@@ -253,21 +251,27 @@ void ReduceBlock(TTriangle& triangle, TBlock& block) {
 
 }  // namespace
 
-std::uint8_t CalcAccurateCoeffs(const std::vector<Common::TPointXY>& table, std::int16_t funcType,
-                                int nExp, std::vector<long double>& coeffs,
-                                std::vector<long double>* columnLengths) {
-    coeffs.clear();
-    if (columnLengths != nullptr) columnLengths->clear();
+std::uint8_t Factorise(const std::vector<Common::TPointXY>& table, std::int16_t funcType, int nExp,
+                       LeastSquares01::TWeights weights, TFactorisation& factorisation,
+                       int* usableColumns) {
+    TFactorisation& f = factorisation;
+    f.Columns = 0;
+    f.Points = 0;
+    f.Powers.clear();
     const int m = nExp + 1;
     const std::size_t count = table.size();
+    if (usableColumns != nullptr) *usableColumns = 0;
     if (nExp < 0 || m > MaxColumns || count == 0 || static_cast<std::size_t>(m) > count) return 1;
+    const bool halveEnds = weights == LeastSquares01::TWeights::HalfAtEnds;
 
     // The clamped powers of every point's basis value, column by column (column k of point i at
     // powers[k * count + i]).
     std::vector<double> powers(static_cast<std::size_t>(m) * count);
+    std::vector<double> basisValues(count);
     for (std::size_t i = 0; i < count; ++i) {
         if (!std::isfinite(table[i].Y)) return 2;
-        FormPowers(LeastSquares01::BasisValue(funcType, table[i].X), m, powers.data() + i, count);
+        basisValues[i] = LeastSquares01::BasisValue(funcType, table[i].X);
+        FormPowers(basisValues[i], m, powers.data() + i, count);
     }
 
     // The factors that make the weighted columns unit length, for weight 1 and for weight 1/2.
@@ -277,11 +281,13 @@ std::uint8_t CalcAccurateCoeffs(const std::vector<Common::TPointXY>& table, std:
     long double halfScale[MaxColumns];
     for (int k = 0; k < m; ++k) {
         const double* column = powers.data() + k * count;
-        const long double squares = WeightedSquares(column, count);
+        const long double squares = WeightedSquares(column, count, halveEnds);
         if (squares == 0.0L) return 3;
+        if (usableColumns != nullptr) *usableColumns = k + 1;
         scale[k] = 1.0L / std::sqrt(squares);
-        halfScale[k] = halfRoot * scale[k];
+        halfScale[k] = halveEnds ? halfRoot * scale[k] : scale[k];
     }
+    const long double endRoot = halveEnds ? halfRoot : 1.0L;
 
     // The right-hand side is scaled by a power of two below 1, which changes no digit.
     double largestY = 0.0;
@@ -289,44 +295,71 @@ std::uint8_t CalcAccurateCoeffs(const std::vector<Common::TPointXY>& table, std:
     const long double yScale = largestY > 0 ? std::ldexp(1.0L, -std::ilogb(largestY) - 1) : 1.0L;
 
     // Rows sqrt(w)*f(X)^k scaled to unit columns, and sqrt(w)*Y, a block at a time: the two end
-    // points (weight 1/2) on their own, then the inner points. The order of the rows does not
-    // change the least-squares solution.
-    TTriangle triangle;
-    triangle.Columns = m;
+    // points on their own, then the inner points. The order of the rows does not change the
+    // least-squares solution.
+    f = TFactorisation{};
+    f.Columns = m;
+    f.Points = count;
+    f.FuncType = funcType;
+    f.Weights = weights;
     TBlock block;
     block.Hi.resize(static_cast<std::size_t>(m + 1) * BlockRows);
     block.Lo.resize(block.Hi.size());
     const auto reduce = [&](std::size_t first, int rows, const long double* factors,
                             long double yFactor) {
         LoadBlock(powers.data(), count, table, first, rows, m, factors, yFactor, block);
-        ReduceBlock(triangle, block);
+        ReduceBlock(f, block);
     };
-    reduce(0, 1, halfScale, halfRoot * yScale);
-    if (last > 0) reduce(last, 1, halfScale, halfRoot * yScale);
+    reduce(0, 1, halfScale, endRoot * yScale);
+    if (last > 0) reduce(last, 1, halfScale, endRoot * yScale);
     for (std::size_t first = 1; first < last; first += BlockRows) {
         reduce(first, static_cast<int>(std::min<std::size_t>(BlockRows, last - first)), scale,
                yScale);
     }
+    for (int k = 0; k < m; ++k) f.Scale[k] = scale[k];
+    f.YScale = yScale;
+    f.YLength = WeightedLength(table, halveEnds);
+    f.Powers = std::move(powers);
+    f.BasisValues = std::move(basisValues);
+    return 0;
+}
 
+std::uint8_t SolveFactorised(const TFactorisation& factorisation, int columns,
+                             std::vector<long double>& coeffs) {
+    coeffs.clear();
+    const TFactorisation& f = factorisation;
+    if (columns < 1 || columns > f.Columns) return 1;
     // Back substitution in the scaled unknowns, then back to the coefficients of the table.
     long double solution[MaxColumns];
-    for (int k = m - 1; k >= 0; --k) {
-        const long double* rowK = triangle.R[k];
+    for (int k = columns - 1; k >= 0; --k) {
+        const long double* rowK = f.R[k];
         if (rowK[k] == 0.0L) return 3;
-        long double sum = rowK[m];
-        for (int j = k + 1; j < m; ++j) sum -= rowK[j] * solution[j];
+        long double sum = rowK[f.Columns];
+        for (int j = k + 1; j < columns; ++j) sum -= rowK[j] * solution[j];
         solution[k] = sum / rowK[k];
     }
-    std::vector<long double> result(m);
-    for (int k = 0; k < m; ++k) {
-        result[k] = solution[k] * scale[k] / yScale;
+    std::vector<long double> result(columns);
+    for (int k = 0; k < columns; ++k) {
+        result[k] = solution[k] * f.Scale[k] / f.YScale;
         if (!std::isfinite(result[k])) return 2;
     }
     coeffs = std::move(result);
-    if (columnLengths != nullptr) {
-        for (int k = 0; k < m; ++k) columnLengths->push_back(1.0L / scale[k]);
-    }
     return 0;
+}
+
+std::uint8_t CalcAccurateCoeffs(const std::vector<Common::TPointXY>& table, std::int16_t funcType,
+                                int nExp, std::vector<long double>& coeffs,
+                                std::vector<long double>* columnLengths,
+                                LeastSquares01::TWeights weights) {
+    coeffs.clear();
+    if (columnLengths != nullptr) columnLengths->clear();
+    TFactorisation factorisation;
+    std::uint8_t kind = Factorise(table, funcType, nExp, weights, factorisation);
+    if (kind == 0) kind = SolveFactorised(factorisation, nExp + 1, coeffs);
+    if (kind == 0 && columnLengths != nullptr) {
+        for (int k = 0; k <= nExp; ++k) columnLengths->push_back(1.0L / factorisation.Scale[k]);
+    }
+    return kind;
 }
 
 int SignificantDigits(long double deviation) {
@@ -340,40 +373,130 @@ int SignificantDigits(long double deviation) {
     return 0;
 }
 
-TAproxAccuracy CalcAccuracy(const std::vector<Common::TPointXY>& table, std::int16_t funcType,
-                            const std::vector<double>& coeffs) {
-    TAproxAccuracy result;
-    if (coeffs.empty()) {
-        result.ErrorKind = 1;
-        return result;
-    }
-    for (double c : coeffs) {
-        if (!std::isfinite(c)) {
-            result.ErrorKind = 2;
-            return result;
-        }
-    }
-    std::vector<long double> accurate;
-    std::vector<long double> lengths;
-    result.ErrorKind = CalcAccurateCoeffs(table, funcType, static_cast<int>(coeffs.size()) - 1,
-                                          accurate, &lengths);
-    if (result.ErrorKind != 0) return result;
+namespace {
 
-    // Each coefficient counts by what its term adds up to over the table, against the larger of
-    // the largest term and the data themselves: a series that is nearly the zero function has
-    // only rounding noise in its coefficients, which loses no digit of the fit.
+// The deviation of the coefficients from the accurate ones, each counted by what its term adds
+// up to over the table, against the larger of the largest term and the data themselves: a
+// series that is nearly the zero function has only rounding noise in its coefficients, which
+// loses no digit of the fit.
+long double Deviation(const TFactorisation& f, const std::vector<double>& coeffs,
+                      const std::vector<long double>& accurate) {
     long double largestError = 0.0L;
     long double largestTerm = 0.0L;
     for (std::size_t k = 0; k < coeffs.size(); ++k) {
-        largestError = std::max(largestError, std::fabs(coeffs[k] - accurate[k]) * lengths[k]);
-        largestTerm = std::max(largestTerm, std::fabs(accurate[k]) * lengths[k]);
+        const long double length = 1.0L / f.Scale[k];
+        largestError = std::max(largestError, std::fabs(coeffs[k] - accurate[k]) * length);
+        largestTerm = std::max(largestTerm, std::fabs(accurate[k]) * length);
     }
-    const long double size = std::max(largestTerm, WeightedLength(table));
-    long double deviation = 0.0L;
-    if (largestError > 0.0L) deviation = size > 0.0L ? largestError / size : Unbounded;
+    const long double size = std::max(largestTerm, f.YLength);
+    if (largestError > 0.0L) return size > 0.0L ? largestError / size : Unbounded;
+    return 0.0L;
+}
+
+// The error kind of coefficients to be checked: 1 none or more than the columns, 2 one that is
+// not finite.
+std::uint8_t CoefficientsKind(const std::vector<double>& coeffs, int columns) {
+    if (coeffs.empty() || static_cast<int>(coeffs.size()) > columns) return 1;
+    for (double c : coeffs) {
+        if (!std::isfinite(c)) return 2;
+    }
+    return 0;
+}
+
+}  // namespace
+
+TAproxAccuracy CheckCoefficients(const TFactorisation& factorisation,
+                                 const std::vector<double>& coeffs) {
+    TAproxAccuracy result;
+    result.ErrorKind = CoefficientsKind(coeffs, factorisation.Columns);
+    if (result.ErrorKind != 0) return result;
+    std::vector<long double> accurate;
+    result.ErrorKind = SolveFactorised(factorisation, static_cast<int>(coeffs.size()), accurate);
+    if (result.ErrorKind != 0) return result;
+    result.Deviation = Deviation(factorisation, coeffs, accurate);
+    result.Digits = SignificantDigits(result.Deviation);
     result.Coeffs = std::move(accurate);
-    result.Deviation = deviation;
-    result.Digits = SignificantDigits(deviation);
+    return result;
+}
+
+TAproxAccuracy CalcAccuracy(const std::vector<Common::TPointXY>& table, std::int16_t funcType,
+                            const std::vector<double>& coeffs, LeastSquares01::TWeights weights) {
+    TAproxAccuracy result;
+    result.ErrorKind = CoefficientsKind(coeffs, MaxColumns);
+    if (result.ErrorKind != 0) return result;
+    TFactorisation factorisation;
+    result.ErrorKind =
+        Factorise(table, funcType, static_cast<int>(coeffs.size()) - 1, weights, factorisation);
+    if (result.ErrorKind != 0) return result;
+    return CheckCoefficients(factorisation, coeffs);
+}
+
+std::vector<long double> RefineSolution(const TFactorisation& factorisation,
+                                        const std::vector<Common::TPointXY>& table,
+                                        const std::vector<long double>& x) {
+    const TFactorisation& f = factorisation;
+    const int m = static_cast<int>(x.size());
+    const std::size_t count = f.Points;
+    if (m < 1 || m > f.Columns || table.size() != count || f.BasisValues.size() != count) {
+        return {};
+    }
+    // g = A'W*r, r = Y - A*x at every point, the points in order, all in extended precision:
+    // also the basis powers, each the extended product BasisPower rounds to double (where it
+    // clamps, its clamped value).
+    long double g[MaxColumns] = {};
+    long double power[MaxColumns];
+    for (std::size_t i = 0; i < count; ++i) {
+        const double b = f.BasisValues[i];
+        long double running = 1.0L;
+        power[0] = 1.0L;
+        for (int k = 1; k < m; ++k) {
+            running = running * b;
+            power[k] = ExtendedPower(running);
+        }
+        long double r = table[i].Y;
+        for (int k = 0; k < m; ++k) r -= power[k] * x[k];
+        const long double wr = r * LeastSquares01::PointWeight(f.Weights, i, count);
+        for (int k = 0; k < m; ++k) g[k] += power[k] * wr;
+    }
+    // R'R v = S g, then d = S v.
+    long double v[MaxColumns];
+    for (int k = 0; k < m; ++k) {
+        long double sum = f.Scale[k] * g[k];
+        for (int j = 0; j < k; ++j) sum -= f.R[j][k] * v[j];
+        if (f.R[k][k] == 0.0L) return {};
+        v[k] = sum / f.R[k][k];
+    }
+    for (int k = m - 1; k >= 0; --k) {
+        long double sum = v[k];
+        for (int j = k + 1; j < m; ++j) sum -= f.R[k][j] * v[j];
+        v[k] = sum / f.R[k][k];
+    }
+    std::vector<long double> refined(m);
+    for (int k = 0; k < m; ++k) {
+        refined[k] = x[k] + v[k] * f.Scale[k];
+        if (!std::isfinite(refined[k])) return {};
+    }
+    return refined;
+}
+
+TAccurateSolution SolveAccurately(const TFactorisation& factorisation,
+                                  const std::vector<Common::TPointXY>& table, int columns) {
+    TAccurateSolution result;
+    std::vector<long double> accurate;
+    result.ErrorKind = SolveFactorised(factorisation, columns, accurate);
+    if (result.ErrorKind != 0) return result;
+    std::vector<long double> refined = RefineSolution(factorisation, table, accurate);
+    if (refined.empty()) {
+        result.ErrorKind = 2;
+        return result;
+    }
+    result.Coeffs.resize(columns);
+    for (int k = 0; k < columns; ++k) {
+        result.Coeffs[k] = LeastSquares01::ClampToGuards(accurate[k]);
+    }
+    result.Deviation = Deviation(factorisation, result.Coeffs, refined);
+    result.Digits = SignificantDigits(result.Deviation);
+    result.Refined = std::move(refined);
     return result;
 }
 

@@ -112,8 +112,8 @@ void AddTermAtPoints(const TFourierTerm& term, const long double* sines, const l
 }  // namespace
 
 TFourierOutcome ComputeFourier(const std::vector<Common::TPointXY>& table, std::uint16_t nMax,
-                               Workers01::TIndexedValues* atPoints,
-                               Workers01::TRunControl* control) {
+                               Workers01::TIndexedValues* atPoints, Workers01::TRunControl* control,
+                               const TPartialSums* partialSums) {
     TFourierOutcome outcome;
     if (table.size() <= 2 || nMax == 0) return outcome;
     outcome.Changed = true;
@@ -151,10 +151,12 @@ TFourierOutcome ComputeFourier(const std::vector<Common::TPointXY>& table, std::
     // the points needs them in ascending order too, so each thread keeps the sines and cosines
     // of its term until the terms before it have been added at the points.
     std::vector<char> pointFailed;
+    if (atPoints == nullptr) partialSums = nullptr;
     if (atPoints != nullptr) {
         atPoints->Values.assign(count, terms[0].Bn);
         atPoints->Fault = {};
         pointFailed.assign(count, 0);
+        if (partialSums != nullptr) (*partialSums)(0, atPoints->Values, pointFailed);
     }
     Workers01::TFirstFault termFaults;
     Workers01::TFirstFault pointFaults;
@@ -196,6 +198,7 @@ TFourierOutcome ComputeFourier(const std::vector<Common::TPointXY>& table, std::
             if (computed && !termFailed.load(std::memory_order_relaxed)) {
                 AddTermAtPoints(terms[k], sines.data(), cosines.data(), *atPoints, pointFailed,
                                 pointFaults);
+                if (partialSums != nullptr) (*partialSums)(k, atPoints->Values, pointFailed);
             }
             added = k;
             lock.unlock();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -42,13 +43,22 @@ struct TFourierOutcome {
     std::exception_ptr Fault;
 };
 
+// The partial sums of the series at the points of the table: called with k = 0 (B0 alone) and
+// then after each term k = 1, 2, ... has been added, one call at a time in ascending order,
+// with the series of terms 0..k at every point; a point marked in failed left the double range
+// at a term up to k and has no value. The terms after one whose coefficients faulted, and
+// those left when a stop was requested, get no call.
+using TPartialSums = std::function<void(std::size_t k, const std::vector<double>& values,
+                                        const std::vector<char>& failed)>;
+
 // The coefficients of the table's series, the terms spread over the worker threads. With
 // atPoints, also the series over all terms at every point of the table, the values
-// CalcFourierFuncAB gives there, formed from the sines and cosines of the coefficient sums.
+// CalcFourierFuncAB gives there, formed from the sines and cosines of the coefficient sums, and
+// with partialSums (which needs atPoints) the sums of every index on the way.
 // A stop request of the control ends it with ERunStopped.
 TFourierOutcome ComputeFourier(const std::vector<Common::TPointXY>& table, std::uint16_t nMax,
-                               Workers01::TIndexedValues* atPoints,
-                               Workers01::TRunControl* control);
+                               Workers01::TIndexedValues* atPoints, Workers01::TRunControl* control,
+                               const TPartialSums* partialSums = nullptr);
 
 // Stores the outcome in MainData::FourierPeriod and MainData::FourierCoeffs as CalcFourierCoeffs
 // does, then raises its fault, if any.

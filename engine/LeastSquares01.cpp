@@ -17,11 +17,8 @@ constexpr long double Tiny = 1e-300L;
 constexpr long double Huge = 1e300L;
 constexpr double HugeValue = 1e300;
 
-// The highest index of a series: 21 unknowns at most.
-constexpr int MaxExp = Gauss01::MaxEquations - 1;
+}  // namespace
 
-// Rounds an extended power or solution to a double kept in [-1e300, -1e-300], {0} or
-// [1e-300, 1e300]. A value beyond the extended range (an infinity) counts as beyond 1e300.
 double ClampToGuards(long double value) {
     double result;
     if (std::fabs(value) <= Huge) {
@@ -32,6 +29,11 @@ double ClampToGuards(long double value) {
     if (std::fabs(value) < Tiny) result = 0.0;
     return result;
 }
+
+namespace {
+
+// The highest index of a series: 21 unknowns at most.
+constexpr int MaxExp = Gauss01::MaxEquations - 1;
 
 // The powers b^0 .. b^(count-1), each equal to BasisPower(k, b): the running product is kept
 // unclamped in extended precision and only each copy is clamped.
@@ -153,7 +155,7 @@ void AddTerms(const double* values, std::size_t stride, std::size_t first, std::
 
 void BuildNormalSystem(std::int16_t funcType, const std::vector<Common::TPointXY>& table,
                        std::uint8_t nExp, Gauss01::TEquationsSet& set,
-                       Workers01::TRunControl* control) {
+                       Workers01::TRunControl* control, TWeights weights) {
     set = Gauss01::TEquationsSet{};
     const int n = std::min<int>(nExp, MaxExp) + 1;
     const int rhs = n + 1;
@@ -191,11 +193,13 @@ void BuildNormalSystem(std::int16_t funcType, const std::vector<Common::TPointXY
                 FormPowers(BasisValue(funcType, table[block + p].X), n, v);
                 v[n] = table[block + p].Y;
             }
-            // The first and the last point of the table weigh 1/2 (a single point once).
+            // The first and the last point of the table weigh 1/2 (a single point once), or
+            // every point 1.
             std::size_t from = 0;
             std::size_t to = points;
-            const bool firstHere = block == 0;
-            const bool lastHere = block + points == count;
+            const bool halve = weights == TWeights::HalfAtEnds;
+            const bool firstHere = halve && block == 0;
+            const bool lastHere = halve && block + points == count;
             if (firstHere) {
                 AddTerms<true>(values.data(), stride, 0, 1, shared, sharedCount, sums);
                 from = 1;
@@ -224,18 +228,21 @@ void BuildNormalEquations(std::int16_t funcType, const std::vector<Common::TPoin
 
 TLeastSquaresOutcome ComputeLeastSquares(std::int16_t funcType,
                                          const std::vector<Common::TPointXY>& table,
-                                         std::uint8_t nExp, Workers01::TRunControl* control) {
+                                         std::uint8_t nExp, Workers01::TRunControl* control,
+                                         TWeights weights) {
     TLeastSquaresOutcome outcome;
-    BuildNormalSystem(funcType, table, nExp, outcome.Solved, control);
+    BuildNormalSystem(funcType, table, nExp, outcome.Solved, control, weights);
     outcome.Solvable = Gauss01::ExecGaussEquationsSet(outcome.Solved);
-    if (outcome.Solvable) {
-        const int n = outcome.Solved.EqCount;
-        outcome.Coeffs.resize(n);
-        for (int k = 0; k < n; ++k) {
-            outcome.Coeffs[k] = ClampToGuards(outcome.Solved.Solution[k + 1]);
-        }
-    }
+    if (outcome.Solvable) outcome.Coeffs = ClampedSolution(outcome.Solved);
     return outcome;
+}
+
+std::vector<double> ClampedSolution(const Gauss01::TEquationsSet& solved) {
+    std::vector<double> coeffs(static_cast<std::size_t>(std::max(solved.EqCount, 0)));
+    for (std::size_t k = 0; k < coeffs.size(); ++k) {
+        coeffs[k] = ClampToGuards(solved.Solution[k + 1]);
+    }
+    return coeffs;
 }
 
 void TakeOutcome(const TLeastSquaresOutcome& outcome, TAproxCB& block) {

@@ -1,8 +1,8 @@
 #pragma once
 // Least-squares power series F(X) = A0 + A1*f(X) + ... + An*f(X)^n over the points of a table,
 // where the basis f is X, 1/X, Exp(X) or Ln(X) (function types 1 to 4). The first and the last
-// point weigh 1/2, every other point 1. Also evaluates such a series, over all terms or over the
-// terms ticked in MainData::BasisSelection.
+// point weigh 1/2, every other point 1, unless every point is chosen to weigh 1. Also evaluates
+// such a series, over all terms or over the terms ticked in MainData::BasisSelection.
 
 #include <QString>
 #include <cstdint>
@@ -13,6 +13,15 @@
 #include "engine/Workers01.h"
 
 namespace LeastSquares01 {
+
+// How the points weigh in the sum of squared deviations: 1/2 on the first and the last point
+// and 1 on every other (a table of one point is halved once), or 1 on every point.
+enum class TWeights : std::uint8_t { HalfAtEnds, Equal };
+
+// The weight of point i of a table of count points.
+inline double PointWeight(TWeights weights, std::size_t i, std::size_t count) {
+    return weights == TWeights::HalfAtEnds && (i == 0 || i + 1 == count) ? 0.5 : 1.0;
+}
 
 // The call block of one run. The caller fills PTabFun and RqExp and reads the rest afterwards;
 // the run succeeded exactly when ErrorKind is 0 and Coeffs is not empty.
@@ -65,10 +74,11 @@ void BuildNormalEquations(std::int16_t funcType, const std::vector<Common::TPoin
 
 // The weighted normal equations of the table for the highest index nExp (at most 20), the
 // entries spread over the worker threads, each entry summed in ascending point order. A stop
-// request of the control ends it with ERunStopped.
+// request of the control ends it with ERunStopped. The entries of rows and columns 1..k + 1
+// and the right-hand side are those of index k, bit for bit.
 void BuildNormalSystem(std::int16_t funcType, const std::vector<Common::TPointXY>& table,
                        std::uint8_t nExp, Gauss01::TEquationsSet& set,
-                       Workers01::TRunControl* control);
+                       Workers01::TRunControl* control, TWeights weights = TWeights::HalfAtEnds);
 
 // The outcome of a solve: the system as the solver left it and, when it was solvable, the
 // coefficients clamped as SolveNormalEquations clamps them.
@@ -79,7 +89,16 @@ struct TLeastSquaresOutcome {
 };
 TLeastSquaresOutcome ComputeLeastSquares(std::int16_t funcType,
                                          const std::vector<Common::TPointXY>& table,
-                                         std::uint8_t nExp, Workers01::TRunControl* control);
+                                         std::uint8_t nExp, Workers01::TRunControl* control,
+                                         TWeights weights = TWeights::HalfAtEnds);
+
+// The coefficients of a solved system, clamped as SolveNormalEquations clamps them.
+std::vector<double> ClampedSolution(const Gauss01::TEquationsSet& solved);
+
+// An extended value rounded to a double kept in [-1e300, -1e-300], {0} or [1e-300, 1e300], as
+// basis powers and coefficients are: beyond 1e300 in magnitude (an infinity included) it is
+// +-1e300 by its sign, below 1e-300 it is 0.
+double ClampToGuards(long double value);
 
 // Stores the outcome in NormalSet and the block as SolveNormalEquations does (an unsolvable
 // system gives ErrorKind 3 and the error message, written to the journal and shown in an error

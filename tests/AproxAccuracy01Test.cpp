@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "NistData.h"
 #include "engine/AproxAccuracy01.h"
 #include "engine/LeastSquares01.h"
 
@@ -176,53 +177,23 @@ TEST(AproxAccuracy01, GoodFitsKeepSixDigitsAndIllConditionedOnesFewer) {
     }
 }
 
-// NIST StRD Filip: y, x of 82 observations, and the certified coefficients B0..B10 of the
-// polynomial of degree 10 fitted by unweighted least squares.
-const double FilipData[82][2] = {
-    {0.8116, -6.860120914}, {0.9072, -4.324130045}, {0.9052, -4.358625055}, {0.9039, -4.358426747},
-    {0.8053, -6.955852379}, {0.8377, -6.661145254}, {0.8667, -6.355462942}, {0.8809, -6.118102026},
-    {0.7975, -7.115148017}, {0.8162, -6.815308569}, {0.8515, -6.519993057}, {0.8766, -6.204119983},
-    {0.8885, -5.853871964}, {0.8859, -6.109523091}, {0.8959, -5.79832982},  {0.8913, -5.482672118},
-    {0.8959, -5.171791386}, {0.8971, -4.851705903}, {0.9021, -4.517126416}, {0.909, -4.143573228},
-    {0.9139, -3.709075441}, {0.9199, -3.499489089}, {0.8692, -6.300769497}, {0.8872, -5.953504836},
-    {0.89, -5.642065153},   {0.891, -5.031376979},  {0.8977, -4.680685696}, {0.9035, -4.329846955},
-    {0.9078, -3.928486195}, {0.7675, -8.56735134},  {0.7705, -8.363211311}, {0.7713, -8.107682739},
-    {0.7736, -7.823908741}, {0.7775, -7.522878745}, {0.7841, -7.218819279}, {0.7971, -6.920818754},
-    {0.8329, -6.628932138}, {0.8641, -6.323946875}, {0.8804, -5.991399828}, {0.7668, -8.781464495},
-    {0.7633, -8.663140179}, {0.7678, -8.473531488}, {0.7697, -8.247337057}, {0.77, -7.971428747},
-    {0.7749, -7.676129393}, {0.7796, -7.352812702}, {0.7897, -7.072065318}, {0.8131, -6.774174009},
-    {0.8498, -6.478861916}, {0.8741, -6.159517513}, {0.8061, -6.835647144}, {0.846, -6.53165267},
-    {0.8751, -6.224098421}, {0.8856, -5.910094889}, {0.8919, -5.598599459}, {0.8934, -5.290645224},
-    {0.894, -4.974284616},  {0.8957, -4.64454848},  {0.9047, -4.290560426}, {0.9129, -3.885055584},
-    {0.9209, -3.408378962}, {0.9219, -3.13200249},  {0.7739, -8.726767166}, {0.7681, -8.66695597},
-    {0.7665, -8.511026475}, {0.7703, -8.165388579}, {0.7702, -7.886056648}, {0.7761, -7.588043762},
-    {0.7809, -7.283412422}, {0.7961, -6.995678626}, {0.8253, -6.691862621}, {0.8602, -6.392544977},
-    {0.8809, -6.067374056}, {0.8301, -6.684029655}, {0.8664, -6.378719832}, {0.8834, -6.065855188},
-    {0.8898, -5.752272167}, {0.8964, -5.132414673}, {0.8963, -4.811352704}, {0.9074, -4.098269308},
-    {0.9119, -3.66174277},  {0.9228, -3.2644011},
-};
-const std::vector<double> FilipCertified = {
-    -1467.48961422980,     -2772.17959193342,     -2316.37108160893,    -1127.97394098372,
-    -354.478233703349,     -75.1242017393757,     -10.8753180355343,    -1.06221498588947,
-    -0.670191154593408e-1, -0.246781078275479e-2, -0.402962525080404e-4};
-
 TEST(AproxAccuracy01, FilipKeepsFewDigitsAndTheAccurateSolveMeetsTheCertifiedValues) {
     // The first observation both first and last: its two halves weigh 1 together, like every
     // other point, so the weighted problem is NIST's unweighted one.
     std::vector<TPointXY> table;
-    for (const auto& row : FilipData) table.push_back({row[1], row[0]});
+    for (const auto& row : NistData::FilipData) table.push_back({row[1], row[0]});
     table.push_back(table.front());
 
     std::vector<long double> accurate;
     ASSERT_EQ(CalcAccurateCoeffs(table, 1, 10, accurate), 0);
-    EXPECT_LT(LargestRelativeError(accurate, FilipCertified), 1e-7L);
+    EXPECT_LT(LargestRelativeError(accurate, NistData::FilipCertified), 1e-7L);
 
     const std::vector<double> run = RunCoeffs(1, table, 10);
     const TAproxAccuracy check = CalcAccuracy(table, 1, run);
     ASSERT_TRUE(check.Assessed());
     EXPECT_LT(check.Digits, 6);
     // The deviation the check finds is the one against the certified coefficients.
-    const long double deviation = TermDeviation(run, FilipCertified, table);
+    const long double deviation = TermDeviation(run, NistData::FilipCertified, table);
     EXPECT_NEAR(check.Deviation, deviation, deviation * 1e-3L);
 }
 
@@ -303,6 +274,34 @@ TEST(AproxAccuracy01, TheEndPointsWeighHalf) {
     ASSERT_EQ(CalcAccurateCoeffs({{3, 7.25}}, 1, 0, coeffs), 0);
     ASSERT_EQ(coeffs.size(), 1u);
     EXPECT_NEAR(coeffs[0], 7.25L, 1e-17L);
+
+    // Equal weights: [3 3; 3 5] c = [3; 6] gives (-0.5, 1.5), the mean 1.
+    const auto equal = LeastSquares01::TWeights::Equal;
+    ASSERT_EQ(CalcAccurateCoeffs(table, 1, 1, coeffs, nullptr, equal), 0);
+    ASSERT_EQ(coeffs.size(), 2u);
+    EXPECT_NEAR(coeffs[0], -0.5L, 1e-17L);
+    EXPECT_NEAR(coeffs[1], 1.5L, 1e-17L);
+    ASSERT_EQ(CalcAccurateCoeffs(table, 1, 0, coeffs, nullptr, equal), 0);
+    EXPECT_NEAR(coeffs[0], 1.0L, 1e-18L);
+}
+
+TEST(AproxAccuracy01, TheAccurateSolutionIsMeasuredAgainstARefinedOne) {
+    // (X - 300)^3 + 1 on 290..310: the integers are recovered, and the refinement agrees.
+    const std::vector<TPointXY> table =
+        Table(290, 0.5, 41, [](double x) { return std::pow(x - 300, 3) + 1; });
+    AproxAccuracy01::TFactorisation f;
+    ASSERT_EQ(AproxAccuracy01::Factorise(table, 1, 3, LeastSquares01::TWeights::HalfAtEnds, f), 0);
+    const AproxAccuracy01::TAccurateSolution accurate =
+        AproxAccuracy01::SolveAccurately(f, table, 4);
+    ASSERT_TRUE(accurate.Assessed());
+    EXPECT_LT(LargestRelativeError(accurate.Coeffs, {-26999999, 270000, -900, 1}), 1e-12L);
+    EXPECT_GE(accurate.Digits, 12);
+
+    // Coefficients a step away from the solution are brought back by one refinement.
+    const std::vector<long double> away = {-26999999 * (1 + 1e-9L), 270000, -900 * (1 - 1e-9L), 1};
+    const std::vector<long double> refined = AproxAccuracy01::RefineSolution(f, table, away);
+    ASSERT_EQ(refined.size(), 4u);
+    EXPECT_LT(LargestRelativeError(refined, {-26999999, 270000, -900, 1}), 1e-13L);
 }
 
 TEST(AproxAccuracy01, DigitsFollowTheLargestRelativeDeviation) {

@@ -94,6 +94,31 @@ TEST_F(LeastSquares01Test, EndPointsWeighHalf) {
     EXPECT_EQ(block.Coeffs[0], 0.75);
 }
 
+TEST_F(LeastSquares01Test, TheWeightsChoiceReachesTheNormalEquations) {
+    // (0, 0), (1, 0), (2, 3). Weights 1/2, 1, 1/2: [2 2; 2 3] c = [1.5; 3], c = (-0.75, 1.5).
+    // Equal weights: [3 3; 3 5] c = [3; 6], c = (-0.5, 1.5). Index 0: the weighted mean.
+    const std::vector<TPointXY> table = {{0, 0}, {1, 0}, {2, 3}};
+    struct TCase {
+        LeastSquares01::TWeights Weights;
+        int Index;
+        std::vector<double> Coeffs;
+    } const cases[] = {
+        {LeastSquares01::TWeights::HalfAtEnds, 1, {-0.75, 1.5}},
+        {LeastSquares01::TWeights::Equal, 1, {-0.5, 1.5}},
+        {LeastSquares01::TWeights::HalfAtEnds, 0, {0.75}},
+        {LeastSquares01::TWeights::Equal, 0, {1}},
+    };
+    for (const TCase& c : cases) {
+        const LeastSquares01::TLeastSquaresOutcome outcome = LeastSquares01::ComputeLeastSquares(
+            1, table, static_cast<std::uint8_t>(c.Index), nullptr, c.Weights);
+        ASSERT_TRUE(outcome.Solvable);
+        ASSERT_EQ(outcome.Coeffs.size(), c.Coeffs.size());
+        for (std::size_t k = 0; k < c.Coeffs.size(); ++k) {
+            EXPECT_NEAR(outcome.Coeffs[k], c.Coeffs[k], 1e-15) << static_cast<int>(c.Weights);
+        }
+    }
+}
+
 TEST_F(LeastSquares01Test, OnePointGivesItsYWithHalfWeightOnBothSides) {
     const std::vector<TPointXY> table = {{3, 7.25}};
     const TAproxCB block = Run(1, table, 0);
