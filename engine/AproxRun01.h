@@ -14,7 +14,9 @@
 
 #include "common/JournalLines.h"
 #include "common/SharedTypes.h"
+#include "engine/AproxAccuracy01.h"
 #include "engine/AproxJob01.h"
+#include "engine/LeastSquares01.h"
 #include "engine/Workers01.h"
 #include "workspace/MainData.h"
 
@@ -34,8 +36,12 @@ inline constexpr int TrustedDigits = 6;
 extern const QString SortText;
 extern const QString SortQuestionText;
 
-// How a run is made beyond its method and index; nothing to choose yet.
-struct TRunOptions {};
+// How a least-squares run is made beyond its method and index: the weights of the points and
+// the solution published. A Fourier run has neither choice.
+struct TRunOptions {
+    LeastSquares01::TWeights Weights = LeastSquares01::TWeights::HalfAtEnds;
+    AproxAccuracy01::TSolution Solution = AproxAccuracy01::TSolution::NormalEquations;
+};
 
 // What is to be run.
 struct TRunRequest {

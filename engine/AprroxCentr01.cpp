@@ -43,6 +43,9 @@ QPointer<QTreeWidget> BasisList;
 // The table's sort, when the window has handed it over.
 std::function<void()> SortTable;
 
+// The choices of the approximation page that shape a least-squares run.
+AproxRun01::TRunOptions ChosenOptions;
+
 // The term form of the row chosen for the run under way.
 QString CurrentTermForm;
 
@@ -131,6 +134,7 @@ AproxRun01::TRunRequest RequestOf(std::int16_t methodKind, std::int16_t funcType
     request.Table = MainData::TabFun;
     request.Method = {methodKind, funcType, {}, CurrentTermForm};
     request.Index = index;
+    request.Options = ChosenRunOptions();
     return request;
 }
 
@@ -304,6 +308,14 @@ bool TextToIndex(const QString& text, std::int32_t& index) {
     index = static_cast<std::int32_t>(std::clamp<std::int64_t>(
         value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
     return true;
+}
+
+AproxRun01::TRunOptions ChosenRunOptions() {
+    return ChosenOptions;
+}
+
+void SetChosenRunOptions(const AproxRun01::TRunOptions& options) {
+    ChosenOptions = options;
 }
 
 void BindTableSort(std::function<void()> sortTable) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/AproxRun01.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -42,6 +44,11 @@ void BindTableSort(std::function<void()> sortTable);
 // then the run goes on; "Нет" ends the command as the refusal does). Then it reads the index
 // and the method row, and hands over to the least-squares or the Fourier preparation.
 void RunAproximation();
+
+// The choices of the approximation page that every run (and every fit of the index explorer)
+// takes: the point weights and the solution published.
+AproxRun01::TRunOptions ChosenRunOptions();
+void SetChosenRunOptions(const AproxRun01::TRunOptions& options);
 
 // Lowers the index to what the method and the points allow (writing the lowered index back and
 // warning, without running), or runs the domain check of the type and then the computation.
