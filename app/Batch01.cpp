@@ -195,12 +195,14 @@ public:
             Append(TableText01::LoadLines(reading));
             taken = reading.Taken;
             table = std::move(reading.Points);
+            report_.Description = reading.Description;
         } else {
             TableText01::TImportReading reading =
                 TableText01::ReadImport(lines.Lines, command_.Layout);
             Append(TableText01::ImportLines(command_.Layout, reading));
             taken = reading.Taken();
             table = std::move(reading.Points);
+            report_.Description = ImportDialog01::ImportedTableDescription;
         }
         if (!taken) {
             Fail(StatusNoTable, QStringLiteral("файл не дает таблицы."));
@@ -363,13 +365,19 @@ public:
     TSeriesPage(const TSeriesPage&) = delete;
     TSeriesPage& operator=(const TSeriesPage&) = delete;
 
-    // The table's points and the run's series on a fresh plot, saved in the format of the
-    // file's extension. A file that cannot be written raises Common::EFault.
-    void Save(const std::vector<Common::TPointXY>& table,
-              const std::vector<Common::TPointXY>& curve, const QString& path) {
+    // The table's points and the run's series on a fresh plot, in the plain layout or as a
+    // figure for a report, saved in the format of the file's extension. A file that cannot be
+    // written raises Common::EFault.
+    void Save(const std::vector<Common::TPointXY>& table, const AproxRun01::TRunResult& run,
+              const GraphXYv02::TReportLayout& layout, const QString& path) {
         ShowGraph01::ClearAllGraphs();
+        ShowGraph01::UseReportLayout(u'F', layout);
         ShowGraph01::ShowTabFun(table.data(), static_cast<int>(table.size()));
-        ShowGraph01::ShowAproxCurve(curve.data(), static_cast<int>(curve.size()));
+        const std::vector<Common::TPointXY>& curve = run.Outcome.Curve;
+        ShowGraph01::ShowAproxCurve(
+            curve.data(), static_cast<int>(curve.size()),
+            AproxRun01::SeriesLegend(run.Method.MethodKind, run.Method.FuncType,
+                                     static_cast<std::size_t>(run.Index)));
         ShowGraph01::SaveGraphAs(u'F', path, *ShowGraph01::PictureFormatOfName(path), PlotDpi);
     }
 
@@ -436,8 +444,8 @@ bool IsBatchCommandLine(const QStringList& arguments) {
 QString UsageLine() {
     return QStringLiteral(
         "Использование: tablix --run x|1/x|exp|ln|fourier ИНДЕКС [--layout blanks|tab|"
-        "semicolon|lines|char:C] [--columns X,Y] [--sort] [--format text|json] [--plot ПУТЬ] "
-        "ФАЙЛ...\n");
+        "semicolon|lines|char:C] [--columns X,Y] [--sort] [--format text|json] [--plot ПУТЬ "
+        "[--figure plain|report] [--title ТЕКСТ] [--xlabel ТЕКСТ] [--ylabel ТЕКСТ]] ФАЙЛ...\n");
 }
 
 TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
@@ -455,7 +463,15 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
                                      QStringLiteral("columns"), QStringLiteral("1,2"));
     const QCommandLineOption plot(QStringLiteral("plot"), QString(), QStringLiteral("path"));
     const QCommandLineOption sort(QStringLiteral("sort"));
-    parser.addOptions({run, help, version, format, layout, columns, plot, sort});
+    const QCommandLineOption figure(QStringLiteral("figure"), QString(), QStringLiteral("layout"),
+                                    QStringLiteral("plain"));
+    const QCommandLineOption title(QStringLiteral("title"), QString(), QStringLiteral("text"));
+    const QCommandLineOption xlabel(QStringLiteral("xlabel"), QString(), QStringLiteral("text"),
+                                    QStringLiteral("X"));
+    const QCommandLineOption ylabel(QStringLiteral("ylabel"), QString(), QStringLiteral("text"),
+                                    QStringLiteral("Y"));
+    parser.addOptions(
+        {run, help, version, format, layout, columns, plot, sort, figure, title, xlabel, ylabel});
     // The program's name first, as the parser expects.
     if (!parser.parse(QStringList{QStringLiteral("tablix")} + arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
@@ -526,6 +542,17 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
         return command;
     }
     command.Sort = parser.isSet(sort);
+    const QString figureName = parser.value(figure);
+    if (figureName == QLatin1String("report")) {
+        command.ReportFigure = true;
+    } else if (figureName != QLatin1String("plain")) {
+        command.Error = QStringLiteral("оформление рисунка задается как plain или report: ") +
+                        figureName;
+        return command;
+    }
+    command.FigureTitle = parser.value(title);
+    command.XTitle = parser.value(xlabel);
+    command.YTitle = parser.value(ylabel);
     if (parser.isSet(plot)) {
         command.PlotPath = parser.value(plot);
         if (!ShowGraph01::PictureFormatOfName(command.PlotPath)) {
@@ -633,7 +660,13 @@ int Run(int argc, char* argv[]) {
             if (page && report.Ran && run.HasSeries && !run.Fault) {
                 const QString path = PlotPathOf(command.PlotPath, file);
                 try {
-                    page->Save(table, run.Outcome.Curve, path);
+                    GraphXYv02::TReportLayout layout;
+                    layout.On = command.ReportFigure;
+                    layout.Title = command.FigureTitle.isEmpty() ? report.Description
+                                                                 : command.FigureTitle;
+                    layout.XTitle = command.XTitle;
+                    layout.YTitle = command.YTitle;
+                    page->Save(table, run, layout, path);
                 } catch (const Common::EFault& fault) {
                     fileRun.Fail(StatusCannotWrite, fault.Message());
                 }

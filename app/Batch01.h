@@ -52,6 +52,12 @@ struct TBatchCommand {
     TFormat Format = TFormat::Text;
     // The plot to save after each run; "{name}" stands for the file's base name.
     QString PlotPath;
+    // The plot saved as a figure for a report (--figure report): its title (empty: the table's
+    // description) and axis titles.
+    bool ReportFigure = false;
+    QString FigureTitle;
+    QString XTitle = QStringLiteral("X");
+    QString YTitle = QStringLiteral("Y");
     bool Sort = false;
     // Why the command line cannot be followed; empty when it can.
     QString Error;
@@ -69,8 +75,9 @@ struct TFileReport {
     Common::TJournalLines Journal;
     // What went to standard error about the file.
     QStringList Messages;
-    // The table's points, once the file gave one.
+    // The table's points and its description, once the file gave one.
     std::size_t Points = 0;
+    QString Description;
     // The run, when it started.
     bool Ran = false;
     AproxRun01::TRunResult Run;

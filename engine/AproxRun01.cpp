@@ -1,6 +1,7 @@
 #include "engine/AproxRun01.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -282,6 +283,21 @@ QString LnDomainRefusal(const std::vector<TPointXY>& table) {
     if (!RangeAvoidsZero(table)) return LnDomainText;
     if (table.front().X <= LnClosenessLimit) return ClosenessText(0);
     return {};
+}
+
+QString SeriesLegend(std::int16_t methodKind, std::int16_t funcType, std::size_t highestIndex) {
+    QString text;
+    if (methodKind == 1) {
+        static const std::array<const char*, 4> Types = {"X", "1/X", "Exp(X)", "Ln(X)"};
+        if (funcType < 1 || funcType > 4) return QString();
+        text = QStringLiteral("МНК, ") +
+               QLatin1String(Types[static_cast<std::size_t>(funcType - 1)]);
+    } else if (methodKind == 2) {
+        text = QStringLiteral("Фурье");
+    } else {
+        return QString();
+    }
+    return text + QStringLiteral(", n = ") + QString::number(highestIndex);
 }
 
 QString HeadText(std::int16_t methodKind) {

@@ -82,6 +82,10 @@ QString LnDomainRefusal(const std::vector<Common::TPointXY>& table);
 // The title of the journal block of a run of the method kind.
 QString HeadText(std::int16_t methodKind);
 
+// How a figure's legend names a series of the method kind and function type with its highest
+// index: "МНК, X, n = 3", "Фурье, n = 5"; empty for anything else.
+QString SeriesLegend(std::int16_t methodKind, std::int16_t funcType, std::size_t highestIndex);
+
 // The computation of a run with that index.
 AproxJob01::TJob JobOf(const TRunRequest& request, std::int32_t index);
 

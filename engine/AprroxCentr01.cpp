@@ -481,24 +481,17 @@ void PlotBasisSeries(int mode, std::uint16_t sampleCount, std::int16_t methodKin
 
 QString LastSeriesLegend(bool ticked) {
     if (MainData::LastMethodKind <= 0 || MainData::LastFuncType <= 0) return QString();
-    std::size_t terms = 0;
-    QString text;
-    if (MainData::LastMethodKind == 1) {
-        static const std::array<const char*, 4> Types = {"X", "1/X", "Exp(X)", "Ln(X)"};
-        const int type = MainData::LastFuncType;
-        if (type < 1 || type > 4) return QString();
-        terms = MainData::PowerCoeffs.size();
-        text = QStringLiteral("МНК, ") + QLatin1String(Types[static_cast<std::size_t>(type - 1)]);
-    } else if (MainData::LastMethodKind == 2) {
-        terms = MainData::FourierCoeffs.size();
-        text = QStringLiteral("Фурье");
-    }
+    const std::size_t terms = MainData::LastMethodKind == 1 ? MainData::PowerCoeffs.size()
+                              : MainData::LastMethodKind == 2 ? MainData::FourierCoeffs.size()
+                                                              : 0;
     if (terms == 0) return QString();
-    text += QStringLiteral(", n = ") + QString::number(terms - 1);
+    QString text = AproxRun01::SeriesLegend(static_cast<std::int16_t>(MainData::LastMethodKind),
+                                            static_cast<std::int16_t>(MainData::LastFuncType),
+                                            terms - 1);
     // The ticked terms count as the series computes them: while at least one is ticked and
     // the list has one tick per term.
     const std::vector<bool>& selection = MainData::BasisSelection;
-    if (ticked && selection.size() == terms &&
+    if (ticked && !text.isEmpty() && selection.size() == terms &&
         std::find(selection.begin(), selection.end(), true) != selection.end()) {
         QStringList numbers;
         for (std::size_t k = 0; k < terms; ++k) {

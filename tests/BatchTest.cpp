@@ -550,11 +550,53 @@ TEST_F(BatchTest, PlotsAreSavedPerFileInTheFormatOfTheirName) {
     }
 }
 
+// The words of a PDF page as pdftotext reads them, blanks and line breaks folded into one blank.
+QString PdfText(const QString& pdf) {
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(60000)) return QString();
+    return QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+}
+
+TEST_F(BatchTest, AReportFigureCarriesItsTitlesAndLegend) {
+    const QString a = Write("fig.tf1", TF1(Points(8, 0, 1, [](double x) { return x * x; })));
+    const QString b = Write("imported.txt", {"1 1", "2 4", "3 9", "4 16"});
+    const QString folder = TempPath("figures");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // The title and the axis titles as given, the legend naming the points and the run.
+    const TProgramRun given =
+        RunProgram({"--run", "x", "2", "--plot", folder + "/{name}.pdf", "--figure", "report",
+                    "--title", U("Путь тела"), "--xlabel", U("t, с"), "--ylabel", U("s, м"), a});
+    ASSERT_EQ(given.Status, 0) << given.Errors.toStdString();
+    const QString text = PdfText(QDir(folder).filePath("fig.pdf"));
+    for (const QString& expected : {U("Путь тела"), U("t, с"), U("s, м"), U("Точки таблицы"),
+                                    U("МНК, X, n = 2")}) {
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in " << text.toStdString();
+    }
+    // Without --title the figure takes the table's description; an imported table has the
+    // import's.
+    ASSERT_EQ(RunProgram({"--run", "fourier", "1", "--plot", folder + "/{name}.pdf", "--figure",
+                          "report", a, b})
+                  .Status,
+              0);
+    const QString loaded = PdfText(QDir(folder).filePath("fig.pdf"));
+    EXPECT_TRUE(loaded.contains(U("опыт"))) << loaded.toStdString();
+    EXPECT_TRUE(loaded.contains(U("Фурье, n = 1"))) << loaded.toStdString();
+    EXPECT_TRUE(PdfText(QDir(folder).filePath("imported.pdf")).contains(U("ИМПОРТИРОВАННЫЙ")));
+    // The plain figure has no legend, and an unknown layout is a wrong command line.
+    ASSERT_EQ(RunProgram({"--run", "x", "2", "--plot", folder + "/plain.pdf", a}).Status, 0);
+    EXPECT_FALSE(PdfText(QDir(folder).filePath("plain.pdf")).contains(U("Точки таблицы")));
+    EXPECT_EQ(RunProgram({"--run", "x", "2", "--plot", folder + "/x.pdf", "--figure", "poster", a})
+                  .Status,
+              64);
+}
+
 TEST(BatchHelpTest, TheHelpListsTheBatchOptions) {
     const TProgramRun run = RunProgram({"--help"});
     EXPECT_EQ(run.Status, 0);
     const QString help = QString::fromUtf8(run.Out);
-    for (const char* option : {"--run", "--layout", "--columns", "--sort", "--format", "--plot"}) {
+    for (const char* option : {"--run", "--layout", "--columns", "--sort", "--format", "--plot",
+                               "--figure", "--title", "--xlabel", "--ylabel"}) {
         EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
     }
     EXPECT_EQ(RunProgram({"--run", "--help"}).Out, run.Out);
