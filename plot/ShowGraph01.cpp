@@ -1,6 +1,7 @@
 #include "plot/ShowGraph01.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -26,8 +27,11 @@ namespace ShowGraph01 {
 std::unique_ptr<TGraphXY> GraphFunc;
 std::unique_ptr<TGraphXY> GraphSpectr;
 std::unique_ptr<TGraphXY> GraphBasis;
+std::unique_ptr<TGraphXY> GraphResid;
 
 const QString TablePointsLegend = QStringLiteral("Точки таблицы");
+const QString ConfidenceBandLegend = QStringLiteral("95 %: доверительная полоса");
+const QString PredictionBandLegend = QStringLiteral("95 %: полоса предсказания");
 
 namespace {
 
@@ -40,6 +44,8 @@ QPointer<Platform::TStaticText> SwatchTabFun;
 QPointer<Platform::TStaticText> SwatchBasis;
 QPointer<QComboBox> PointLabelSelector;
 QPointer<QComboBox> AmplitudeLabelSelector;
+QPointer<QAction> ConfidenceBandBox;
+QPointer<QAction> PredictionBandBox;
 
 const Common::TColor PlotBackground = Common::RGBColor(200, 200, 200);
 const Common::TColor PointLabelColor = Common::RGBColor(0, 64, 0);
@@ -161,7 +167,8 @@ void PaintCurveOn(TGraphXY* plot, const Common::TPointXY* samples, int count,
 
 }  // namespace
 
-void CreateGraphs(QWidget* panelFunction, QWidget* panelSpectr, QWidget* panelBasis) {
+void CreateGraphs(QWidget* panelFunction, QWidget* panelSpectr, QWidget* panelBasis,
+                  QWidget* panelResid) {
     CreateGraph(GraphFunc, panelFunction, QStringLiteral("Func"),
                 QStringLiteral("Графики табличной функции и ее аппроксимации"));
     const bool newSpectrum = !GraphSpectr;
@@ -176,6 +183,10 @@ void CreateGraphs(QWidget* panelFunction, QWidget* panelSpectr, QWidget* panelBa
     CreateGraph(
         GraphBasis, panelBasis, QStringLiteral("Basis"),
         QStringLiteral("График аппроксимирующего ряда с выбранным спектром (коэффициентами)."));
+    if (panelResid != nullptr) {
+        CreateGraph(GraphResid, panelResid, QStringLiteral("Resid"),
+                    QStringLiteral("Остатки Y - F(X) последней аппроксимации в точках таблицы"));
+    }
 }
 
 void InitGraphControls(Platform::TColorDialog* colorDialog, Platform::TStaticText* sTxtCLamp1Aprox,
@@ -212,6 +223,7 @@ void FreeGraphs() {
     GraphFunc.reset();
     GraphSpectr.reset();
     GraphBasis.reset();
+    GraphResid.reset();
     // The colour dialog record and the report layout's controls belong to the window that is
     // going away.
     ColorDialog = nullptr;
@@ -371,6 +383,114 @@ void BasisItemChanged(QTreeWidgetItem* item) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The bands of a least-squares series
+
+namespace {
+
+// How much of the series colour the shade of each band takes.
+constexpr double ConfidenceShare = 0.35;
+constexpr double PredictionShare = 0.18;
+
+const QString ConfidenceBandKey = QStringLiteral("Plots/Func/ConfidenceBand");
+const QString PredictionBandKey = QStringLiteral("Plots/Func/PredictionBand");
+
+}  // namespace
+
+Common::TColor LightTone(Common::TColor color, double share) {
+    const QColor full = Platform::ToQColor(color);
+    const auto mix = [share](int channel) {
+        return static_cast<int>(std::lround(255.0 - (255.0 - channel) * share));
+    };
+    return Common::RGBColor(mix(full.red()), mix(full.green()), mix(full.blue()));
+}
+
+void ShowAproxBands(const Common::TPointXY* confidence, int confidenceCount,
+                    const Common::TPointXY* prediction, int predictionCount) {
+    TGraphXY* plot = GraphFunc.get();
+    if (plot == nullptr || !plot->IsScaled()) return;
+    // One painting for both; the wider band first, so that the other shows on it.
+    const TGraphXY::TDrawScope painting(*plot);
+    const Common::TColor predictionShade = LightTone(MainData::AproxColor, PredictionShare);
+    const Common::TColor confidenceShade = LightTone(MainData::AproxColor, ConfidenceShare);
+    if (predictionCount >= 3) {
+        plot->PaintBandXY(prediction, predictionCount, predictionShade);
+        AddLegend(plot, GraphXYv02::TLegendEntry::TSymbol::Band, predictionShade, predictionShade,
+                  PredictionBandLegend);
+    }
+    if (confidenceCount >= 3) {
+        plot->PaintBandXY(confidence, confidenceCount, confidenceShade);
+        AddLegend(plot, GraphXYv02::TLegendEntry::TSymbol::Band, confidenceShade, confidenceShade,
+                  ConfidenceBandLegend);
+    }
+}
+
+TBandChoice ChosenBands() {
+    TBandChoice choice;
+    choice.Confidence = ConfidenceBandBox && ConfidenceBandBox->isChecked();
+    choice.Prediction = PredictionBandBox && PredictionBandBox->isChecked();
+    return choice;
+}
+
+void BindBandControls(QAction* confidence, QAction* prediction) {
+    ConfidenceBandBox = confidence;
+    PredictionBandBox = prediction;
+    QSettings& settings = Platform::Settings();
+    for (const auto& [box, key] : {std::pair{confidence, ConfidenceBandKey},
+                                   std::pair{prediction, PredictionBandKey}}) {
+        if (box == nullptr) continue;
+        const QSignalBlocker quiet(box);
+        box->setChecked(settings.value(key, false).toBool());
+    }
+}
+
+void BandChoiceChanged() {
+    QSettings& settings = Platform::Settings();
+    if (ConfidenceBandBox) settings.setValue(ConfidenceBandKey, ConfidenceBandBox->isChecked());
+    if (PredictionBandBox) settings.setValue(PredictionBandKey, PredictionBandBox->isChecked());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The residuals
+
+void ShowResiduals(const Common::TPointXY* residuals, int count, std::optional<double> s,
+                   const QString& legend) {
+    TGraphXY* plot = GraphResid.get();
+    if (plot == nullptr || residuals == nullptr || count <= 2) return;
+    const double first = residuals[0].X;
+    const double last = residuals[count - 1].X;
+    const double spread = s ? 2 * *s : 0.0;
+    // The lines at +-2s count with the points for the plot's scale.
+    std::vector<Common::TPointXY> extent(residuals, residuals + count);
+    if (s) extent.insert(extent.end(), {{first, -spread}, {first, spread}});
+    FitOrStartAfresh(*plot, extent.data(), static_cast<int>(extent.size()));
+    if (!plot->IsScaled()) plot->FindOptimalScale(extent.data(), static_cast<int>(extent.size()));
+    if (!plot->IsScaled()) return;
+
+    const Common::TColor color = MainData::AproxColor;
+    const Common::TColor tone = LightTone(color, ConfidenceShare);
+    const TGraphXY::TDrawScope painting(*plot);
+    const Common::TPointXY zero[] = {{first, 0.0}, {last, 0.0}};
+    plot->PaintCurveXY(zero, 2, Common::clBlack, true);
+    if (s) {
+        for (const double level : {spread, -spread}) {
+            const Common::TPointXY line[] = {{first, level}, {last, level}};
+            plot->PaintCurveXY(line, 2, tone, true);
+        }
+    }
+    plot->PaintCurveXY(residuals, count, color, true);
+    for (int i = 0; i < count; ++i) {
+        plot->PaintPointXY(color, color, residuals[i].X, residuals[i].Y, MarkerRadius);
+    }
+    if (legend.isEmpty()) return;
+    AddLegend(plot, GraphXYv02::TLegendEntry::TSymbol::LineWithMarker, color, color,
+              QStringLiteral("Остатки: ") + legend);
+    if (s) {
+        AddLegend(plot, GraphXYv02::TLegendEntry::TSymbol::Line, tone, tone,
+                  QStringLiteral("±2s, s = ") + Common::NumberToText(*s));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Clearing
 
 void ClearFuncGraph() {
@@ -382,11 +502,15 @@ void ClearSpectrGraph() {
 void ClearBasisGraph() {
     ClearPlot(GraphBasis);
 }
+void ClearResidGraph() {
+    ClearPlot(GraphResid);
+}
 
 void ClearAllGraphs() {
     ClearFuncGraph();
     ClearSpectrGraph();
     ClearBasisGraph();
+    ClearResidGraph();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -428,6 +552,8 @@ TGraphXY* PlotOf(QChar viewLetter) {
             return GraphSpectr.get();
         case u'V':
             return GraphBasis.get();
+        case u'R':
+            return GraphResid.get();
         default:
             return nullptr;
     }
@@ -511,6 +637,7 @@ TReportPage ReportPages[] = {
     {u'F', "Func", "X", "Y", {}},
     {u'S', "Spectr", "Индекс", "Амплитуда", {}},
     {u'V', "Basis", "X", "Y", {}},
+    {u'R', "Resid", "X", "Y - F(X)", {}},
 };
 
 // The table's description, every figure's title.
