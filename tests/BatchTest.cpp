@@ -297,7 +297,7 @@ TEST_F(BatchTest, TheBatchPrintsTheWindowsJournalAndNumbers) {
         EXPECT_EQ(Strings(json["journal"]), window);
         EXPECT_EQ(json["points"].toInt(), static_cast<int>(MainData::TabFun.size()));
         EXPECT_EQ(json["completed"].toBool(),
-                  window.last() == U("АППРОКСИМАЦИЯ УСПЕШНО ЗАВЕРШЕНА"));
+                  window.contains(U("АППРОКСИМАЦИЯ УСПЕШНО ЗАВЕРШЕНА")));
 
         // What the window's boxes said, the batch said on standard error.
         const QString messages = Strings(json["messages"]).join(QLatin1Char('\n'));
