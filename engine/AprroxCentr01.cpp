@@ -174,10 +174,13 @@ std::vector<TPointXY> BandOutline(const std::vector<TPointXY>& curve,
 // The series curve on the function plot, with the bands the series page asks for when the
 // series has them.
 void ShowSeriesCurve(const std::vector<TPointXY>& curve) {
-    ShowGraph01::ShowAproxCurve(curve.data(), static_cast<int>(curve.size()), LastSeriesLegend());
+    const int count = static_cast<int>(curve.size());
     const ShowGraph01::TBandChoice chosen = ShowGraph01::ChosenBands();
     const FitReport01::TFitReport* report = LastLeastSquaresFit();
-    if (report == nullptr || curve.empty() || (!chosen.Confidence && !chosen.Prediction)) return;
+    if (report == nullptr || curve.empty() || (!chosen.Confidence && !chosen.Prediction)) {
+        ShowGraph01::ShowAproxCurve(curve.data(), count, LastSeriesLegend());
+        return;
+    }
     std::vector<double> xs;
     xs.reserve(curve.size());
     for (const TPointXY& sample : curve) xs.push_back(sample.X);
@@ -186,8 +189,9 @@ void ShowSeriesCurve(const std::vector<TPointXY>& curve) {
     std::vector<TPointXY> prediction;
     if (chosen.Confidence) confidence = BandOutline(curve, widths, false);
     if (chosen.Prediction) prediction = BandOutline(curve, widths, true);
-    ShowGraph01::ShowAproxBands(confidence.data(), static_cast<int>(confidence.size()),
-                                prediction.data(), static_cast<int>(prediction.size()));
+    ShowGraph01::ShowAproxCurveWithBands(curve.data(), count, LastSeriesLegend(),
+                                         confidence.data(), static_cast<int>(confidence.size()),
+                                         prediction.data(), static_cast<int>(prediction.size()));
 }
 
 // The boxes of the choices show them, and take them only for a least-squares method.

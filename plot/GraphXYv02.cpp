@@ -519,13 +519,17 @@ void TGraphXY::ClearGraph() {
 // ---- drawing steps ----
 
 void TGraphXY::DrawLine(const QPointF& from, const QPointF& to) {
+    Canvas().setPen(QPen(Platform::ToQColor(penColor_), 1, Qt::SolidLine, Qt::FlatCap));
+    DrawLineWithPen(from, to);
+}
+
+void TGraphXY::DrawLineWithPen(const QPointF& from, const QPointF& to) {
     // A line to its own starting pixel draws nothing; otherwise the last pixel is left out.
     if (from == to) return;
     QPointF a = from;
     QPointF b = to;
     if (!CutToReach(a, b)) return;
     QPainter& canvas = Canvas();
-    canvas.setPen(QPen(Platform::ToQColor(penColor_), 1, Qt::SolidLine, Qt::FlatCap));
     if (exact_) {
         canvas.drawLine(QLineF(a, b));
     } else {
@@ -805,7 +809,9 @@ void TGraphXY::PaintCurve(const TDrawn& drawn) {
         canvas.drawPolyline(line);
         return;
     }
-    for (qsizetype i = 1; i < line.size(); ++i) DrawLine(line[i - 1], line[i]);
+    // The pen of the segments is set once: a long curve has tens of thousands of them.
+    canvas.setPen(QPen(Platform::ToQColor(penColor_), 1, Qt::SolidLine, Qt::FlatCap));
+    for (qsizetype i = 1; i < line.size(); ++i) DrawLineWithPen(line[i - 1], line[i]);
 }
 
 void TGraphXY::PaintBand(const TDrawn& drawn) {

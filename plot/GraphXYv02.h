@@ -275,6 +275,8 @@ private:
     std::optional<double> PixelRow(double Y) const;
     std::optional<QPointF> PixelPoint(double X, double Y) const;
     void DrawLine(const QPointF& from, const QPointF& to);
+    // The same with the canvas's pen as it is.
+    void DrawLineWithPen(const QPointF& from, const QPointF& to);
     // TextOutPixel at a position that need not be a whole pixel.
     void TextOut(double column, double row, const QString& text, Common::TColor color);
     void PaintAll();

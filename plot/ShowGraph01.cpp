@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSettings>
@@ -46,6 +47,29 @@ QPointer<QComboBox> PointLabelSelector;
 QPointer<QComboBox> AmplitudeLabelSelector;
 QPointer<QAction> ConfidenceBandBox;
 QPointer<QAction> PredictionBandBox;
+
+// The residuals of one run, kept until the residual page is shown: with the largest table,
+// drawing them costs more than the series page itself, and a run is mostly looked at there.
+struct TResidualDrawing {
+    std::vector<Common::TPointXY> Residuals;
+    std::optional<double> S;
+    QString Legend;
+    Common::TColor Color = 0;
+};
+std::vector<TResidualDrawing> PendingResiduals;
+// Runs kept at most before the oldest is drawn all the same.
+constexpr std::size_t MostPendingResiduals = 4;
+QPointer<QWidget> ResidPanel;
+
+// Draws what was kept as soon as the residual page shows.
+class TResidPanelWatcher : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) DrawPendingResiduals();
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 const Common::TColor PlotBackground = Common::RGBColor(200, 200, 200);
 const Common::TColor PointLabelColor = Common::RGBColor(0, 64, 0);
@@ -183,9 +207,12 @@ void CreateGraphs(QWidget* panelFunction, QWidget* panelSpectr, QWidget* panelBa
     CreateGraph(
         GraphBasis, panelBasis, QStringLiteral("Basis"),
         QStringLiteral("График аппроксимирующего ряда с выбранным спектром (коэффициентами)."));
+    PendingResiduals.clear();
     if (panelResid != nullptr) {
         CreateGraph(GraphResid, panelResid, QStringLiteral("Resid"),
                     QStringLiteral("Остатки Y - F(X) последней аппроксимации в точках таблицы"));
+        ResidPanel = panelResid;
+        panelResid->installEventFilter(new TResidPanelWatcher(panelResid));
     }
 }
 
@@ -224,6 +251,7 @@ void FreeGraphs() {
     GraphSpectr.reset();
     GraphBasis.reset();
     GraphResid.reset();
+    PendingResiduals.clear();
     // The colour dialog record and the report layout's controls belong to the window that is
     // going away.
     ColorDialog = nullptr;
@@ -404,6 +432,24 @@ Common::TColor LightTone(Common::TColor color, double share) {
     return Common::RGBColor(mix(full.red()), mix(full.green()), mix(full.blue()));
 }
 
+void ShowAproxCurveWithBands(const Common::TPointXY* samples, int count, const QString& legend,
+                             const Common::TPointXY* confidence, int confidenceCount,
+                             const Common::TPointXY* prediction, int predictionCount) {
+    TGraphXY* plot = GraphFunc.get();
+    if (plot == nullptr || count <= 2) return;
+    // The widest band sets the window, where the curve alone would: the curve lies inside it.
+    const bool predicted = predictionCount >= 3;
+    const Common::TPointXY* widest = predicted ? prediction : confidence;
+    const int widestCount = predicted ? predictionCount : confidenceCount;
+    if (widestCount >= 3) {
+        FitOrStartAfresh(*plot, widest, widestCount);
+        if (!plot->IsScaled()) plot->FindOptimalScale(widest, widestCount);
+    }
+    const TGraphXY::TDrawScope painting(*plot);
+    ShowAproxCurve(samples, count, legend);
+    ShowAproxBands(confidence, confidenceCount, prediction, predictionCount);
+}
+
 void ShowAproxBands(const Common::TPointXY* confidence, int confidenceCount,
                     const Common::TPointXY* prediction, int predictionCount) {
     TGraphXY* plot = GraphFunc.get();
@@ -452,21 +498,25 @@ void BandChoiceChanged() {
 // ---------------------------------------------------------------------------------------------
 // The residuals
 
-void ShowResiduals(const Common::TPointXY* residuals, int count, std::optional<double> s,
-                   const QString& legend) {
+namespace {
+
+void DrawResiduals(const TResidualDrawing& drawing) {
     TGraphXY* plot = GraphResid.get();
-    if (plot == nullptr || residuals == nullptr || count <= 2) return;
-    const double first = residuals[0].X;
-    const double last = residuals[count - 1].X;
+    if (plot == nullptr) return;
+    const std::vector<Common::TPointXY>& residuals = drawing.Residuals;
+    const int count = static_cast<int>(residuals.size());
+    const double first = residuals.front().X;
+    const double last = residuals.back().X;
+    const std::optional<double> s = drawing.S;
     const double spread = s ? 2 * *s : 0.0;
     // The lines at +-2s count with the points for the plot's scale.
-    std::vector<Common::TPointXY> extent(residuals, residuals + count);
+    std::vector<Common::TPointXY> extent = residuals;
     if (s) extent.insert(extent.end(), {{first, -spread}, {first, spread}});
     FitOrStartAfresh(*plot, extent.data(), static_cast<int>(extent.size()));
     if (!plot->IsScaled()) plot->FindOptimalScale(extent.data(), static_cast<int>(extent.size()));
     if (!plot->IsScaled()) return;
 
-    const Common::TColor color = MainData::AproxColor;
+    const Common::TColor color = drawing.Color;
     const Common::TColor tone = LightTone(color, ConfidenceShare);
     const TGraphXY::TDrawScope painting(*plot);
     const Common::TPointXY zero[] = {{first, 0.0}, {last, 0.0}};
@@ -477,17 +527,40 @@ void ShowResiduals(const Common::TPointXY* residuals, int count, std::optional<d
             plot->PaintCurveXY(line, 2, tone, true);
         }
     }
-    plot->PaintCurveXY(residuals, count, color, true);
-    for (int i = 0; i < count; ++i) {
-        plot->PaintPointXY(color, color, residuals[i].X, residuals[i].Y, MarkerRadius);
+    plot->PaintCurveXY(residuals.data(), count, color, true);
+    for (const Common::TPointXY& residual : residuals) {
+        plot->PaintPointXY(color, color, residual.X, residual.Y, MarkerRadius);
     }
-    if (legend.isEmpty()) return;
+    if (drawing.Legend.isEmpty()) return;
     AddLegend(plot, GraphXYv02::TLegendEntry::TSymbol::LineWithMarker, color, color,
-              QStringLiteral("Остатки: ") + legend);
+              QStringLiteral("Остатки: ") + drawing.Legend);
     if (s) {
         AddLegend(plot, GraphXYv02::TLegendEntry::TSymbol::Line, tone, tone,
                   QStringLiteral("±2s, s = ") + Common::NumberToText(*s));
     }
+}
+
+}  // namespace
+
+void ShowResiduals(const Common::TPointXY* residuals, int count, std::optional<double> s,
+                   const QString& legend) {
+    if (!GraphResid || residuals == nullptr || count <= 2) return;
+    PendingResiduals.push_back({std::vector<Common::TPointXY>(residuals, residuals + count), s,
+                                legend, MainData::AproxColor});
+    const bool shown = ResidPanel && ResidPanel->isVisible();
+    if (shown || PendingResiduals.size() > MostPendingResiduals) {
+        // In their order: each may start the plot afresh.
+        const std::size_t drawn = shown ? PendingResiduals.size() : 1;
+        for (std::size_t i = 0; i < drawn; ++i) DrawResiduals(PendingResiduals[i]);
+        PendingResiduals.erase(PendingResiduals.begin(),
+                               PendingResiduals.begin() + static_cast<std::ptrdiff_t>(drawn));
+    }
+}
+
+void DrawPendingResiduals() {
+    std::vector<TResidualDrawing> pending;
+    pending.swap(PendingResiduals);
+    for (const TResidualDrawing& drawing : pending) DrawResiduals(drawing);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -503,6 +576,7 @@ void ClearBasisGraph() {
     ClearPlot(GraphBasis);
 }
 void ClearResidGraph() {
+    PendingResiduals.clear();
     ClearPlot(GraphResid);
 }
 
@@ -553,6 +627,8 @@ TGraphXY* PlotOf(QChar viewLetter) {
         case u'V':
             return GraphBasis.get();
         case u'R':
+            // What the plot will show is what is saved or laid out.
+            DrawPendingResiduals();
             return GraphResid.get();
         default:
             return nullptr;

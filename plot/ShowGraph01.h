@@ -75,6 +75,11 @@ extern const QString ConfidenceBandLegend;
 extern const QString PredictionBandLegend;
 void ShowAproxBands(const Common::TPointXY* confidence, int confidenceCount,
                     const Common::TPointXY* prediction, int predictionCount);
+// The series curve as ShowAproxCurve draws it, with its bands under it; the window the plot
+// keeps or starts afresh with is that of the widest band.
+void ShowAproxCurveWithBands(const Common::TPointXY* samples, int count, const QString& legend,
+                             const Common::TPointXY* confidence, int confidenceCount,
+                             const Common::TPointXY* prediction, int predictionCount);
 // Which bands the series page's choices ask for.
 struct TBandChoice {
     bool Confidence = false;
@@ -91,9 +96,14 @@ Common::TColor LightTone(Common::TColor color, double share);
 
 // The residuals Y - F(X) at the table's X on the residual plot, in the series colour: markers
 // joined by thin lines, the zero line and, when the residual standard deviation s is known, the
-// lines at +-2s in a light tone. The plot starts afresh when they lie outside its scale.
+// lines at +-2s in a light tone. The plot starts afresh when they lie outside its scale. While
+// the plot's page is not shown they are kept and drawn, run after run, when it shows (or when
+// the plot is saved or laid out for a report): a run of the largest table does not wait for a
+// picture nobody looks at.
 void ShowResiduals(const Common::TPointXY* residuals, int count, std::optional<double> s,
                    const QString& legend);
+// Draws the residuals kept for the residual plot now.
+void DrawPendingResiduals();
 
 void ClearFuncGraph();
 void ClearSpectrGraph();

@@ -181,7 +181,7 @@ TEST_F(KeyboardTest, PicturesOfTheFileMenuAndTheFocusedSwatch) {
     TestSupport::SavePicture(picture, "file_menu_keys");
 
     QTest::qWait(100);
-    Find<QLineEdit>("EdAproxMaxInd")->setFocus();
+    Find<QComboBox>("CBoxSolution")->setFocus();
     EXPECT_EQ(Press(Qt::Key_Tab), "STxtCLamp1Aprox");
     QTest::qWait(100);
     TestSupport::SavePicture(form_->grab(), "swatch_focus");
