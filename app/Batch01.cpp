@@ -225,6 +225,7 @@ public:
         request.Table = table;
         request.Method = MainData::SelectorTable[static_cast<std::size_t>(command_.MethodRow)];
         request.Index = command_.Index;
+        request.Options = command_.Options;
         AproxRun01::TPreparation preparation = AproxRun01::Prepare(request);
         if (preparation.Step == TPreparationStep::Lowered) {
             Note(QStringLiteral("предупреждение: ") + OneLine(preparation.BoxText) +
@@ -263,6 +264,7 @@ public:
         report_.Ran = true;
         const AproxRun01::TRunResult& run = report_.Run;
         Append(run.Journal);
+        Append(run.FitJournal);
         for (const Common::TJournalLine& line : run.Journal) {
             if (line.Kind == TJournalLineKind::Error)
                 Note(QStringLiteral("ошибка: ") + OneLine(line.Text));
@@ -409,6 +411,59 @@ QJsonValue StatisticsOf(const AproxRun01::TRunResult& run) {
     };
 }
 
+// A figure of the fit report; null where it does not exist.
+QJsonValue FigureOf(const FitReport01::TFigure& figure) {
+    return figure.Defined() ? QJsonValue(figure.Value) : QJsonValue(QJsonValue::Null);
+}
+
+// The fit report's figures of a run with a series: for least squares all of them, for a
+// Fourier series those that apply to it. Null where the run has no report (it did not
+// complete).
+void AddFitReport(const AproxRun01::TRunResult& run, QJsonObject& object) {
+    const bool leastSquares = run.Method.MethodKind == 1;
+    const FitReport01::TFitReport* report =
+        run.Completed && run.Outcome.Fit ? &*run.Outcome.Fit : nullptr;
+    const auto figure = [&](const char* name, const FitReport01::TFigure& value) {
+        object.insert(QLatin1String(name), report != nullptr ? FigureOf(value)
+                                                             : QJsonValue(QJsonValue::Null));
+    };
+    const FitReport01::TFitReport none;
+    const FitReport01::TFitReport& r = report != nullptr ? *report : none;
+    object.insert(QStringLiteral("dof"), report != nullptr
+                                             ? QJsonValue(static_cast<qint64>(r.DegreesOfFreedom))
+                                             : QJsonValue(QJsonValue::Null));
+    figure("residual_sd", r.Goodness.ResidualSd);
+    figure("r2", r.Goodness.R2);
+    figure("r2_adjusted", r.Goodness.R2Adjusted);
+    figure("aic", r.Goodness.Aic);
+    figure("bic", r.Goodness.Bic);
+    if (!leastSquares) return;
+    if (report == nullptr) {
+        for (const char* name : {"standard_errors", "confidence_95", "correlation"}) {
+            object.insert(QLatin1String(name), QJsonValue::Null);
+        }
+        return;
+    }
+    QJsonArray errors;
+    QJsonArray intervals;
+    for (const FitReport01::TCoefficient& c : r.Coefficients) {
+        errors.append(FigureOf(c.StandardError));
+        intervals.append(c.Lower.Defined() && c.Upper.Defined()
+                             ? QJsonValue(QJsonArray{c.Lower.Value, c.Upper.Value})
+                             : QJsonValue(QJsonValue::Null));
+    }
+    QJsonArray correlation;
+    const std::size_t p = r.Coefficients.size();
+    for (std::size_t j = 0; j < p; ++j) {
+        QJsonArray row;
+        for (std::size_t k = 0; k < p; ++k) row.append(FigureOf(r.Correlation[j * p + k]));
+        correlation.append(row);
+    }
+    object.insert(QStringLiteral("standard_errors"), errors);
+    object.insert(QStringLiteral("confidence_95"), intervals);
+    object.insert(QStringLiteral("correlation"), correlation);
+}
+
 QJsonValue CoefficientsOf(const AproxRun01::TRunResult& run) {
     if (!run.HasSeries) return QJsonValue::Null;
     QJsonArray coefficients;
@@ -444,8 +499,9 @@ bool IsBatchCommandLine(const QStringList& arguments) {
 QString UsageLine() {
     return QStringLiteral(
         "Использование: tablix --run x|1/x|exp|ln|fourier ИНДЕКС [--layout blanks|tab|"
-        "semicolon|lines|char:C] [--columns X,Y] [--sort] [--format text|json] [--plot ПУТЬ "
-        "[--figure plain|report] [--title ТЕКСТ] [--xlabel ТЕКСТ] [--ylabel ТЕКСТ]] ФАЙЛ...\n");
+        "semicolon|lines|char:C] [--columns X,Y] [--sort] [--weights ends|equal] [--solve "
+        "normal|accurate] [--format text|json] [--plot ПУТЬ [--figure plain|report] [--title "
+        "ТЕКСТ] [--xlabel ТЕКСТ] [--ylabel ТЕКСТ]] ФАЙЛ...\n");
 }
 
 TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
@@ -470,8 +526,12 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
                                     QStringLiteral("X"));
     const QCommandLineOption ylabel(QStringLiteral("ylabel"), QString(), QStringLiteral("text"),
                                     QStringLiteral("Y"));
-    parser.addOptions(
-        {run, help, version, format, layout, columns, plot, sort, figure, title, xlabel, ylabel});
+    const QCommandLineOption weights(QStringLiteral("weights"), QString(),
+                                     QStringLiteral("weights"), QStringLiteral("ends"));
+    const QCommandLineOption solve(QStringLiteral("solve"), QString(), QStringLiteral("solution"),
+                                   QStringLiteral("normal"));
+    parser.addOptions({run, help, version, format, layout, columns, plot, sort, figure, title,
+                       xlabel, ylabel, weights, solve});
     // The program's name first, as the parser expects.
     if (!parser.parse(QStringList{QStringLiteral("tablix")} + arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
@@ -542,6 +602,20 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
         return command;
     }
     command.Sort = parser.isSet(sort);
+    const QString weightsName = parser.value(weights);
+    if (weightsName == QLatin1String("equal")) {
+        command.Options.Weights = LeastSquares01::TWeights::Equal;
+    } else if (weightsName != QLatin1String("ends")) {
+        command.Error = QStringLiteral("веса точек задаются как ends или equal: ") + weightsName;
+        return command;
+    }
+    const QString solveName = parser.value(solve);
+    if (solveName == QLatin1String("accurate")) {
+        command.Options.Solution = AproxAccuracy01::TSolution::Accurate;
+    } else if (solveName != QLatin1String("normal")) {
+        command.Error = QStringLiteral("решение задается как normal или accurate: ") + solveName;
+        return command;
+    }
     const QString figureName = parser.value(figure);
     if (figureName == QLatin1String("report")) {
         command.ReportFigure = true;
@@ -600,6 +674,18 @@ QJsonObject JsonOf(const TBatchCommand& command, const TFileReport& report) {
     if (report.Ran && run.HasSeries && !leastSquares && run.Outcome.Fourier.Period) {
         object.insert(QStringLiteral("period"), *run.Outcome.Fourier.Period);
     }
+    if (command.MethodRow >= 0 &&
+        MainData::SelectorTable[static_cast<std::size_t>(command.MethodRow)].MethodKind == 1) {
+        object.insert(QStringLiteral("weights"),
+                      command.Options.Weights == LeastSquares01::TWeights::Equal
+                          ? QStringLiteral("equal")
+                          : QStringLiteral("ends"));
+        object.insert(QStringLiteral("solve"),
+                      command.Options.Solution == AproxAccuracy01::TSolution::Accurate
+                          ? QStringLiteral("accurate")
+                          : QStringLiteral("normal"));
+    }
+    if (report.Ran && run.HasSeries) AddFitReport(run, object);
     return object;
 }
 

@@ -48,6 +48,8 @@ struct TBatchCommand {
     int MethodRow = 0;
     std::int32_t Index = 0;
     QStringList Files;
+    // The choices of a least-squares run (--weights, --solve).
+    AproxRun01::TRunOptions Options;
     TableText01::TImportLayout Layout;
     TFormat Format = TFormat::Text;
     // The plot to save after each run; "{name}" stands for the file's base name.

@@ -72,14 +72,17 @@ void TFormMain::FormCreate() {
     MainData::BindWorkspace(CBoxAproxSelect, SGEditor1, SG01AproxKoeff, STxtTermSeries, LViewBasis);
     Report01::BindJournal(Memo1, StatusPanel2);
     GridEditor01::BindGridEditor(this, EdProjectDesc, SGEditor1, STextNeedSort);
-    ShowGraph01::CreateGraphs(PanelFunction, PanelSpectr, PanelBasis);
+    ShowGraph01::CreateGraphs(PanelFunction, PanelSpectr, PanelBasis, PanelResid);
     ShowGraph01::InitGraphControls(&ColorDialog1, STxtCLamp1Aprox, STxtCLamp2Aprox, STxtCLampTFunc,
                                    STxtLampBasis, CBoxFuncSScript, CBoxSpectrSScript);
     ShowGraph01::BindReportControls(u'F', ReportFunc);
     ShowGraph01::BindReportControls(u'S', ReportSpectr);
     ShowGraph01::BindReportControls(u'V', ReportBasis);
+    ShowGraph01::BindReportControls(u'R', ReportResid);
+    ShowGraph01::BindBandControls(ActConfidenceBand, ActPredictionBand);
     AprroxCentr01::BindAproxControls(CBoxAproxSelect, EdAproxMaxInd, STxtTermSeries, SG01AproxKoeff,
                                      STxtRelativError, LViewBasis);
+    AprroxCentr01::BindRunOptionControls(CBoxPointWeights, CBoxSolution);
     // A table out of order can be sorted from the run's question, as its own command sorts it.
     AprroxCentr01::BindTableSort([] { GridEditor01::SortTabFunByX(); });
     MainData::SelectedMethod = CBoxAproxSelect->currentIndex();

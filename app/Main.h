@@ -69,6 +69,7 @@ private:
     QWidget* CreateSeriesPage();
     QWidget* CreateSpectrPage();
     QWidget* CreateBasisPage();
+    QWidget* CreateResidPage();
     QWidget* CreateReportPage();
     // The row of a plot page with "Оформление для отчета" and the titles of the figure; its
     // widgets are named with the plot's name (ChBoxReportFunc, EdXTitleFunc ...).
@@ -126,6 +127,10 @@ private:
     QComboBox* CBoxAproxSelect = nullptr;
     QLabel* Label6 = nullptr;
     QLineEdit* EdAproxMaxInd = nullptr;
+    QLabel* Label8 = nullptr;
+    QComboBox* CBoxPointWeights = nullptr;
+    QLabel* Label9 = nullptr;
+    QComboBox* CBoxSolution = nullptr;
     QLabel* Label7 = nullptr;
     Platform::TStaticText* STxtCLamp1Aprox = nullptr;
     QPushButton* BtnRunAprox = nullptr;
@@ -146,6 +151,9 @@ private:
     QPushButton* BtnShowAprox = nullptr;
     QPushButton* BtnGraphClean = nullptr;
     QPushButton* BtnSaveFuncAsJPEG = nullptr;
+    QToolButton* BtnBands = nullptr;
+    QAction* ActConfidenceBand = nullptr;
+    QAction* ActPredictionBand = nullptr;
     ShowGraph01::TReportControls ReportFunc;
 
     // "Спектр ряда "
@@ -170,6 +178,14 @@ private:
     QPushButton* BtnBasisClean = nullptr;
     QPushButton* BtnSaveBasisAsJPEG = nullptr;
     ShowGraph01::TReportControls ReportBasis;
+
+    // "Остатки"
+    QWidget* TabSheetResid = nullptr;
+    QFrame* PanelResid = nullptr;
+    QPushButton* BtnResidRefresh = nullptr;
+    QPushButton* BtnResidClean = nullptr;
+    QPushButton* BtnSaveResid = nullptr;
+    ShowGraph01::TReportControls ReportResid;
 
     // "Журнал "
     QWidget* TabSheetReport = nullptr;

@@ -242,6 +242,21 @@ void TFormMain::CreateCommands() {
          .Icon = AppIcons::Icon(QStringLiteral("save-picture")),
          .Handler = [this] { ShowGraph01::SaveGraphDialog(u'S', SaveDialog1); },
          .Buttons = {BtnSaveSpectrAsJPEG}},
+        {.Name = "ResidRefresh",
+         .Text = QStringLiteral("Обновить остатки"),
+         .Icon = AppIcons::Standard(QStyle::SP_BrowserReload),
+         .Handler = [] { AprroxCentr01::PlotResiduals(); },
+         .Buttons = {BtnResidRefresh}},
+        {.Name = "ResidClean",
+         .Text = QStringLiteral("Очистить остатки"),
+         .Icon = AppIcons::Icon(QStringLiteral("clear-picture")),
+         .Handler = [] { ShowGraph01::ClearResidGraph(); },
+         .Buttons = {BtnResidClean}},
+        {.Name = "SaveResid",
+         .Text = QStringLiteral("Сохранить остатки как ..."),
+         .Icon = AppIcons::Icon(QStringLiteral("save-picture")),
+         .Handler = [this] { ShowGraph01::SaveGraphDialog(u'R', SaveDialog1); },
+         .Buttons = {BtnSaveResid}},
         {.Name = "N27",
          .Text = QStringLiteral("Очистить журнал"),
          .Icon = AppIcons::Icon(QStringLiteral("clear-journal")),
@@ -355,13 +370,17 @@ void TFormMain::CreateMenus() {
          .Title = QStringLiteral("Спектры"),
          .Icon = AppIcons::Icon(QStringLiteral("stems-page")),
          .Items = {"N23", "N24", "N33"}},
+        {.Name = "MenuResiduals",
+         .Title = QStringLiteral("Остатки"),
+         .Icon = AppIcons::Icon(QStringLiteral("residuals-page")),
+         .Items = {"ResidRefresh", "ResidClean", "SaveResid"}},
         {.Name = "MenuJournal",
          .Title = QStringLiteral("Журнал"),
          .Icon = AppIcons::Icon(QStringLiteral("journal-page")),
          .Items = {"N27", "N34"}},
         {.Name = "MenuOperations",
          .Title = QStringLiteral("Операции"),
-         .Items = {"N31", "-", "MenuGraphs", "MenuSpectra", "MenuJournal"},
+         .Items = {"N31", "-", "MenuGraphs", "MenuSpectra", "MenuResiduals", "MenuJournal"},
          .OnMenuBar = true},
         {.Name = "MenuHelp",
          .Title = QStringLiteral("Помощь"),
@@ -416,6 +435,15 @@ void TFormMain::ConnectWidgetEvents() {
     // Only the user's choice counts as a change of method, not a row set by the program.
     connect(CBoxAproxSelect, &QComboBox::activated, this,
             [this] { RunUserCommand([] { AprroxCentr01::CBoxAproxSelectChange(); }); });
+    // The choices of a least-squares run, and of the bands drawn with it.
+    for (QComboBox* box : {CBoxPointWeights, CBoxSolution}) {
+        connect(box, &QComboBox::activated, this,
+                [this] { RunUserCommand([] { AprroxCentr01::RunOptionsChosen(); }); });
+    }
+    for (QAction* band : {ActConfidenceBand, ActPredictionBand}) {
+        connect(band, &QAction::toggled, this,
+                [this] { RunUserCommand([] { ShowGraph01::BandChoiceChanged(); }); });
+    }
     connect(LViewBasis, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
         RunUserCommand([item] { ShowGraph01::BasisItemChanged(item); });
     });
@@ -432,7 +460,7 @@ void TFormMain::ConnectWidgetEvents() {
     // The report layout of the plot pages. The title of a figure is the table's description:
     // typing it on a plot page is typing the description.
     const std::pair<QChar, const ShowGraph01::TReportControls*> reportRows[] = {
-        {u'F', &ReportFunc}, {u'S', &ReportSpectr}, {u'V', &ReportBasis}};
+        {u'F', &ReportFunc}, {u'S', &ReportSpectr}, {u'V', &ReportBasis}, {u'R', &ReportResid}};
     for (const auto& [letter, controls] : reportRows) {
         const auto changed = [this, letter] {
             RunUserCommand([letter] { ShowGraph01::ReportControlsChanged(letter); });

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -114,6 +115,8 @@ void TFormMain::CreatePages() {
                          QStringLiteral("Спектр ряда "));
     PageControl1->addTab(CreateBasisPage(), AppIcons::Icon(QStringLiteral("basis-page")),
                          QStringLiteral("Анализ гармоник"));
+    PageControl1->addTab(CreateResidPage(), AppIcons::Icon(QStringLiteral("residuals-page")),
+                         QStringLiteral("Остатки"));
     PageControl1->addTab(CreateReportPage(), AppIcons::Icon(QStringLiteral("journal-page")),
                          QStringLiteral("Журнал "));
     PageControl1->setCurrentIndex(0);
@@ -174,6 +177,17 @@ QWidget* TFormMain::CreateEditPage() {
     Label6 = MakeLabel(page, "Label6", QStringLiteral("Необходимый индекс ( степень ) ряда: "));
     EdAproxMaxInd = Named(new Platform::TLineEdit(QStringLiteral("5"), page), "EdAproxMaxInd");
     EdAproxMaxInd->setFixedWidth(48);
+    Label8 = MakeLabel(page, "Label8", QStringLiteral("Веса точек:"));
+    CBoxPointWeights = Named(new QComboBox(page), "CBoxPointWeights");
+    CBoxPointWeights->setToolTip(QStringLiteral(
+        "Метод наименьших квадратов: вес 1/2 у первой и последней точек или у всех точек вес 1"));
+    Label9 = MakeLabel(page, "Label9", QStringLiteral("Решение:"));
+    CBoxSolution = Named(new QComboBox(page), "CBoxSolution");
+    CBoxSolution->setToolTip(QStringLiteral(
+        "Метод наименьших квадратов: система нормальных уравнений или точное решение "
+        "QR-разложением, которое не теряет цифр на плохо обусловленных задачах"));
+    Label8->setBuddy(CBoxPointWeights);
+    Label9->setBuddy(CBoxSolution);
     Label7 = MakeLabel(page, "Label7", QStringLiteral("Цвет графика: "));
     STxtCLamp1Aprox =
         MakeSwatch(page, "STxtCLamp1Aprox", QStringLiteral("Выбор цвета аппроксимирующего ряда "));
@@ -215,6 +229,14 @@ QWidget* TFormMain::CreateEditPage() {
     indexRow->addWidget(Label6);
     indexRow->addWidget(EdAproxMaxInd);
     indexRow->addStretch(1);
+    // The choices of a least-squares run.
+    auto* optionsRow = new QHBoxLayout();
+    optionsRow->addWidget(Label8);
+    optionsRow->addWidget(CBoxPointWeights);
+    optionsRow->addSpacing(10);
+    optionsRow->addWidget(Label9);
+    optionsRow->addWidget(CBoxSolution);
+    optionsRow->addStretch(1);
     auto* runRow = new QHBoxLayout();
     runRow->addWidget(Label7);
     runRow->addWidget(STxtCLamp1Aprox);
@@ -229,6 +251,7 @@ QWidget* TFormMain::CreateEditPage() {
     right->addWidget(CBoxAproxSelect);
     right->addSpacing(4);
     right->addLayout(indexRow);
+    right->addLayout(optionsRow);
     right->addLayout(runRow);
     right->addSpacing(4);
     right->addWidget(Label4);
@@ -249,8 +272,9 @@ QWidget* TFormMain::CreateEditPage() {
     layout->addLayout(columns, 1);
 
     // The keyboard's way through the page.
-    const QList<QWidget*> tabOrder = {EdProjectDesc,   SGEditor1,   CBoxAproxSelect, EdAproxMaxInd,
-                                      STxtCLamp1Aprox, BtnRunAprox, SG01AproxKoeff};
+    const QList<QWidget*> tabOrder = {EdProjectDesc,   SGEditor1,    CBoxAproxSelect,
+                                      EdAproxMaxInd,   CBoxPointWeights, CBoxSolution,
+                                      STxtCLamp1Aprox, BtnRunAprox,  SG01AproxKoeff};
     for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
     return page;
 }
@@ -282,12 +306,37 @@ QWidget* TFormMain::CreateSeriesPage() {
     row->addWidget(BtnGraphClean);
     row->addWidget(BtnSaveFuncAsJPEG);
 
+    // The bands of a least-squares series, drawn with it: two choices in the menu of a button
+    // at the end of the report row, where the page has room for them.
+    BtnBands = Named(new QToolButton(page), "BtnBands");
+    BtnBands->setText(QStringLiteral("Полосы 95 %"));
+    BtnBands->setToolTip(QStringLiteral(
+        "Полосы вокруг ряда метода наименьших квадратов; рисуются с рядом (аппроксимация, "
+        "«Обновить аппроксимацию»)"));
+    BtnBands->setPopupMode(QToolButton::InstantPopup);
+    BtnBands->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto* bands = new QMenu(BtnBands);
+    ActConfidenceBand = Named(bands->addAction(QStringLiteral("Доверительная полоса 95 %")),
+                              "ActConfidenceBand");
+    ActConfidenceBand->setToolTip(
+        QStringLiteral("Где с вероятностью 95 % лежит истинная кривая"));
+    ActPredictionBand = Named(bands->addAction(QStringLiteral("Полоса предсказания 95 %")),
+                              "ActPredictionBand");
+    ActPredictionBand->setToolTip(
+        QStringLiteral("Где с вероятностью 95 % окажется новое измерение"));
+    for (QAction* band : {ActConfidenceBand, ActPredictionBand}) band->setCheckable(true);
+    bands->setToolTipsVisible(true);
+    BtnBands->setMenu(bands);
+
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(PanelFunction, 0, Qt::AlignLeft | Qt::AlignTop);
     layout->addLayout(row);
     ReportFunc = CreateReportRow(page, "Func");
-    layout->addLayout(ReportRowLayout(ReportFunc));
+    QHBoxLayout* reportRow = ReportRowLayout(ReportFunc);
+    reportRow->addSpacing(10);
+    reportRow->addWidget(BtnBands, 0, Qt::AlignRight);
+    layout->addLayout(reportRow);
     layout->addStretch(1);
     return page;
 }
@@ -385,6 +434,30 @@ QWidget* TFormMain::CreateBasisPage() {
     layout->addLayout(row);
     ReportBasis = CreateReportRow(page, "Basis");
     layout->addLayout(ReportRowLayout(ReportBasis));
+    layout->addStretch(1);
+    return page;
+}
+
+QWidget* TFormMain::CreateResidPage() {
+    TabSheetResid = Named(new QWidget(), "TabSheetResid");
+    QWidget* page = TabSheetResid;
+    PanelResid = MakePlotPanel(page, "PanelResid", PlotPanelWidth, PlotPanelHeight);
+    BtnResidRefresh = MakeButton(page, "BtnResidRefresh", QStringLiteral("Обновить остатки"));
+    BtnResidClean = MakeButton(page, "BtnResidClean", QStringLiteral("Очистить"));
+    BtnSaveResid = MakeButton(page, "BtnSaveResid", QStringLiteral("Сохранить остатки как ..."));
+
+    auto* row = new QHBoxLayout();
+    row->addWidget(BtnResidRefresh);
+    row->addStretch(1);
+    row->addWidget(BtnResidClean);
+    row->addWidget(BtnSaveResid);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(PanelResid, 0, Qt::AlignLeft | Qt::AlignTop);
+    layout->addLayout(row);
+    ReportResid = CreateReportRow(page, "Resid");
+    layout->addLayout(ReportRowLayout(ReportResid));
     layout->addStretch(1);
     return page;
 }

@@ -1,4 +1,6 @@
-// The series page with the largest table: a 200-sample curve, then 65,535 table points over it.
+// The series page with the largest table: a 200-sample curve, then 65,535 table points over it;
+// and what a least-squares run adds to it: the two 95 % bands under the curve, and the residual
+// page with its 65,535 residuals.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +10,7 @@
 
 #include "BenchTables.h"
 #include "common/SharedTypes.h"
+#include "engine/FitReport01.h"
 #include "plot/ShowGraph01.h"
 
 namespace {
@@ -20,6 +23,7 @@ struct TSeriesPage {
     std::vector<Common::TPointXY> Curve;
     QWidget Panel;
     QWidget Spare;
+    QWidget ResidPanel;
 
     TSeriesPage() {
         const double step = (Table.back().X - Table.front().X) / CurveSamples;
@@ -29,7 +33,8 @@ struct TSeriesPage {
         }
         Panel.resize(763, 449);
         Spare.resize(763, 449);
-        ShowGraph01::CreateGraphs(&Panel, &Spare, &Spare);
+        ResidPanel.resize(763, 449);
+        ShowGraph01::CreateGraphs(&Panel, &Spare, &Spare, &ResidPanel);
         ShowGraph01::InitGraphControls(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                        nullptr);
     }
@@ -79,5 +84,103 @@ void BM_PaintSeriesPageAsReportFigure(benchmark::State& state) {
     ShowGraph01::UseReportLayout(u'F', {});
 }
 BENCHMARK(BM_PaintSeriesPageAsReportFigure)->Unit(benchmark::kMillisecond);
+
+// A least-squares series of index 5 through the table, with its report: the band outlines at
+// the curve's samples and the residuals at the table's X.
+struct TLeastSquaresPage : TSeriesPage {
+    std::vector<Common::TPointXY> Confidence;
+    std::vector<Common::TPointXY> Prediction;
+    std::vector<Common::TPointXY> Residuals;
+    double ResidualSd = 0;
+
+    TLeastSquaresPage() {
+        const FitReport01::TLeastSquaresSolution solution = FitReport01::SolveLeastSquares(
+            Table, 1, 5, LeastSquares01::TWeights::HalfAtEnds,
+            AproxAccuracy01::TSolution::NormalEquations, nullptr);
+        const FitReport01::TFitReport report =
+            FitReport01::ReportLeastSquares(Table, *solution.Factorisation, solution.Coeffs);
+        ResidualSd = report.Goodness.ResidualSd.Value;
+        for (std::size_t i = 0; i < Table.size(); ++i) {
+            Residuals.push_back({Table[i].X, report.Residuals[i]});
+        }
+        std::vector<double> xs;
+        for (Common::TPointXY& sample : Curve) {
+            xs.push_back(sample.X);
+            sample.Y = LeastSquares01::CalcPolinom(1, solution.Coeffs, sample.X);
+        }
+        const std::vector<FitReport01::TBandWidths> widths = FitReport01::CalcBands(report, xs);
+        const std::size_t count = Curve.size();
+        Confidence.resize(2 * count);
+        Prediction.resize(2 * count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const Common::TPointXY& at = Curve[i];
+            Confidence[i] = {at.X, at.Y + widths[i].Mean.Value};
+            Confidence[2 * count - 1 - i] = {at.X, at.Y - widths[i].Mean.Value};
+            Prediction[i] = {at.X, at.Y + widths[i].Prediction.Value};
+            Prediction[2 * count - 1 - i] = {at.X, at.Y - widths[i].Prediction.Value};
+        }
+    }
+
+    void DrawCurveWithBands() const {
+        ShowGraph01::ShowAproxCurveWithBands(
+            Curve.data(), CurveSamples, QString(), Confidence.data(),
+            static_cast<int>(Confidence.size()), Prediction.data(),
+            static_cast<int>(Prediction.size()));
+    }
+};
+
+// The series page of a least-squares run without its report: the goal's yardstick.
+void BM_PaintLeastSquaresPage(benchmark::State& state) {
+    TLeastSquaresPage page;
+    for (auto _ : state) {
+        ShowGraph01::ClearFuncGraph();
+        page.Draw();
+        benchmark::DoNotOptimize(ShowGraph01::GraphFunc->Picture().constBits());
+    }
+}
+BENCHMARK(BM_PaintLeastSquaresPage)->Unit(benchmark::kMillisecond);
+
+// The same page with both bands, as a run draws it: the curve, the bands (which paint the
+// picture again under what is drawn), then the table's points.
+void BM_PaintLeastSquaresPageWithBands(benchmark::State& state) {
+    TLeastSquaresPage page;
+    for (auto _ : state) {
+        ShowGraph01::ClearFuncGraph();
+        page.DrawCurveWithBands();
+        ShowGraph01::ShowTabFun(page.Table.data(), static_cast<int>(page.Table.size()));
+        benchmark::DoNotOptimize(ShowGraph01::GraphFunc->Picture().constBits());
+    }
+}
+BENCHMARK(BM_PaintLeastSquaresPageWithBands)->Unit(benchmark::kMillisecond);
+
+// What a run with both bands adds while the series page is shown: the bands, and the residuals
+// kept for the residual page (drawn when it shows). Against BM_PaintLeastSquaresPage.
+void BM_PaintLeastSquaresRunWithBandsAndResiduals(benchmark::State& state) {
+    TLeastSquaresPage page;
+    for (auto _ : state) {
+        ShowGraph01::ClearFuncGraph();
+        ShowGraph01::ClearResidGraph();
+        page.DrawCurveWithBands();
+        ShowGraph01::ShowTabFun(page.Table.data(), static_cast<int>(page.Table.size()));
+        ShowGraph01::ShowResiduals(page.Residuals.data(), static_cast<int>(page.Residuals.size()),
+                                   page.ResidualSd, QString());
+        benchmark::DoNotOptimize(ShowGraph01::GraphFunc->Picture().constBits());
+    }
+}
+BENCHMARK(BM_PaintLeastSquaresRunWithBandsAndResiduals)->Unit(benchmark::kMillisecond);
+
+// The residual page of the same run when it shows: 65,535 markers joined by lines, the zero
+// and +-2s lines.
+void BM_PaintResidualPage(benchmark::State& state) {
+    TLeastSquaresPage page;
+    for (auto _ : state) {
+        ShowGraph01::ClearResidGraph();
+        ShowGraph01::ShowResiduals(page.Residuals.data(), static_cast<int>(page.Residuals.size()),
+                                   page.ResidualSd, QString());
+        ShowGraph01::DrawPendingResiduals();
+        benchmark::DoNotOptimize(ShowGraph01::GraphResid->Picture().constBits());
+    }
+}
+BENCHMARK(BM_PaintResidualPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace

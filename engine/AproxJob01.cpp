@@ -30,17 +30,53 @@ void ComputeStatistics(const TJob& job, const AproxStatistics01::TSeries& series
     }
 }
 
-void ComputeLeastSquares(const TJob& job, Workers01::TRunControl& control, TOutcome& outcome) {
-    outcome.LeastSquares =
-        LeastSquares01::ComputeLeastSquares(job.FuncType, job.Table, job.NExp, &control);
+// The residuals of the series at the table's points, as its statistics formed them.
+std::vector<double> ResidualsOf(const AproxStatistics01::TStatisticsOutcome& statistics) {
+    std::vector<double> residuals;
+    residuals.reserve(statistics.ErrorFun.size());
+    for (const Common::TPointXY& error : statistics.ErrorFun) residuals.push_back(error.Y);
+    return residuals;
+}
+
+// The fit report of a least-squares series whose statistics stand, out of the factorisation of
+// its problem.
+void ReportLeastSquares(const TJob& job, const AproxAccuracy01::TFactorisation& factorisation,
+                        TOutcome& outcome) {
+    if (!outcome.Statistics) return;
+    const std::vector<double> residuals = ResidualsOf(*outcome.Statistics);
+    FitReport01::TFitReport report = FitReport01::ReportLeastSquares(
+        job.Table, factorisation, outcome.LeastSquares.Coeffs, &residuals);
+    if (report.Made()) outcome.Fit = std::move(report);
+}
+
+void ComputeStatisticsOfPowerSeries(const TJob& job, Workers01::TRunControl& control,
+                                    TOutcome& outcome) {
+    const std::vector<double>& coeffs = outcome.LeastSquares.Coeffs;
+    const std::int16_t funcType = job.FuncType;
+    ComputeStatistics(
+        job,
+        [funcType, &coeffs](double x) { return LeastSquares01::CalcPolinom(funcType, coeffs, x); },
+        nullptr, static_cast<std::int64_t>(coeffs.size()), control, outcome);
+}
+
+// The normal equations, checked by the accurate solve beside the statistics.
+void ComputeByNormalEquations(const TJob& job, Workers01::TRunControl& control,
+                              TOutcome& outcome) {
+    outcome.LeastSquares = LeastSquares01::ComputeLeastSquares(job.FuncType, job.Table, job.NExp,
+                                                               &control, job.Weights);
     if (!outcome.LeastSquares.Solvable) return;
     const std::vector<double>& coeffs = outcome.LeastSquares.Coeffs;
     Workers01::ThrowIfStopped(&control);
     // The accurate solve and the statistics need only the coefficients: with more than one
     // thread they go on side by side, unless the table is so small that starting a thread
-    // costs more than either.
+    // costs more than either. The factorisation stays for the fit report.
+    AproxAccuracy01::TFactorisation factorisation;
     auto checkAccuracy = [&] {
-        outcome.Accuracy = AproxAccuracy01::CalcAccuracy(job.Table, job.FuncType, coeffs);
+        outcome.Accuracy.ErrorKind = AproxAccuracy01::Factorise(job.Table, job.FuncType, job.NExp,
+                                                                job.Weights, factorisation);
+        if (outcome.Accuracy.Assessed()) {
+            outcome.Accuracy = AproxAccuracy01::CheckCoefficients(factorisation, coeffs);
+        }
         Workers01::Advance(&control, static_cast<std::int64_t>(job.Table.size()));
     };
     std::exception_ptr accuracyFailure;
@@ -56,13 +92,36 @@ void ComputeLeastSquares(const TJob& job, Workers01::TRunControl& control, TOutc
     } else {
         checkAccuracy();
     }
-    const std::int16_t funcType = job.FuncType;
-    ComputeStatistics(
-        job,
-        [funcType, &coeffs](double x) { return LeastSquares01::CalcPolinom(funcType, coeffs, x); },
-        nullptr, static_cast<std::int64_t>(coeffs.size()), control, outcome);
+    ComputeStatisticsOfPowerSeries(job, control, outcome);
     if (accuracyThread.joinable()) accuracyThread.join();
     if (accuracyFailure) std::rethrow_exception(accuracyFailure);
+    // A problem that could not be factorised has no covariance either.
+    if (factorisation.Columns > 0) ReportLeastSquares(job, factorisation, outcome);
+}
+
+// The accurate solution: the orthogonal factorisation gives the coefficients, and the
+// statistics follow.
+void ComputeAccurately(const TJob& job, Workers01::TRunControl& control, TOutcome& outcome) {
+    FitReport01::TLeastSquaresSolution solution = FitReport01::SolveLeastSquares(
+        job.Table, job.FuncType, job.NExp, job.Weights, AproxAccuracy01::TSolution::Accurate,
+        &control);
+    // The normal equations are not built: their share of the work is done.
+    Workers01::Advance(&control, static_cast<std::int64_t>(job.Table.size()));
+    outcome.Accuracy = std::move(solution.Accuracy);
+    outcome.LeastSquares.Solvable = solution.Solvable;
+    if (!solution.Solvable) return;
+    outcome.LeastSquares.Coeffs = std::move(solution.Coeffs);
+    Workers01::ThrowIfStopped(&control);
+    ComputeStatisticsOfPowerSeries(job, control, outcome);
+    ReportLeastSquares(job, *solution.Factorisation, outcome);
+}
+
+void ComputeLeastSquares(const TJob& job, Workers01::TRunControl& control, TOutcome& outcome) {
+    if (job.Solution == AproxAccuracy01::TSolution::Accurate) {
+        ComputeAccurately(job, control, outcome);
+    } else {
+        ComputeByNormalEquations(job, control, outcome);
+    }
 }
 
 void ComputeFourier(const TJob& job, Workers01::TRunControl& control, TOutcome& outcome) {
@@ -77,6 +136,10 @@ void ComputeFourier(const TJob& job, Workers01::TRunControl& control, TOutcome& 
     ComputeStatistics(
         job, [&terms, period](double x) { return Fourier01::EvaluateSeries(terms, period, x); },
         &atPoints, static_cast<std::int64_t>(terms.size()), control, outcome);
+    if (!outcome.Statistics) return;
+    const std::vector<double> residuals = ResidualsOf(*outcome.Statistics);
+    FitReport01::TFitReport report = FitReport01::ReportFourier(job.Table, terms, period, &residuals);
+    if (report.Made()) outcome.Fit = std::move(report);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "common/SharedTypes.h"
 #include "engine/AproxAccuracy01.h"
 #include "engine/AproxStatistics01.h"
+#include "engine/FitReport01.h"
 #include "engine/Fourier01.h"
 #include "engine/LeastSquares01.h"
 #include "engine/Workers01.h"
@@ -25,14 +26,20 @@ struct TJob {
     std::vector<Common::TPointXY> Table;
     // Samples of the new series for the function plot.
     std::uint16_t CurveSamples = 0;
+    // Least squares: how the points weigh and which solution gives the coefficients.
+    LeastSquares01::TWeights Weights = LeastSquares01::TWeights::HalfAtEnds;
+    AproxAccuracy01::TSolution Solution = AproxAccuracy01::TSolution::NormalEquations;
 };
 
 struct TOutcome {
     // The stop request ended the computation: there is no outcome.
     bool Stopped = false;
+    // The least-squares coefficients: the normal equations as solved, or with the accurate
+    // solution chosen, its coefficients alone (Solved then stays empty).
     LeastSquares01::TLeastSquaresOutcome LeastSquares;
-    // How far the least-squares coefficients can be trusted: the same problem solved again
-    // without the normal equations.
+    // How far the least-squares coefficients can be trusted: for the normal equations, the same
+    // problem solved again without them; for the accurate solution, its own coefficients
+    // measured against the solution refined once more.
     AproxAccuracy01::TAproxAccuracy Accuracy;
     Fourier01::TFourierOutcome Fourier;
     // The statistics of the new series, or the floating-point fault that ended them; neither
@@ -43,6 +50,9 @@ struct TOutcome {
     // only when the statistics were.
     std::vector<Common::TPointXY> Curve;
     std::exception_ptr CurveFault;
+    // The fit report of the new series, made once its statistics are: uncertainties and
+    // goodness of fit. None without statistics, or where the report could not be made.
+    std::optional<FitReport01::TFitReport> Fit;
 };
 
 // The series sampled for the function plot: count samples from the first X of the table in

@@ -52,6 +52,13 @@ const QString RecommendationText = QStringLiteral(
     "РЕКОМЕНДАЦИЯ: понизьте порядок ряда или перенесите начало отсчета X ближе к середине "
     "таблицы.");
 const QString PeriodNote = QStringLiteral("   где: Period = ( X кон - X нач )");
+// The choices of a least-squares run other than the specified ones, and the hint at the
+// accurate solution when the normal equations lost digits.
+const QString EqualWeightsText = QStringLiteral(" Веса точек: равные (вес каждой точки 1)");
+const QString AccurateSolutionText =
+    QStringLiteral(" Решение: точное (QR-разложение, без нормальных уравнений)");
+const QString AccurateHintText = QStringLiteral(
+    "РЕКОМЕНДАЦИЯ: или выберите решение «Точное (QR)»: оно обходится без нормальных уравнений.");
 
 // The range test shared by the 1/X and Ln(X) checks: a sorted table whose range holds or
 // touches 0 cannot be approximated by them.
@@ -121,14 +128,28 @@ private:
     Common::TJournalLines& lines_;
 };
 
-// The warning when the coefficients of a least-squares run keep few significant digits.
-void ReportAccuracy(const AproxAccuracy01::TAproxAccuracy& accuracy, TLines& lines) {
-    if (!accuracy.Assessed() || accuracy.Digits >= TrustedDigits) return;
-    lines.Message(QStringLiteral("ВНИМАНИЕ: Точность коэффициентов ряда - около ") +
-                  QString::number(accuracy.Digits) +
+// The warning when the coefficients of a least-squares run keep few significant digits. The
+// accurate solution always tells its digits, which are measured against the solution refined
+// once more.
+void ReportAccuracy(const AproxAccuracy01::TAproxAccuracy& accuracy,
+                    AproxAccuracy01::TSolution solution, TLines& lines) {
+    if (!accuracy.Assessed()) return;
+    const bool few = accuracy.Digits < TrustedDigits;
+    const QString digits = QString::number(accuracy.Digits);
+    if (solution == AproxAccuracy01::TSolution::Accurate) {
+        lines.Message((few ? QStringLiteral("ВНИМАНИЕ: Точность") : QStringLiteral(" Точность")) +
+                      QStringLiteral(" коэффициентов ряда - около ") + digits +
+                      QStringLiteral(" значащих цифр (по сравнению с решением, уточненным "
+                                     "итерацией)."));
+        if (few) lines.Message(RecommendationText);
+        return;
+    }
+    if (!few) return;
+    lines.Message(QStringLiteral("ВНИМАНИЕ: Точность коэффициентов ряда - около ") + digits +
                   QStringLiteral(" значащих цифр (система нормальных уравнений плохо "
                                  "обусловлена)."));
     lines.Message(RecommendationText);
+    lines.Message(AccurateHintText);
 }
 
 // The statistics block of the new series, then the curve: false when a floating-point fault
@@ -159,6 +180,12 @@ void ReportStopped(TRunResult& result, TLines& lines) {
 
 void FinishLeastSquares(const TRunRequest& request, std::int32_t index, TRunResult& result,
                         TLines& lines) {
+    if (request.Options.Weights == LeastSquares01::TWeights::Equal) {
+        lines.Result(EqualWeightsText);
+    }
+    if (request.Options.Solution == AproxAccuracy01::TSolution::Accurate) {
+        lines.Result(AccurateSolutionText);
+    }
     LeastSquares01::TAproxCB block;
     block.PTabFun = &request.Table;
     block.RqExp = static_cast<std::uint8_t>(index);
@@ -188,7 +215,7 @@ void FinishLeastSquares(const TRunRequest& request, std::int32_t index, TRunResu
                      NumberToText(block.Coeffs[k]));
     }
     const AproxAccuracy01::TAproxAccuracy& accuracy = result.Outcome.Accuracy;
-    ReportAccuracy(accuracy, lines);
+    ReportAccuracy(accuracy, request.Options.Solution, lines);
     if (!ReportStatistics(result, lines)) return;
     // Coefficients without a single trustworthy digit are shown, but the run has failed.
     const bool worthless = accuracy.Assessed() && accuracy.Digits == 0;
@@ -311,6 +338,8 @@ AproxJob01::TJob JobOf(const TRunRequest& request, std::int32_t index) {
     job.Table = request.Table;
     job.CurveSamples = CurveSamples;
     if (job.MethodKind == 1) {
+        job.Weights = request.Options.Weights;
+        job.Solution = request.Options.Solution;
         LeastSquares01::TAproxCB block;
         block.PTabFun = &request.Table;
         block.RqExp = static_cast<std::uint8_t>(index);
@@ -335,6 +364,15 @@ TRunResult Finish(const TRunRequest& request, std::int32_t index, AproxJob01::TO
         FinishLeastSquares(request, index, result, lines);
     } else {
         FinishFourier(request, result, lines);
+    }
+    if (result.Completed && result.Outcome.Fit) {
+        const std::size_t highest = request.Method.MethodKind == 1
+                                        ? result.Outcome.LeastSquares.Coeffs.size() - 1
+                                        : result.Outcome.Fourier.Terms.size() - 1;
+        result.FitJournal = FitReportLines(
+            *result.Outcome.Fit,
+            SeriesLegend(request.Method.MethodKind, request.Method.FuncType, highest),
+            request.Options.Solution);
     }
     return result;
 }

@@ -16,6 +16,7 @@
 #include "common/SharedTypes.h"
 #include "engine/AproxAccuracy01.h"
 #include "engine/AproxJob01.h"
+#include "engine/FitReport01.h"
 #include "engine/LeastSquares01.h"
 #include "engine/Workers01.h"
 #include "workspace/MainData.h"
@@ -41,6 +42,7 @@ extern const QString SortQuestionText;
 struct TRunOptions {
     LeastSquares01::TWeights Weights = LeastSquares01::TWeights::HalfAtEnds;
     AproxAccuracy01::TSolution Solution = AproxAccuracy01::TSolution::NormalEquations;
+    bool operator==(const TRunOptions&) const = default;
 };
 
 // What is to be run.
@@ -109,10 +111,23 @@ struct TRunResult {
     AproxJob01::TOutcome Outcome;
     // Every journal line of the run, the head first; the end is missing when Fault is set.
     Common::TJournalLines Journal;
+    // The block of the fit report that follows the run's block, with its own head and end:
+    // after a run that completed, when its report could be made; empty otherwise.
+    Common::TJournalLines FitJournal;
     // The floating-point fault that ended the run after the lines of Journal; the window's
     // general error report shows it.
     std::exception_ptr Fault;
 };
+
+// The journal block of a fit report ("ПОКАЗАТЕЛИ ПОДГОНКИ"): the series it describes (as a
+// legend names it) and its choices, N, p and N - p; for least squares each coefficient with
+// its standard error and 95 % interval and the correlation matrix (tab-separated rows, which
+// paste into a spreadsheet as a table); the goodness-of-fit figures. A figure that does not
+// exist is named with the reason in words.
+Common::TJournalLines FitReportLines(const FitReport01::TFitReport& report,
+                                     const QString& series, AproxAccuracy01::TSolution solution);
+// Why a figure does not exist, in words ("точек не больше, чем параметров ряда").
+QString UndefinedReason(FitReport01::TUndefined reason);
 
 // The result of a run with that index from the outcome of its computation.
 TRunResult Finish(const TRunRequest& request, std::int32_t index, AproxJob01::TOutcome outcome);

@@ -4,9 +4,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSettings>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -22,6 +25,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/Progress.h"
+#include "platform/Settings.h"
 #include "platform/StringGrid.h"
 #include "plot/ShowGraph01.h"
 #include "workspace/MainData.h"
@@ -43,15 +47,34 @@ QPointer<QTreeWidget> BasisList;
 // The table's sort, when the window has handed it over.
 std::function<void()> SortTable;
 
-// The choices of the approximation page that shape a least-squares run.
+// The choices of the approximation page that shape a least-squares run, and their boxes.
 AproxRun01::TRunOptions ChosenOptions;
+QPointer<QComboBox> WeightsBox;
+QPointer<QComboBox> SolutionBox;
+
+// How the choices are kept between sessions, and how the boxes name them (in the order of the
+// values).
+const QString WeightsKey = QStringLiteral("Approximation/PointWeights");
+const QString SolutionKey = QStringLiteral("Approximation/Solution");
+const QStringList WeightsNames = {QStringLiteral("ends"), QStringLiteral("equal")};
+const QStringList SolutionNames = {QStringLiteral("normal"), QStringLiteral("accurate")};
+const QStringList WeightsItems = {QStringLiteral("½ на концах"), QStringLiteral("Равные")};
+const QStringList SolutionItems = {QStringLiteral("Нормальные уравнения"),
+                                   QStringLiteral("Точное (QR)")};
+
+// The fit report of the last run that completed.
+std::optional<FitReport01::TFitReport> LastFit;
 
 // The term form of the row chosen for the run under way.
 QString CurrentTermForm;
 
-const std::array<QString, 5> KoeffTitles = {QStringLiteral(" n"), QStringLiteral(" An"),
+const std::array<QString, 6> KoeffTitles = {QStringLiteral(" n"),  QStringLiteral(" An"),
                                             QStringLiteral(" Bn"), QStringLiteral(" Cn"),
-                                            QStringLiteral(" Pn")};
+                                            QStringLiteral(" Pn"), QStringLiteral(" ± σ")};
+// The column of the standard errors: the last one, shown beside An.
+constexpr int ErrorColumn = 5;
+// What the column shows for a standard error that does not exist.
+const QString NoErrorText = QStringLiteral("не определена");
 
 using AproxRun01::MinPoints;
 using AproxRun01::TPreparation;
@@ -124,6 +147,66 @@ void DiscardShownResults() {
     MainData::ResetAproxResults();
     ShowGraph01::ClearSpectrGraph();
     ShowGraph01::ClearBasisGraph();
+}
+
+// The fit report of the last least-squares series while it stands.
+const FitReport01::TFitReport* LastLeastSquaresFit() {
+    const FitReport01::TFitReport* report = LastFitReport();
+    return report != nullptr && report->MethodKind == 1 ? report : nullptr;
+}
+
+// A band around the curve: its upper edge forward, then its lower edge back; empty when a
+// width does not exist.
+std::vector<TPointXY> BandOutline(const std::vector<TPointXY>& curve,
+                                  const std::vector<FitReport01::TBandWidths>& widths,
+                                  bool prediction) {
+    std::vector<TPointXY> outline(2 * curve.size());
+    const std::size_t count = curve.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const FitReport01::TFigure& width = prediction ? widths[i].Prediction : widths[i].Mean;
+        if (!width.Defined()) return {};
+        outline[i] = {curve[i].X, curve[i].Y + width.Value};
+        outline[2 * count - 1 - i] = {curve[i].X, curve[i].Y - width.Value};
+    }
+    return outline;
+}
+
+// The series curve on the function plot, with the bands the series page asks for when the
+// series has them.
+void ShowSeriesCurve(const std::vector<TPointXY>& curve) {
+    const int count = static_cast<int>(curve.size());
+    const ShowGraph01::TBandChoice chosen = ShowGraph01::ChosenBands();
+    const FitReport01::TFitReport* report = LastLeastSquaresFit();
+    if (report == nullptr || curve.empty() || (!chosen.Confidence && !chosen.Prediction)) {
+        ShowGraph01::ShowAproxCurve(curve.data(), count, LastSeriesLegend());
+        return;
+    }
+    std::vector<double> xs;
+    xs.reserve(curve.size());
+    for (const TPointXY& sample : curve) xs.push_back(sample.X);
+    const std::vector<FitReport01::TBandWidths> widths = FitReport01::CalcBands(*report, xs);
+    std::vector<TPointXY> confidence;
+    std::vector<TPointXY> prediction;
+    if (chosen.Confidence) confidence = BandOutline(curve, widths, false);
+    if (chosen.Prediction) prediction = BandOutline(curve, widths, true);
+    ShowGraph01::ShowAproxCurveWithBands(curve.data(), count, LastSeriesLegend(),
+                                         confidence.data(), static_cast<int>(confidence.size()),
+                                         prediction.data(), static_cast<int>(prediction.size()));
+}
+
+// The boxes of the choices show them, and take them only for a least-squares method.
+void ShowRunOptions() {
+    const int row = MethodList ? MethodList->currentIndex() : -1;
+    const bool leastSquares = row >= 0 && row < static_cast<int>(MainData::SelectorTable.size()) &&
+                              MainData::SelectorTable[static_cast<std::size_t>(row)].MethodKind == 1;
+    const auto show = [leastSquares](QComboBox* box, int item) {
+        if (box == nullptr) return;
+        const QSignalBlocker quiet(box);
+        box->setCurrentIndex(item);
+        box->setEnabled(leastSquares);
+    };
+    show(WeightsBox, ChosenOptions.Weights == LeastSquares01::TWeights::Equal ? 1 : 0);
+    show(SolutionBox, ChosenOptions.Solution == AproxAccuracy01::TSolution::Accurate ? 1 : 0);
 }
 
 // The request of a run of the table with the chosen row's term form. The command has checked the
@@ -226,14 +309,22 @@ void Publish(const TRunResult& result) {
     MainData::LastMethodKind = kind;
     MainData::LastFuncType = result.Method.FuncType;
 
+    // The report describes a run that completed; an earlier one no longer stands.
+    LastFit.reset();
+    if (result.Completed && result.Outcome.Fit) LastFit = result.Outcome.Fit;
     PublishStatistics(result.Outcome, kind);
     FillKoeffGrid(kind);
     FillBasisList(kind);
     if (result.Outcome.CurveFault) std::rethrow_exception(result.Outcome.CurveFault);
-    const std::vector<TPointXY>& curve = result.Outcome.Curve;
-    ShowGraph01::ShowAproxCurve(curve.data(), static_cast<int>(curve.size()), LastSeriesLegend());
+    ShowSeriesCurve(result.Outcome.Curve);
     ShowSpectrumOfRun();
+    PlotResiduals();
     if (closing) Report01::AddJournalLines({*closing});
+    if (!result.FitJournal.empty()) {
+        Report01::AddJournalLines(result.FitJournal);
+        // The message panel still tells how the run ended.
+        if (closing) Report01::ShowInMessagePanel(closing->Text);
+    }
 }
 
 // A run checked and ready: its head, its computation, and its result shown.
@@ -257,18 +348,23 @@ void BindAproxControls(QComboBox* methodList, QLineEdit* indexBox, QLabel* termF
     BasisList = basisList;
     MainData::BindRelativeErrorText(relativeErrorText);
     CurrentTermForm.clear();
+    LastFit.reset();
     InitKoeffGrid();
 }
 
 void InitKoeffGrid() {
     if (!CoeffGrid) return;
-    CoeffGrid->SetColCount(5);
+    CoeffGrid->SetColCount(static_cast<int>(KoeffTitles.size()));
     CoeffGrid->SetRowCount(2);
     CoeffGrid->SetFixedCols(1);
     CoeffGrid->SetFixedRows(1);
     for (int col = 0; col < static_cast<int>(KoeffTitles.size()); ++col) {
         CoeffGrid->SetCell(col, 0, KoeffTitles[static_cast<std::size_t>(col)]);
     }
+    // The standard errors stand beside the coefficients, and only a least-squares result has
+    // them.
+    CoeffGrid->MoveColAfter(ErrorColumn, 1);
+    CoeffGrid->SetColHidden(ErrorColumn, true);
 }
 
 QLabel* RelativErrorText() {
@@ -316,6 +412,78 @@ AproxRun01::TRunOptions ChosenRunOptions() {
 
 void SetChosenRunOptions(const AproxRun01::TRunOptions& options) {
     ChosenOptions = options;
+    QSettings& settings = Platform::Settings();
+    settings.setValue(WeightsKey, WeightsNames[options.Weights == LeastSquares01::TWeights::Equal]);
+    settings.setValue(SolutionKey,
+                      SolutionNames[options.Solution == AproxAccuracy01::TSolution::Accurate]);
+    ShowRunOptions();
+}
+
+void BindRunOptionControls(QComboBox* weightsBox, QComboBox* solutionBox) {
+    WeightsBox = weightsBox;
+    SolutionBox = solutionBox;
+    for (const auto& [box, items] :
+         {std::pair{weightsBox, WeightsItems}, std::pair{solutionBox, SolutionItems}}) {
+        if (box == nullptr) continue;
+        const QSignalBlocker quiet(box);
+        box->clear();
+        box->addItems(items);
+    }
+    // A kept name that is none of ours leaves the specified choice.
+    const QSettings& settings = Platform::Settings();
+    ChosenOptions = {};
+    if (settings.value(WeightsKey).toString() == WeightsNames[1]) {
+        ChosenOptions.Weights = LeastSquares01::TWeights::Equal;
+    }
+    if (settings.value(SolutionKey).toString() == SolutionNames[1]) {
+        ChosenOptions.Solution = AproxAccuracy01::TSolution::Accurate;
+    }
+    ShowRunOptions();
+}
+
+void RunOptionsChosen() {
+    AproxRun01::TRunOptions options = ChosenOptions;
+    if (WeightsBox) {
+        options.Weights = WeightsBox->currentIndex() == 1 ? LeastSquares01::TWeights::Equal
+                                                          : LeastSquares01::TWeights::HalfAtEnds;
+    }
+    if (SolutionBox) {
+        options.Solution = SolutionBox->currentIndex() == 1
+                               ? AproxAccuracy01::TSolution::Accurate
+                               : AproxAccuracy01::TSolution::NormalEquations;
+    }
+    SetChosenRunOptions(options);
+}
+
+const FitReport01::TFitReport* LastFitReport() {
+    if (!LastFit || MainData::LastMethodKind != LastFit->MethodKind) return nullptr;
+    // The workspace still holds the series the report was made for.
+    if (LastFit->MethodKind == 1) {
+        const std::vector<double>& coeffs = MainData::PowerCoeffs;
+        if (coeffs.size() != LastFit->Coefficients.size()) return nullptr;
+        for (std::size_t k = 0; k < coeffs.size(); ++k) {
+            if (std::bit_cast<std::uint64_t>(coeffs[k]) !=
+                std::bit_cast<std::uint64_t>(LastFit->Coefficients[k].Value)) {
+                return nullptr;
+            }
+        }
+    } else if (MainData::FourierCoeffs.empty() ||
+               static_cast<int>(2 * MainData::FourierCoeffs.size() - 1) != LastFit->Parameters) {
+        return nullptr;
+    }
+    return &*LastFit;
+}
+
+void PlotResiduals() {
+    if (MainData::LastMethodKind <= 0 || MainData::LastFuncType <= 0) return;
+    const std::vector<TPointXY>& errors = MainData::ErrorFun;
+    std::optional<double> s;
+    const FitReport01::TFitReport* report = LastFitReport();
+    if (report != nullptr && report->Goodness.ResidualSd.Defined()) {
+        s = report->Goodness.ResidualSd.Value;
+    }
+    ShowGraph01::ShowResiduals(errors.data(), static_cast<int>(errors.size()), s,
+                               LastSeriesLegend());
 }
 
 void BindTableSort(std::function<void()> sortTable) {
@@ -395,6 +563,7 @@ void FillKoeffGrid(std::int16_t methodKind) {
     if (!CoeffGrid) return;
     if (methodKind == 1) {
         const std::vector<double>& coeffs = MainData::PowerCoeffs;
+        const FitReport01::TFitReport* report = LastLeastSquaresFit();
         CoeffGrid->BeginUpdate();
         SetKoeffRows(coeffs.size());
         for (std::size_t k = 0; k < coeffs.size(); ++k) {
@@ -402,8 +571,15 @@ void FillKoeffGrid(std::int16_t methodKind) {
             CoeffGrid->SetCell(0, row, QString::number(k));
             CoeffGrid->SetCell(1, row, NumberToText(coeffs[k]));
             for (int col = 2; col <= 4; ++col) CoeffGrid->SetCell(col, row, QStringLiteral(" "));
+            QString error = QStringLiteral(" ");
+            if (report != nullptr) {
+                const FitReport01::TFigure& se = report->Coefficients[k].StandardError;
+                error = se.Defined() ? NumberToText(se.Value) : NoErrorText;
+            }
+            CoeffGrid->SetCell(ErrorColumn, row, error);
         }
         CoeffGrid->EndUpdate();
+        CoeffGrid->SetColHidden(ErrorColumn, false);
     } else if (methodKind == 2) {
         const std::vector<Common::TFourierTerm>& terms = MainData::FourierCoeffs;
         CoeffGrid->BeginUpdate();
@@ -415,8 +591,10 @@ void FillKoeffGrid(std::int16_t methodKind) {
             CoeffGrid->SetCell(2, row, NumberToText(terms[k].Bn));
             CoeffGrid->SetCell(3, row, NumberToText(terms[k].Cn));
             CoeffGrid->SetCell(4, row, NumberToText(terms[k].Pn));
+            CoeffGrid->SetCell(ErrorColumn, row, QStringLiteral(" "));
         }
         CoeffGrid->EndUpdate();
+        CoeffGrid->SetColHidden(ErrorColumn, true);
     }
 }
 
@@ -440,6 +618,7 @@ void FillBasisList(std::int16_t methodKind) {
 
 void CBoxAproxSelectChange() {
     if (!MethodList) return;
+    ShowRunOptions();
     const int row = MethodList->currentIndex();
     if (row == MainData::SelectedMethod) return;
     MainData::SelectedMethod = row;
@@ -453,8 +632,7 @@ void PlotAproxSeries(std::uint16_t sampleCount, std::int16_t methodKind, std::in
     const std::vector<TPointXY> samples = AproxJob01::SampleSeries(
         MainData::TabFun, sampleCount, AproxStatistics01::LastSeries(methodKind, funcType));
     if (samples.empty()) return;
-    ShowGraph01::ShowAproxCurve(samples.data(), static_cast<int>(samples.size()),
-                                LastSeriesLegend());
+    ShowSeriesCurve(samples);
 }
 
 double CalcSeriesValue(int mode, std::int16_t methodKind, std::int16_t funcType, double x) {

@@ -46,9 +46,16 @@ void BindTableSort(std::function<void()> sortTable);
 void RunAproximation();
 
 // The choices of the approximation page that every run (and every fit of the index explorer)
-// takes: the point weights and the solution published.
+// takes: the point weights and the solution published. Setting them shows them on the page's
+// boxes and keeps them for the next session.
 AproxRun01::TRunOptions ChosenRunOptions();
 void SetChosenRunOptions(const AproxRun01::TRunOptions& options);
+// Binds the page's boxes of the point weights («½ на концах», «Равные») and the solution
+// («Нормальные уравнения», «Точное (QR)»): fills them, takes the choices kept from the last
+// session, and enables them while the method list shows a least-squares method.
+void BindRunOptionControls(QComboBox* weightsBox, QComboBox* solutionBox);
+// The user chose in one of the boxes.
+void RunOptionsChosen();
 
 // Lowers the index to what the method and the points allow (writing the lowered index back and
 // warning, without running), or runs the domain check of the type and then the computation.
@@ -64,7 +71,16 @@ bool CheckLnDomain();                         // no X = 0 in the range, X(first)
 void RunLeastSquares(std::int16_t funcType, std::uint8_t index);
 void RunFourier(std::int32_t index);
 
-// The coefficient grid and the basis list from the last result of the method kind.
+// The fit report of the last run that completed and still stands (its coefficients are those
+// of the workspace); null otherwise.
+const FitReport01::TFitReport* LastFitReport();
+
+// Draws the residuals of the last run on the residual plot, with the lines at +-2s when its fit
+// report knows s. Nothing without a valid result.
+void PlotResiduals();
+
+// The coefficient grid and the basis list from the last result of the method kind. A
+// least-squares result also fills the column « ± σ» with the standard errors of its fit report.
 void FillKoeffGrid(std::int16_t methodKind);
 void FillBasisList(std::int16_t methodKind);
 
@@ -73,7 +89,8 @@ void FillBasisList(std::int16_t methodKind);
 void CBoxAproxSelectChange();
 
 // Draws the last series on the function plot, sampled at sampleCount points from the first X
-// of the table in steps of (X last - X first) / sampleCount. Nothing without a valid result.
+// of the table in steps of (X last - X first) / sampleCount, with the 95 % bands the series page
+// asks for when the series has its fit report. Nothing without a valid result.
 void PlotAproxSeries(std::uint16_t sampleCount, std::int16_t methodKind, std::int16_t funcType);
 
 // The last series at X over all its terms (mode 0) or over the terms ticked in the basis list

@@ -246,6 +246,12 @@ TFitReport ReportLeastSquares(const std::vector<TPointXY>& table,
         errors);
     if (report.ErrorKind != 0) return report;
     const long double rss = FillFit(report, table, p, std::move(errors));
+    if (report.DegreesOfFreedom <= 0) {
+        // The series passes through every point: what is left of RSS is rounding, and its
+        // logarithm says nothing.
+        report.Goodness.Aic = Undefined(TUndefined::NoDegreesOfFreedom);
+        report.Goodness.Bic = Undefined(TUndefined::NoDegreesOfFreedom);
+    }
 
     // The covariance: s^2 * H*H'.
     auto inverse = std::make_shared<TInverseFactor>();

@@ -393,6 +393,23 @@ QString TStringGrid::RowsText(const std::vector<int>& rows) const {
     return text;
 }
 
+void TStringGrid::MoveColAfter(int col, int after) {
+    if (col < fixedCols_ || after < fixedCols_ || col >= ColCount() || after >= ColCount()) return;
+    QHeaderView* header = horizontalHeader();
+    const int from = header->visualIndex(col - fixedCols_);
+    const int behind = header->visualIndex(after - fixedCols_);
+    header->moveSection(from, from > behind ? behind + 1 : behind);
+}
+
+void TStringGrid::SetColHidden(int col, bool hidden) {
+    if (col < fixedCols_ || col >= ColCount()) return;
+    setColumnHidden(col - fixedCols_, hidden);
+}
+
+bool TStringGrid::ColHidden(int col) const {
+    return col >= fixedCols_ && col < ColCount() && isColumnHidden(col - fixedCols_);
+}
+
 // A model reset gives every column the default width again; the widths set stay. Columns that
 // fit their texts are widened from there.
 void TStringGrid::ApplyColWidths() {

@@ -54,6 +54,13 @@ public:
     // columns that do not fit.
     void SetFitColWidths(bool fit);
 
+    // Shows the column right after the column `after` (both in whole-grid numbering, not the
+    // fixed column), wherever it stands in the grid; its number and its place in RowsText stay.
+    void MoveColAfter(int col, int after);
+    // Hides or shows a column (not the fixed column).
+    void SetColHidden(int col, bool hidden);
+    bool ColHidden(int col) const;
+
     // On: the user can select a range of cells (Shift, Ctrl, the row headers); off: one cell.
     void SetRangeSelect(bool range);
     // The rows (whole-grid numbers) holding a selected cell, in ascending order; empty when

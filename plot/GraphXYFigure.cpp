@@ -209,6 +209,7 @@ TGraphXY::TFigure TGraphXY::LayOutFigure() const {
     for (const TDrawn& drawn : record_) {
         switch (drawn.Kind) {
             case TDrawn::TKind::Curve:
+            case TDrawn::TKind::Band:
                 for (std::size_t i = 0; i < drawn.Count; ++i) {
                     const Common::TPointXY& point = recordPoints_[drawn.First + i];
                     take(point.X, point.Y);
@@ -324,6 +325,9 @@ TGraphXY::TFigure TGraphXY::LayOutFigure() const {
                 case TDrawn::TKind::Point:
                     if (area.contains(figure.Map(drawn.X1, drawn.Y1))) return true;
                     break;
+                case TDrawn::TKind::Band:
+                    // A band lies around its curve: the legend may cover its shade.
+                    break;
                 case TDrawn::TKind::Text:
                 case TDrawn::TKind::TextWithin:
                     if (!drawn.PlainOnly &&
@@ -401,20 +405,33 @@ void TGraphXY::PaintFigure(QPainter& painter) {
     painter.setFont(figure.TickFont);
     const QFontMetricsF textMetrics(figure.TickFont);
     TMarkers markers(painter);
+    const auto polygon = [&](const TDrawn& drawn) {
+        QPolygonF line;
+        line.reserve(static_cast<qsizetype>(drawn.Count));
+        const Common::TPointXY* points = recordPoints_.data() + drawn.First;
+        for (std::size_t i = 0; i < drawn.Count; ++i) {
+            line.append(figure.Map(points[i].X, points[i].Y));
+        }
+        return line;
+    };
+    // The bands first, under everything else.
+    for (const TDrawn& drawn : record_) {
+        if (drawn.Kind != TDrawn::TKind::Band) continue;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Platform::ToQColor(drawn.Fill));
+        painter.drawPolygon(polygon(drawn));
+        painter.setBrush(Qt::NoBrush);
+    }
     for (const TDrawn& drawn : record_) {
         const QColor colour = Platform::ToQColor(drawn.Color);
         switch (drawn.Kind) {
-            case TDrawn::TKind::Curve: {
-                QPolygonF line;
-                line.reserve(static_cast<qsizetype>(drawn.Count));
-                const Common::TPointXY* points = recordPoints_.data() + drawn.First;
-                for (std::size_t i = 0; i < drawn.Count; ++i) {
-                    line.append(figure.Map(points[i].X, points[i].Y));
-                }
-                painter.setPen(QPen(colour, CurveWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-                painter.drawPolyline(line);
+            case TDrawn::TKind::Band:
                 break;
-            }
+            case TDrawn::TKind::Curve:
+                painter.setPen(QPen(colour, drawn.Thin ? ThinWidth : CurveWidth, Qt::SolidLine,
+                                    Qt::RoundCap, Qt::RoundJoin));
+                painter.drawPolyline(polygon(drawn));
+                break;
             case TDrawn::TKind::Line:
                 painter.setPen(QPen(colour, CurveWidth, Qt::SolidLine, Qt::FlatCap));
                 painter.drawLine(figure.Map(drawn.X1, drawn.Y1), figure.Map(drawn.X2, drawn.Y2));

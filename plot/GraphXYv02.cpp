@@ -142,6 +142,41 @@ bool CutSegment(QPointF& A, QPointF& B, const QRectF& Rect) {
     return true;
 }
 
+QPolygonF CutPolygon(const QPolygonF& Polygon, const QRectF& Rect) {
+    // Sutherland-Hodgman: the polygon cut by each edge of the rectangle in turn.
+    QPolygonF result = Polygon;
+    const auto cutBy = [&](auto inside, auto crossing) {
+        if (result.isEmpty()) return;
+        QPolygonF kept;
+        QPointF previous = result.back();
+        for (const QPointF& point : std::as_const(result)) {
+            const bool in = inside(point);
+            if (in != inside(previous)) kept.append(crossing(previous, point));
+            if (in) kept.append(point);
+            previous = point;
+        }
+        result = kept;
+    };
+    // The point of the segment a-b where the coordinate of (x) or (y) reaches the edge.
+    const auto atX = [](double edge) {
+        return [edge](const QPointF& a, const QPointF& b) {
+            const double t = (edge - a.x()) / (b.x() - a.x());
+            return QPointF(edge, a.y() + t * (b.y() - a.y()));
+        };
+    };
+    const auto atY = [](double edge) {
+        return [edge](const QPointF& a, const QPointF& b) {
+            const double t = (edge - a.y()) / (b.y() - a.y());
+            return QPointF(a.x() + t * (b.x() - a.x()), edge);
+        };
+    };
+    cutBy([&](const QPointF& p) { return p.x() >= Rect.left(); }, atX(Rect.left()));
+    cutBy([&](const QPointF& p) { return p.x() <= Rect.right(); }, atX(Rect.right()));
+    cutBy([&](const QPointF& p) { return p.y() >= Rect.top(); }, atY(Rect.top()));
+    cutBy([&](const QPointF& p) { return p.y() <= Rect.bottom(); }, atY(Rect.bottom()));
+    return result;
+}
+
 // ---- drawing scope ----
 
 TGraphXY::TDrawScope::TDrawScope(TGraphXY& plot) : plot_(plot) {
@@ -158,8 +193,9 @@ TGraphXY::TDrawScope::~TDrawScope() {
     if (--plot_.drawDepth_ == 0) {
         plot_.painter_ = nullptr;
         plot_.ownPainter_.reset();
-        // The figure of the report layout is painted whole once the drawings are made.
-        if (plot_.figureStale_ && plot_.HasControls()) plot_.PaintAll();
+        // The figure of the report layout, and a picture with a new band, are painted whole
+        // once the drawings are made.
+        if (plot_.repaintStale_ && plot_.HasControls()) plot_.PaintAll();
         if (plot_.Image) plot_.Image->update();
     }
 }
@@ -483,13 +519,17 @@ void TGraphXY::ClearGraph() {
 // ---- drawing steps ----
 
 void TGraphXY::DrawLine(const QPointF& from, const QPointF& to) {
+    Canvas().setPen(QPen(Platform::ToQColor(penColor_), 1, Qt::SolidLine, Qt::FlatCap));
+    DrawLineWithPen(from, to);
+}
+
+void TGraphXY::DrawLineWithPen(const QPointF& from, const QPointF& to) {
     // A line to its own starting pixel draws nothing; otherwise the last pixel is left out.
     if (from == to) return;
     QPointF a = from;
     QPointF b = to;
     if (!CutToReach(a, b)) return;
     QPainter& canvas = Canvas();
-    canvas.setPen(QPen(Platform::ToQColor(penColor_), 1, Qt::SolidLine, Qt::FlatCap));
     if (exact_) {
         canvas.drawLine(QLineF(a, b));
     } else {
@@ -522,7 +562,7 @@ void TGraphXY::PaintFromRecord() {
 void TGraphXY::PaintAll() {
     if (drawDepth_ == 0 && Image->Picture().isNull()) NewPicture();
     TDrawScope scope(*this);
-    figureStale_ = false;
+    repaintStale_ = false;
     if (report_.On) {
         PaintFigure(Canvas());
         return;
@@ -530,7 +570,13 @@ void TGraphXY::PaintAll() {
     FillBackground();
     if (!IsScaled()) return;
     PaintGridAndAxes();
-    for (const TDrawn& drawn : record_) PaintDrawn(drawn);
+    // The bands first, under everything else.
+    for (const TDrawn& drawn : record_) {
+        if (drawn.Kind == TDrawn::TKind::Band) PaintBand(drawn);
+    }
+    for (const TDrawn& drawn : record_) {
+        if (drawn.Kind != TDrawn::TKind::Band) PaintDrawn(drawn);
+    }
 }
 
 void TGraphXY::PaintOnto(QPainter& painter, bool exact) {
@@ -683,8 +729,9 @@ TGraphXY::TDrawn TGraphXY::DrawnAt(TDrawn::TKind kind, Common::TColor color, dou
 void TGraphXY::Keep(TDrawn drawn) {
     record_.push_back(std::move(drawn));
     TDrawScope scope(*this);
-    if (report_.On) {
-        figureStale_ = true;
+    // A band goes under what is drawn already: the picture is painted again.
+    if (report_.On || record_.back().Kind == TDrawn::TKind::Band) {
+        repaintStale_ = true;
         return;
     }
     PaintDrawn(record_.back());
@@ -704,7 +751,7 @@ void TGraphXY::AddLegendEntry(const TLegendEntry& Entry) {
     legend_.push_back(Entry);
     if (!report_.On) return;
     TDrawScope scope(*this);
-    figureStale_ = true;
+    repaintStale_ = true;
 }
 
 void TGraphXY::PaintDrawn(const TDrawn& drawn) {
@@ -736,6 +783,7 @@ void TGraphXY::PaintDrawn(const TDrawn& drawn) {
             break;
         }
         case TKind::Curve:
+        case TKind::Band:
             break;
     }
 }
@@ -761,7 +809,28 @@ void TGraphXY::PaintCurve(const TDrawn& drawn) {
         canvas.drawPolyline(line);
         return;
     }
-    for (qsizetype i = 1; i < line.size(); ++i) DrawLine(line[i - 1], line[i]);
+    // The pen of the segments is set once: a long curve has tens of thousands of them.
+    canvas.setPen(QPen(Platform::ToQColor(penColor_), 1, Qt::SolidLine, Qt::FlatCap));
+    for (qsizetype i = 1; i < line.size(); ++i) DrawLineWithPen(line[i - 1], line[i]);
+}
+
+void TGraphXY::PaintBand(const TDrawn& drawn) {
+    const Common::TPointXY* points = recordPoints_.data() + drawn.First;
+    QPolygonF outline;
+    outline.reserve(static_cast<qsizetype>(drawn.Count));
+    for (std::size_t i = 0; i < drawn.Count; ++i) {
+        const auto at = PixelPoint(points[i].X, points[i].Y);
+        if (!at) return;
+        outline.append(*at);
+    }
+    outline = CutPolygon(outline, QRectF(-DrawingReach, -DrawingReach, 2 * DrawingReach,
+                                         2 * DrawingReach));
+    if (outline.size() < 3) return;
+    QPainter& canvas = Canvas();
+    canvas.setPen(Qt::NoPen);
+    canvas.setBrush(Platform::ToQColor(drawn.Fill));
+    canvas.drawPolygon(outline);
+    canvas.setBrush(Qt::NoBrush);
 }
 
 void TGraphXY::PaintMarker(Common::TColor penColor, Common::TColor brushColor, const QPointF& at,
@@ -791,7 +860,8 @@ void TGraphXY::PaintMarker(Common::TColor penColor, Common::TColor brushColor, c
 
 // ---- drawing operations ----
 
-void TGraphXY::PaintCurveXY(const Common::TPointXY* Points, int Count, Common::TColor Color) {
+void TGraphXY::PaintCurveXY(const Common::TPointXY* Points, int Count, Common::TColor Color,
+                            bool Thin) {
     if (!HasControls()) return;
     if (!IsScaled()) FindOptimalScale(Points, Count);
     if (!IsScaled() || Count < 2 || Points == nullptr) return;
@@ -805,11 +875,27 @@ void TGraphXY::PaintCurveXY(const Common::TPointXY* Points, int Count, Common::T
         curve.Color = Color;
         curve.First = recordPoints_.size();
         curve.Count = static_cast<std::size_t>(mapped);
+        curve.Thin = Thin;
         recordPoints_.insert(recordPoints_.end(), Points, Points + mapped);
         Keep(std::move(curve));
     }
     penColor_ = Color;
     if (mapped < Count) Say(MsgBadTable);
+}
+
+void TGraphXY::PaintBandXY(const Common::TPointXY* Points, int Count, Common::TColor Fill) {
+    if (!HasControls() || !IsScaled() || Points == nullptr || Count < 3) return;
+    for (int i = 0; i < Count; ++i) {
+        if (!PixelPoint(Points[i].X, Points[i].Y)) return;
+    }
+    TDrawn band;
+    band.Kind = TDrawn::TKind::Band;
+    band.Color = Fill;
+    band.Fill = Fill;
+    band.First = recordPoints_.size();
+    band.Count = static_cast<std::size_t>(Count);
+    recordPoints_.insert(recordPoints_.end(), Points, Points + Count);
+    Keep(std::move(band));
 }
 
 void TGraphXY::PaintSegmentXY(Common::TColor Color, double X1, double Y1, double X2, double Y2) {

@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QPointer>
+#include <QPolygonF>
 #include <QRectF>
 #include <QSize>
 #include <QString>
@@ -62,6 +63,9 @@ QStringList GridLabelTexts(const QString& Format, const std::vector<double>& Val
 // Cuts the segment from A to B to the rectangle (Liang-Barsky). False when no part of it lies
 // inside; a segment wholly inside stays exactly as it was.
 bool CutSegment(QPointF& A, QPointF& B, const QRectF& Rect);
+// Cuts the polygon to the rectangle (Sutherland-Hodgman): the part of it inside, empty when
+// none is.
+QPolygonF CutPolygon(const QPolygonF& Polygon, const QRectF& Rect);
 
 // What a saved plot is: a picture as the screen shows it (JPEG, Windows bitmap), a picture at
 // a chosen resolution (PNG), or a vector drawing (SVG, PDF).
@@ -127,8 +131,16 @@ public:
     void SetScaleBounds(double XMin, double XMax, double YMin, double YMax);
     // The window becomes the bounding box of the points; fewer than two points unscale the plot.
     void FindOptimalScale(const Common::TPointXY* Points, int Count);
-    // A polyline through the points; an unscaled plot is first scaled to them.
-    void PaintCurveXY(const Common::TPointXY* Points, int Count, Common::TColor Color);
+    // A polyline through the points; an unscaled plot is first scaled to them. A thin one is
+    // drawn with the thin lines of the figure in the report layout (the plain layout draws
+    // every line one pixel wide).
+    void PaintCurveXY(const Common::TPointXY* Points, int Count, Common::TColor Color,
+                      bool Thin = false);
+    // A shaded band: the polygon of the points (its upper edge forward, then its lower edge
+    // back) filled with Fill, without an outline. Bands lie under every other drawing of the
+    // plot, whenever they were drawn: a band drawn later paints the picture again. Nothing on
+    // an unscaled plot, for fewer than three points or for a point that cannot be mapped.
+    void PaintBandXY(const Common::TPointXY* Points, int Count, Common::TColor Fill);
     // A line from (X1, Y1) to (X2, Y2) ending in a dot of radius 2.
     void PaintSegmentXY(Common::TColor Color, double X1, double Y1, double X2, double Y2);
     // A filled circle with a one-pixel outline.
@@ -197,15 +209,16 @@ public:
 
     // One drawing of the record, in plot coordinates.
     struct TDrawn {
-        enum class TKind : std::uint8_t { Curve, Line, Point, Text, TextWithin };
+        enum class TKind : std::uint8_t { Curve, Line, Point, Text, TextWithin, Band };
         TKind Kind = TKind::Point;
         std::uint8_t Radius = 0;   // Point
         bool PlainOnly = false;    // Text: not in the figure of the report layout
+        bool Thin = false;         // Curve: a thin line in the figure
         Common::TColor Color = 0;  // pen and text colour
-        Common::TColor Fill = 0;   // Point: the brush colour
+        Common::TColor Fill = 0;   // Point: the brush colour; Band: its shade
         double X1 = 0, Y1 = 0;     // Line, Point, Text: the point; Line: its start
         double X2 = 0, Y2 = 0;     // Line: its end
-        std::size_t First = 0;     // Curve: its points in RecordPoints()
+        std::size_t First = 0;     // Curve, Band: its points in RecordPoints()
         std::size_t Count = 0;
         QString Text;
     };
@@ -262,11 +275,14 @@ private:
     std::optional<double> PixelRow(double Y) const;
     std::optional<QPointF> PixelPoint(double X, double Y) const;
     void DrawLine(const QPointF& from, const QPointF& to);
+    // The same with the canvas's pen as it is.
+    void DrawLineWithPen(const QPointF& from, const QPointF& to);
     // TextOutPixel at a position that need not be a whole pixel.
     void TextOut(double column, double row, const QString& text, Common::TColor color);
     void PaintAll();
     void PaintDrawn(const TDrawn& drawn);
     void PaintCurve(const TDrawn& drawn);
+    void PaintBand(const TDrawn& drawn);
     void PaintMarker(Common::TColor penColor, Common::TColor brushColor, const QPointF& at,
                      int radius);
     static TDrawn DrawnAt(TDrawn::TKind kind, Common::TColor color, double x, double y);
@@ -305,9 +321,10 @@ private:
     std::vector<Common::TPointXY> recordPoints_;
     std::vector<TLegendEntry> legend_;
     TReportLayout report_;
-    // A drawing was kept since the figure was last painted: the outermost drawing scope paints
-    // it again whole, since its window, ticks and legend may change with every drawing.
-    bool figureStale_ = false;
+    // The picture must be painted again whole when the outermost drawing scope ends: a drawing
+    // was kept since the figure was last painted (its window, ticks and legend may change with
+    // every drawing), or a band was, which lies under what was drawn before it.
+    bool repaintStale_ = false;
 };
 
 }  // namespace GraphXYv02

@@ -1,7 +1,9 @@
 #include "plot/ShowGraph01.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSettings>
@@ -26,8 +28,11 @@ namespace ShowGraph01 {
 std::unique_ptr<TGraphXY> GraphFunc;
 std::unique_ptr<TGraphXY> GraphSpectr;
 std::unique_ptr<TGraphXY> GraphBasis;
+std::unique_ptr<TGraphXY> GraphResid;
 
 const QString TablePointsLegend = QStringLiteral("Точки таблицы");
+const QString ConfidenceBandLegend = QStringLiteral("95 %: доверительная полоса");
+const QString PredictionBandLegend = QStringLiteral("95 %: полоса предсказания");
 
 namespace {
 
@@ -40,6 +45,31 @@ QPointer<Platform::TStaticText> SwatchTabFun;
 QPointer<Platform::TStaticText> SwatchBasis;
 QPointer<QComboBox> PointLabelSelector;
 QPointer<QComboBox> AmplitudeLabelSelector;
+QPointer<QAction> ConfidenceBandBox;
+QPointer<QAction> PredictionBandBox;
+
+// The residuals of one run, kept until the residual page is shown: with the largest table,
+// drawing them costs more than the series page itself, and a run is mostly looked at there.
+struct TResidualDrawing {
+    std::vector<Common::TPointXY> Residuals;
+    std::optional<double> S;
+    QString Legend;
+    Common::TColor Color = 0;
+};
+std::vector<TResidualDrawing> PendingResiduals;
+// Runs kept at most before the oldest is drawn all the same.
+constexpr std::size_t MostPendingResiduals = 4;
+QPointer<QWidget> ResidPanel;
+
+// Draws what was kept as soon as the residual page shows.
+class TResidPanelWatcher : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) DrawPendingResiduals();
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 const Common::TColor PlotBackground = Common::RGBColor(200, 200, 200);
 const Common::TColor PointLabelColor = Common::RGBColor(0, 64, 0);
@@ -161,7 +191,8 @@ void PaintCurveOn(TGraphXY* plot, const Common::TPointXY* samples, int count,
 
 }  // namespace
 
-void CreateGraphs(QWidget* panelFunction, QWidget* panelSpectr, QWidget* panelBasis) {
+void CreateGraphs(QWidget* panelFunction, QWidget* panelSpectr, QWidget* panelBasis,
+                  QWidget* panelResid) {
     CreateGraph(GraphFunc, panelFunction, QStringLiteral("Func"),
                 QStringLiteral("Графики табличной функции и ее аппроксимации"));
     const bool newSpectrum = !GraphSpectr;
@@ -176,6 +207,13 @@ void CreateGraphs(QWidget* panelFunction, QWidget* panelSpectr, QWidget* panelBa
     CreateGraph(
         GraphBasis, panelBasis, QStringLiteral("Basis"),
         QStringLiteral("График аппроксимирующего ряда с выбранным спектром (коэффициентами)."));
+    PendingResiduals.clear();
+    if (panelResid != nullptr) {
+        CreateGraph(GraphResid, panelResid, QStringLiteral("Resid"),
+                    QStringLiteral("Остатки Y - F(X) последней аппроксимации в точках таблицы"));
+        ResidPanel = panelResid;
+        panelResid->installEventFilter(new TResidPanelWatcher(panelResid));
+    }
 }
 
 void InitGraphControls(Platform::TColorDialog* colorDialog, Platform::TStaticText* sTxtCLamp1Aprox,
@@ -212,6 +250,8 @@ void FreeGraphs() {
     GraphFunc.reset();
     GraphSpectr.reset();
     GraphBasis.reset();
+    GraphResid.reset();
+    PendingResiduals.clear();
     // The colour dialog record and the report layout's controls belong to the window that is
     // going away.
     ColorDialog = nullptr;
@@ -371,6 +411,159 @@ void BasisItemChanged(QTreeWidgetItem* item) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The bands of a least-squares series
+
+namespace {
+
+// How much of the series colour the shade of each band takes.
+constexpr double ConfidenceShare = 0.35;
+constexpr double PredictionShare = 0.18;
+
+const QString ConfidenceBandKey = QStringLiteral("Plots/Func/ConfidenceBand");
+const QString PredictionBandKey = QStringLiteral("Plots/Func/PredictionBand");
+
+}  // namespace
+
+Common::TColor LightTone(Common::TColor color, double share) {
+    const QColor full = Platform::ToQColor(color);
+    const auto mix = [share](int channel) {
+        return static_cast<int>(std::lround(255.0 - (255.0 - channel) * share));
+    };
+    return Common::RGBColor(mix(full.red()), mix(full.green()), mix(full.blue()));
+}
+
+void ShowAproxCurveWithBands(const Common::TPointXY* samples, int count, const QString& legend,
+                             const Common::TPointXY* confidence, int confidenceCount,
+                             const Common::TPointXY* prediction, int predictionCount) {
+    TGraphXY* plot = GraphFunc.get();
+    if (plot == nullptr || count <= 2) return;
+    // The widest band sets the window, where the curve alone would: the curve lies inside it.
+    const bool predicted = predictionCount >= 3;
+    const Common::TPointXY* widest = predicted ? prediction : confidence;
+    const int widestCount = predicted ? predictionCount : confidenceCount;
+    if (widestCount >= 3) {
+        FitOrStartAfresh(*plot, widest, widestCount);
+        if (!plot->IsScaled()) plot->FindOptimalScale(widest, widestCount);
+    }
+    const TGraphXY::TDrawScope painting(*plot);
+    ShowAproxCurve(samples, count, legend);
+    ShowAproxBands(confidence, confidenceCount, prediction, predictionCount);
+}
+
+void ShowAproxBands(const Common::TPointXY* confidence, int confidenceCount,
+                    const Common::TPointXY* prediction, int predictionCount) {
+    TGraphXY* plot = GraphFunc.get();
+    if (plot == nullptr || !plot->IsScaled()) return;
+    // One painting for both; the wider band first, so that the other shows on it.
+    const TGraphXY::TDrawScope painting(*plot);
+    const Common::TColor predictionShade = LightTone(MainData::AproxColor, PredictionShare);
+    const Common::TColor confidenceShade = LightTone(MainData::AproxColor, ConfidenceShare);
+    if (predictionCount >= 3) {
+        plot->PaintBandXY(prediction, predictionCount, predictionShade);
+        AddLegend(plot, GraphXYv02::TLegendEntry::TSymbol::Band, predictionShade, predictionShade,
+                  PredictionBandLegend);
+    }
+    if (confidenceCount >= 3) {
+        plot->PaintBandXY(confidence, confidenceCount, confidenceShade);
+        AddLegend(plot, GraphXYv02::TLegendEntry::TSymbol::Band, confidenceShade, confidenceShade,
+                  ConfidenceBandLegend);
+    }
+}
+
+TBandChoice ChosenBands() {
+    TBandChoice choice;
+    choice.Confidence = ConfidenceBandBox && ConfidenceBandBox->isChecked();
+    choice.Prediction = PredictionBandBox && PredictionBandBox->isChecked();
+    return choice;
+}
+
+void BindBandControls(QAction* confidence, QAction* prediction) {
+    ConfidenceBandBox = confidence;
+    PredictionBandBox = prediction;
+    QSettings& settings = Platform::Settings();
+    for (const auto& [box, key] : {std::pair{confidence, ConfidenceBandKey},
+                                   std::pair{prediction, PredictionBandKey}}) {
+        if (box == nullptr) continue;
+        const QSignalBlocker quiet(box);
+        box->setChecked(settings.value(key, false).toBool());
+    }
+}
+
+void BandChoiceChanged() {
+    QSettings& settings = Platform::Settings();
+    if (ConfidenceBandBox) settings.setValue(ConfidenceBandKey, ConfidenceBandBox->isChecked());
+    if (PredictionBandBox) settings.setValue(PredictionBandKey, PredictionBandBox->isChecked());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The residuals
+
+namespace {
+
+void DrawResiduals(const TResidualDrawing& drawing) {
+    TGraphXY* plot = GraphResid.get();
+    if (plot == nullptr) return;
+    const std::vector<Common::TPointXY>& residuals = drawing.Residuals;
+    const int count = static_cast<int>(residuals.size());
+    const double first = residuals.front().X;
+    const double last = residuals.back().X;
+    const std::optional<double> s = drawing.S;
+    const double spread = s ? 2 * *s : 0.0;
+    // The lines at +-2s count with the points for the plot's scale.
+    std::vector<Common::TPointXY> extent = residuals;
+    if (s) extent.insert(extent.end(), {{first, -spread}, {first, spread}});
+    FitOrStartAfresh(*plot, extent.data(), static_cast<int>(extent.size()));
+    if (!plot->IsScaled()) plot->FindOptimalScale(extent.data(), static_cast<int>(extent.size()));
+    if (!plot->IsScaled()) return;
+
+    const Common::TColor color = drawing.Color;
+    const Common::TColor tone = LightTone(color, ConfidenceShare);
+    const TGraphXY::TDrawScope painting(*plot);
+    const Common::TPointXY zero[] = {{first, 0.0}, {last, 0.0}};
+    plot->PaintCurveXY(zero, 2, Common::clBlack, true);
+    if (s) {
+        for (const double level : {spread, -spread}) {
+            const Common::TPointXY line[] = {{first, level}, {last, level}};
+            plot->PaintCurveXY(line, 2, tone, true);
+        }
+    }
+    plot->PaintCurveXY(residuals.data(), count, color, true);
+    for (const Common::TPointXY& residual : residuals) {
+        plot->PaintPointXY(color, color, residual.X, residual.Y, MarkerRadius);
+    }
+    if (drawing.Legend.isEmpty()) return;
+    AddLegend(plot, GraphXYv02::TLegendEntry::TSymbol::LineWithMarker, color, color,
+              QStringLiteral("Остатки: ") + drawing.Legend);
+    if (s) {
+        AddLegend(plot, GraphXYv02::TLegendEntry::TSymbol::Line, tone, tone,
+                  QStringLiteral("±2s, s = ") + Common::NumberToText(*s));
+    }
+}
+
+}  // namespace
+
+void ShowResiduals(const Common::TPointXY* residuals, int count, std::optional<double> s,
+                   const QString& legend) {
+    if (!GraphResid || residuals == nullptr || count <= 2) return;
+    PendingResiduals.push_back({std::vector<Common::TPointXY>(residuals, residuals + count), s,
+                                legend, MainData::AproxColor});
+    const bool shown = ResidPanel && ResidPanel->isVisible();
+    if (shown || PendingResiduals.size() > MostPendingResiduals) {
+        // In their order: each may start the plot afresh.
+        const std::size_t drawn = shown ? PendingResiduals.size() : 1;
+        for (std::size_t i = 0; i < drawn; ++i) DrawResiduals(PendingResiduals[i]);
+        PendingResiduals.erase(PendingResiduals.begin(),
+                               PendingResiduals.begin() + static_cast<std::ptrdiff_t>(drawn));
+    }
+}
+
+void DrawPendingResiduals() {
+    std::vector<TResidualDrawing> pending;
+    pending.swap(PendingResiduals);
+    for (const TResidualDrawing& drawing : pending) DrawResiduals(drawing);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Clearing
 
 void ClearFuncGraph() {
@@ -382,11 +575,16 @@ void ClearSpectrGraph() {
 void ClearBasisGraph() {
     ClearPlot(GraphBasis);
 }
+void ClearResidGraph() {
+    PendingResiduals.clear();
+    ClearPlot(GraphResid);
+}
 
 void ClearAllGraphs() {
     ClearFuncGraph();
     ClearSpectrGraph();
     ClearBasisGraph();
+    ClearResidGraph();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -428,6 +626,10 @@ TGraphXY* PlotOf(QChar viewLetter) {
             return GraphSpectr.get();
         case u'V':
             return GraphBasis.get();
+        case u'R':
+            // What the plot will show is what is saved or laid out.
+            DrawPendingResiduals();
+            return GraphResid.get();
         default:
             return nullptr;
     }
@@ -511,6 +713,7 @@ TReportPage ReportPages[] = {
     {u'F', "Func", "X", "Y", {}},
     {u'S', "Spectr", "Индекс", "Амплитуда", {}},
     {u'V', "Basis", "X", "Y", {}},
+    {u'R', "Resid", "X", "Y - F(X)", {}},
 };
 
 // The table's description, every figure's title.

@@ -1,8 +1,10 @@
 #pragma once
-// The three plots of the main window and what is drawn on them: the table and the series
-// (function plot), the coefficient spectrum (spectrum plot), and the series rebuilt from all or
-// from the ticked terms (basis plot). Also the plot colours with their swatches, the point-label
-// modes, the ticks of the basis list, and saving a plot as a picture or a vector drawing.
+// The four plots of the main window and what is drawn on them: the table and the series
+// (function plot) with the bands of a least-squares series, the coefficient spectrum (spectrum
+// plot), the series rebuilt from all or from the ticked terms (basis plot), and the residuals of
+// the last run (residual plot). Also the plot colours with their swatches, the point-label
+// modes, the choice of the bands, the ticks of the basis list, and saving a plot as a picture or
+// a vector drawing.
 //
 // Each plot page may show its plot as a figure for a printed report (the report layout): the
 // table's description as its title, axis titles typed on the page, and a legend whose entries
@@ -18,6 +20,7 @@
 #include "plot/GraphXYv02.h"
 
 class QAbstractButton;
+class QAction;
 class QComboBox;
 class QLineEdit;
 class QTreeWidgetItem;
@@ -31,12 +34,15 @@ class TStaticText;
 
 namespace ShowGraph01 {
 
-// The three plots; empty until CreateGraphs and again after FreeGraphs.
+// The four plots; empty until CreateGraphs and again after FreeGraphs (the residual plot also
+// while no panel was given for it).
 extern std::unique_ptr<TGraphXY> GraphFunc;
 extern std::unique_ptr<TGraphXY> GraphSpectr;
 extern std::unique_ptr<TGraphXY> GraphBasis;
+extern std::unique_ptr<TGraphXY> GraphResid;
 
-void CreateGraphs(QWidget* panelFunction, QWidget* panelSpectr, QWidget* panelBasis);
+void CreateGraphs(QWidget* panelFunction, QWidget* panelSpectr, QWidget* panelBasis,
+                  QWidget* panelResid = nullptr);
 void InitGraphControls(Platform::TColorDialog* colorDialog, Platform::TStaticText* sTxtCLamp1Aprox,
                        Platform::TStaticText* sTxtCLamp2Aprox,
                        Platform::TStaticText* sTxtCLampTFunc, Platform::TStaticText* sTxtLampBasis,
@@ -62,12 +68,50 @@ void ShowBasisSeries(const Common::TPointXY* samples, int count);
 void ShowTabFunOnBasis(const Common::TPointXY* points, int count);
 void BasisItemChanged(QTreeWidgetItem* item);
 
+// The 95 % bands of a least-squares series on the function plot, under everything drawn
+// there: each band a polygon, its upper edge forward, then its lower edge back (empty when not
+// to be drawn). Shaded in light tones of the series colour, the prediction band lighter.
+extern const QString ConfidenceBandLegend;
+extern const QString PredictionBandLegend;
+void ShowAproxBands(const Common::TPointXY* confidence, int confidenceCount,
+                    const Common::TPointXY* prediction, int predictionCount);
+// The series curve as ShowAproxCurve draws it, with its bands under it; the window the plot
+// keeps or starts afresh with is that of the widest band.
+void ShowAproxCurveWithBands(const Common::TPointXY* samples, int count, const QString& legend,
+                             const Common::TPointXY* confidence, int confidenceCount,
+                             const Common::TPointXY* prediction, int predictionCount);
+// Which bands the series page's choices ask for.
+struct TBandChoice {
+    bool Confidence = false;
+    bool Prediction = false;
+};
+TBandChoice ChosenBands();
+// Binds the series page's two choices of the bands (checkable actions) and shows the choices kept from the last
+// session on them; BandChoiceChanged keeps a changed choice for the next session. The bands
+// are drawn with the series: by a run and by "Обновить аппроксимацию".
+void BindBandControls(QAction* confidence, QAction* prediction);
+void BandChoiceChanged();
+// A light tone of the colour: share of it, the rest white.
+Common::TColor LightTone(Common::TColor color, double share);
+
+// The residuals Y - F(X) at the table's X on the residual plot, in the series colour: markers
+// joined by thin lines, the zero line and, when the residual standard deviation s is known, the
+// lines at +-2s in a light tone. The plot starts afresh when they lie outside its scale. While
+// the plot's page is not shown they are kept and drawn, run after run, when it shows (or when
+// the plot is saved or laid out for a report): a run of the largest table does not wait for a
+// picture nobody looks at.
+void ShowResiduals(const Common::TPointXY* residuals, int count, std::optional<double> s,
+                   const QString& legend);
+// Draws the residuals kept for the residual plot now.
+void DrawPendingResiduals();
+
 void ClearFuncGraph();
 void ClearSpectrGraph();
 void ClearBasisGraph();
+void ClearResidGraph();
 void ClearAllGraphs();
 
-// View letters: "F" function, "S" spectrum, "V" basis. The dialog offers JPEG, PNG, SVG, PDF
+// View letters: "F" function, "S" spectrum, "V" basis, "R" residuals. The dialog offers JPEG, PNG, SVG, PDF
 // and bitmap files; the format follows the chosen name's extension, or the chosen filter for a
 // name without one of theirs (which then gets the filter's). A PNG picture asks for its
 // resolution (300 dpi at first, later the one last chosen).

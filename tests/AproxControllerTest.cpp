@@ -135,7 +135,10 @@ protected:
     }
 
     void Mark() { mark_ = Report01::JournalLines().size(); }
-    QStringList NewLines() const { return Report01::JournalLines().mid(mark_); }
+    // The journal lines since the mark, without the fit reports that follow the runs' blocks.
+    QStringList NewLines() const {
+        return TestSupport::WithoutFitReports(Report01::JournalLines().mid(mark_));
+    }
 
     qsizetype mark_ = 0;
 };
@@ -283,7 +286,7 @@ TEST_F(AproxControllerTest, ALoweredIndexRunsOnTheNextPress) {
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(MainData::LastMethodKind, 2);
     EXPECT_EQ(MainData::FourierCoeffs.size(), 5u);
-    EXPECT_EQ(Report01::JournalLines().at(Report01::JournalLines().size() - 2), U(SuccessText));
+    EXPECT_EQ(NewLines().at(NewLines().size() - 2), U(SuccessText));
 }
 
 TEST_F(AproxControllerTest, DomainChecksAtTheirLimits) {
@@ -650,7 +653,10 @@ TEST_F(AproxControllerTest, ARunSaysHowManyDigitsOfItsCoefficientsCanBeTrusted) 
             EXPECT_EQ(lines[lastCoeff + 2],
                       U("РЕКОМЕНДАЦИЯ: понизьте порядок ряда или перенесите начало отсчета X "
                         "ближе к середине таблицы."));
-            EXPECT_EQ(lines[lastCoeff + 3], U("СТАТИСТИКА:"));
+            EXPECT_EQ(lines[lastCoeff + 3],
+                      U("РЕКОМЕНДАЦИЯ: или выберите решение «Точное (QR)»: оно обходится без "
+                        "нормальных уравнений."));
+            EXPECT_EQ(lines[lastCoeff + 4], U("СТАТИСТИКА:"));
         }
         // Without a single trustworthy digit the run still shows its coefficients and
         // statistics, but closes as failed.
@@ -692,7 +698,7 @@ TEST_F(AproxControllerTest, AFaultEndsTheRunThroughTheGeneralErrorReport) {
     const std::vector<TPointXY> table = {{0, 1.5e308}, {1, 1.5e308}, {2, 1.5e308}};
     const TCase cases[] = {
         {"Fourier coefficients", RowFourier, "1", 3, -1},
-        {"statistics of a least-squares run", RowPowerX, "1", 3 + 5 + 2, 1},
+        {"statistics of a least-squares run", RowPowerX, "1", 3 + 5 + 3, 1},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);

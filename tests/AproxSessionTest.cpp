@@ -90,7 +90,7 @@ TEST_F(AproxSessionTest, FiveMethodsOnATypedTable) {
         index->setText(U(step.Index));
         run->click();
         EXPECT_TRUE(Platform::Script::Messages().empty());
-        const QStringList journal = Report01::JournalLines();
+        const QStringList journal = TestSupport::WithoutFitReports(Report01::JournalLines());
         EXPECT_EQ(journal[journal.size() - 2], U("АППРОКСИМАЦИЯ УСПЕШНО ЗАВЕРШЕНА"));
         EXPECT_EQ(Find<Platform::TStringGrid>("SG01AproxKoeff")->RowCount(), step.Terms + 1);
         EXPECT_EQ(Find<QTreeWidget>("LViewBasis")->topLevelItemCount(), step.Terms);

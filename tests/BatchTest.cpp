@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "NistData.h"
 #include "TestSupport.h"
 #include "WindowFixture.h"
 #include "app/Application.h"
@@ -297,7 +298,7 @@ TEST_F(BatchTest, TheBatchPrintsTheWindowsJournalAndNumbers) {
         EXPECT_EQ(Strings(json["journal"]), window);
         EXPECT_EQ(json["points"].toInt(), static_cast<int>(MainData::TabFun.size()));
         EXPECT_EQ(json["completed"].toBool(),
-                  window.last() == U("АППРОКСИМАЦИЯ УСПЕШНО ЗАВЕРШЕНА"));
+                  window.contains(U("АППРОКСИМАЦИЯ УСПЕШНО ЗАВЕРШЕНА")));
 
         // What the window's boxes said, the batch said on standard error.
         const QString messages = Strings(json["messages"]).join(QLatin1Char('\n'));
@@ -352,6 +353,107 @@ TEST_F(BatchTest, TheTextFormIsTheWindowsJournalFileAfterFile) {
     EXPECT_EQ(
         QString::fromUtf8(batch.Out),
         Dateless(Report01::JournalLines().mid(mark)).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The fit report
+
+// The line through (0, 0), (1, 1), (2, 1), (3, 2) with equal weights, worked by hand:
+// y = 0,1 + 0,6 x, RSS = 0,2, s^2 = 0,1 on 2 degrees of freedom, Sxx = 5, mean X 1,5, TSS = 2.
+TEST_F(BatchTest, TheJsonCarriesTheFitReport) {
+    const QString line = Write("line.txt", {"0 0", "1 1", "2 1", "3 2"});
+    const TProgramRun batch = RunProgram(
+        {"--run", "x", "1", "--weights", "equal", "--solve", "accurate", "--format", "json", line});
+    EXPECT_EQ(batch.Status, 0) << batch.Errors.toStdString();
+    const std::vector<QJsonObject> objects = JsonLines(batch.Out);
+    ASSERT_EQ(objects.size(), 1u);
+    const QJsonObject& json = objects[0];
+    EXPECT_EQ(json["weights"].toString(), "equal");
+    EXPECT_EQ(json["solve"].toString(), "accurate");
+    EXPECT_EQ(json["dof"].toInt(), 2);
+    const double t = 4.302652729749464;  // Student's quantile 0,975 on 2 degrees of freedom
+    const double se[] = {std::sqrt(0.07), std::sqrt(0.02)};
+    const double a[] = {0.1, 0.6};
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_NEAR(json["coefficients"][k].toDouble(), a[k], 1e-15) << k;
+        EXPECT_NEAR(json["standard_errors"][k].toDouble(), se[k], 1e-15) << k;
+        EXPECT_NEAR(json["confidence_95"][k][0].toDouble(), a[k] - t * se[k], 1e-13) << k;
+        EXPECT_NEAR(json["confidence_95"][k][1].toDouble(), a[k] + t * se[k], 1e-13) << k;
+    }
+    EXPECT_EQ(json["correlation"][0][0].toDouble(), 1.0);
+    EXPECT_NEAR(json["correlation"][0][1].toDouble(), -0.03 / (se[0] * se[1]), 1e-14);
+    EXPECT_NEAR(json["residual_sd"].toDouble(), std::sqrt(0.1), 1e-15);
+    EXPECT_NEAR(json["r2"].toDouble(), 0.9, 1e-15);
+    EXPECT_NEAR(json["r2_adjusted"].toDouble(), 0.85, 1e-15);
+    EXPECT_NEAR(json["aic"].toDouble(), 4 * std::log(0.05) + 4, 1e-13);
+    EXPECT_NEAR(json["bic"].toDouble(), 4 * std::log(0.05) + 2 * std::log(4.0), 1e-13);
+
+    // An exact parabola through three points: nothing beyond the coefficients exists.
+    const QString three = Write("three.txt", {"0 1", "1 3", "2 2"});
+    const QJsonObject exact =
+        JsonLines(RunProgram({"--run", "x", "2", "--format", "json", three}).Out).at(0);
+    EXPECT_EQ(exact["dof"].toInt(), 0);
+    for (const char* name : {"residual_sd", "r2_adjusted", "aic", "bic"}) {
+        EXPECT_TRUE(exact[name].isNull()) << name;
+    }
+    EXPECT_TRUE(exact["standard_errors"][0].isNull());
+
+    // A Fourier series: the figures that apply to it, no standard errors.
+    const QString wave = Write("wave.txt", {"0 1", "1 2", "2 0", "3 1", "4 3", "5 1", "6 2"});
+    const QJsonObject fourier =
+        JsonLines(RunProgram({"--run", "fourier", "1", "--format", "json", wave}).Out).at(0);
+    EXPECT_EQ(fourier["dof"].toInt(), 4);
+    EXPECT_TRUE(fourier["r2"].isDouble());
+    EXPECT_FALSE(fourier.contains("standard_errors"));
+
+    // Choices the batch mode does not know.
+    for (const QStringList& wrong : {QStringList{"--weights", "half"}, {"--solve", "qr"}}) {
+        EXPECT_EQ(RunProgram(QStringList{"--run", "x", "1"} + wrong + QStringList{line}).Status,
+                  64)
+            << wrong.join(' ').toStdString();
+    }
+}
+
+// NIST's Filip (degree 10, equal weights): the normal equations keep no digit and say that the
+// accurate solution exists; the accurate solution meets the certified values.
+TEST_F(BatchTest, FilipByTheAccurateSolutionMeetsTheCertifiedValues) {
+    QStringList lines;
+    for (const auto& [y, x] : NistData::FilipData) {
+        lines.append(QString::number(x, 'g', 17) + ' ' + QString::number(y, 'g', 17));
+    }
+    const QString filip = Write("filip.txt", lines);
+    const TProgramRun normal =
+        RunProgram({"--run", "x", "10", "--sort", "--weights", "equal", "--format", "json", filip});
+    EXPECT_EQ(normal.Status, 1);
+    EXPECT_TRUE(Strings(JsonLines(normal.Out).at(0)["journal"])
+                    .contains(U("РЕКОМЕНДАЦИЯ: или выберите решение «Точное (QR)»: оно обходится "
+                                "без нормальных уравнений.")));
+
+    const TProgramRun accurate = RunProgram(
+        {"--run", "x", "10", "--sort", "--weights", "equal", "--solve", "accurate", "--format",
+         "json", filip});
+    EXPECT_EQ(accurate.Status, 0) << accurate.Errors.toStdString();
+    const QJsonObject json = JsonLines(accurate.Out).at(0);
+    // Significant digits of a value against the certified one.
+    const auto digits = [](double value, double certified) {
+        return -std::log10(std::fabs(value - certified) / std::fabs(certified));
+    };
+    for (std::size_t k = 0; k < NistData::FilipCertified.size(); ++k) {
+        const auto i = static_cast<qsizetype>(k);
+        EXPECT_GE(digits(json["coefficients"][i].toDouble(), NistData::FilipCertified[k]), 7)
+            << k;
+        EXPECT_GE(digits(json["standard_errors"][i].toDouble(), NistData::FilipCertifiedSd[k]), 5)
+            << k;
+    }
+    EXPECT_GE(digits(json["residual_sd"].toDouble(), NistData::FilipResidualSd), 5);
+    EXPECT_GE(digits(json["r2"].toDouble(), NistData::FilipR2), 7);
+    // Its digits line tells at least 7.
+    const QStringList journal = Strings(json["journal"]);
+    const QString head = U(" Точность коэффициентов ряда - около ");
+    const auto line = std::find_if(journal.cbegin(), journal.cend(),
+                                   [&](const QString& l) { return l.startsWith(head); });
+    ASSERT_NE(line, journal.cend());
+    EXPECT_GE(line->mid(head.size()).section(QLatin1Char(' '), 0, 0).toInt(), 7);
 }
 
 // ---------------------------------------------------------------------------------------------

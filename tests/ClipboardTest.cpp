@@ -256,12 +256,13 @@ TEST_F(ClipboardTest, CopyOfTheCoefficientGridAfterARun) {
     KoeffGrid()->setFocus();
     KoeffGrid()->clearSelection();
     QTest::keyClick(KoeffGrid(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(Platform::ClipboardText(), "n\tAn\n0\t1\n1\t2\n");
+    // The standard errors come with the coefficients: an exact line has none to speak of.
+    EXPECT_EQ(Platform::ClipboardText(), U("n\tAn\t± σ\n0\t1\t0\n1\t2\t0\n"));
 
     // The selected row only, below the names; the pop-up item does the same.
     KoeffGrid()->SetCurrentCell(1, 2);
     Find<QAction>("N38")->trigger();
-    EXPECT_EQ(Platform::ClipboardText(), "n\tAn\n1\t2\n");
+    EXPECT_EQ(Platform::ClipboardText(), U("n\tAn\t± σ\n1\t2\t0\n"));
     EXPECT_EQ(Report01::JournalLines().size(), journal) << "a copy writes nothing";
 }
 

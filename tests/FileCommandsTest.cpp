@@ -52,7 +52,7 @@ protected:
     QStringList Journal() const { return Report01::JournalLines(); }
     // The closing text of the last operation block (the line before its timed rule).
     QString LastClosing() const {
-        const QStringList lines = Journal();
+        const QStringList lines = TestSupport::WithoutFitReports(Journal());
         return lines.size() >= 2 ? lines[lines.size() - 2] : QString();
     }
     // The text of the only box shown since the script was last reset; empty when none or more.

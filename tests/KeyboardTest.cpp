@@ -83,19 +83,23 @@ TEST_F(KeyboardTest, TabInTheCellEditorOfTheLastCellStoresTheValueAndLeaves) {
     EXPECT_FALSE(grid->IsEditing());
 }
 
-// Description, point grid, method list, index box, colour swatch, "Аппроксимировать",
-// coefficient grid; and back.
+// Description, point grid, method list, index box, the point weights, the solution, colour
+// swatch, "Аппроксимировать", coefficient grid; and back.
 TEST_F(KeyboardTest, TheEditorPageIsWalkedInItsTabOrder) {
     Find<QLineEdit>("EdProjectDesc")->setFocus();
     EXPECT_EQ(Press(Qt::Key_Tab), "SGEditor1");
     EXPECT_EQ(Press(Qt::Key_Tab, Qt::ControlModifier), "CBoxAproxSelect");
     EXPECT_EQ(Press(Qt::Key_Tab), "EdAproxMaxInd");
+    EXPECT_EQ(Press(Qt::Key_Tab), "CBoxPointWeights");
+    EXPECT_EQ(Press(Qt::Key_Tab), "CBoxSolution");
     EXPECT_EQ(Press(Qt::Key_Tab), "STxtCLamp1Aprox");
     EXPECT_EQ(Press(Qt::Key_Tab), "BtnRunAprox");
     EXPECT_EQ(Press(Qt::Key_Tab), "SG01AproxKoeff");
 
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier), "BtnRunAprox");
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "STxtCLamp1Aprox");
+    EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "CBoxSolution");
+    EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "CBoxPointWeights");
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "EdAproxMaxInd");
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "CBoxAproxSelect");
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "SGEditor1");
@@ -120,23 +124,24 @@ TEST_F(KeyboardTest, SpaceOrEnterOnAColourSwatchChoosesTheColour) {
 TEST_F(KeyboardTest, CtrlPageDownAndUpReachEveryPageFromAnywhere) {
     auto* pages = Find<QTabWidget>("PageControl1");
     const auto currentPage = [pages] { return pages->currentWidget()->objectName(); };
-    const QStringList names = {"TabSheetEdit", "TabSheetSeries", "TabSheetSpectr", "TabSheetBasis",
-                               "TabSheetReport"};
+    const QStringList names = {"TabSheetEdit",  "TabSheetSeries", "TabSheetSpectr",
+                               "TabSheetBasis", "TabSheetResid",  "TabSheetReport"};
+    const int count = static_cast<int>(names.size());
     FocusCell(1, 1);
-    for (int step = 1; step <= 5; ++step) {
+    for (int step = 1; step <= count; ++step) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
-        EXPECT_EQ(currentPage(), names[step % 5]) << step;
+        EXPECT_EQ(currentPage(), names[step % count]) << step;
     }
-    for (int step = 1; step <= 5; ++step) {
+    for (int step = 1; step <= count; ++step) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
-        EXPECT_EQ(currentPage(), names[(5 - step) % 5]) << step;
+        EXPECT_EQ(currentPage(), names[(count - step) % count]) << step;
     }
 
     struct TPlace {
         int Page;
         const char* Name;
     };
-    const TPlace places[] = {{4, "Memo1"},
+    const TPlace places[] = {{5, "Memo1"},
                              {0, "EdProjectDesc"},
                              {0, "EdAproxMaxInd"},
                              {0, "SG01AproxKoeff"},
@@ -146,11 +151,11 @@ TEST_F(KeyboardTest, CtrlPageDownAndUpReachEveryPageFromAnywhere) {
         pages->setCurrentIndex(place.Page);
         Find<QWidget>(place.Name)->setFocus();
         QTest::keyClick(Find<QWidget>(place.Name), Qt::Key_PageDown, Qt::ControlModifier);
-        EXPECT_EQ(pages->currentIndex(), (place.Page + 1) % 5);
+        EXPECT_EQ(pages->currentIndex(), (place.Page + 1) % count);
         pages->setCurrentIndex(place.Page);
         Find<QWidget>(place.Name)->setFocus();
         QTest::keyClick(Find<QWidget>(place.Name), Qt::Key_PageUp, Qt::ControlModifier);
-        EXPECT_EQ(pages->currentIndex(), (place.Page + 4) % 5);
+        EXPECT_EQ(pages->currentIndex(), (place.Page + count - 1) % count);
     }
 
     pages->setCurrentIndex(0);
@@ -176,7 +181,7 @@ TEST_F(KeyboardTest, PicturesOfTheFileMenuAndTheFocusedSwatch) {
     TestSupport::SavePicture(picture, "file_menu_keys");
 
     QTest::qWait(100);
-    Find<QLineEdit>("EdAproxMaxInd")->setFocus();
+    Find<QComboBox>("CBoxSolution")->setFocus();
     EXPECT_EQ(Press(Qt::Key_Tab), "STxtCLamp1Aprox");
     QTest::qWait(100);
     TestSupport::SavePicture(form_->grab(), "swatch_focus");

@@ -145,7 +145,7 @@ protected:
     }
 
     QStringList LastLines(int count) const {
-        const QStringList lines = Report01::JournalLines();
+        const QStringList lines = TestSupport::WithoutFitReports(Report01::JournalLines());
         return lines.mid(lines.size() - count);
     }
 };

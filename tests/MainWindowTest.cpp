@@ -121,15 +121,17 @@ TEST_F(MainWindowTest, StateRightAfterStart) {
     EXPECT_EQ(Find<QLineEdit>("EdAproxMaxInd")->text(), "5");
 
     auto* koeff = Find<Platform::TStringGrid>("SG01AproxKoeff");
-    EXPECT_EQ(koeff->ColCount(), 5);
+    EXPECT_EQ(koeff->ColCount(), 6);
     EXPECT_EQ(koeff->RowCount(), 2);
     EXPECT_EQ(koeff->FixedCols(), 1);
     EXPECT_EQ(koeff->FixedRows(), 1);
-    const char* headers[] = {" n", " An", " Bn", " Cn", " Pn"};
-    for (int col = 0; col < 5; ++col) {
-        EXPECT_EQ(koeff->Cell(col, 0), headers[col]);
+    const char* headers[] = {" n", " An", " Bn", " Cn", " Pn", " ± σ"};
+    for (int col = 0; col < 6; ++col) {
+        EXPECT_EQ(koeff->Cell(col, 0), U(headers[col]));
         EXPECT_EQ(koeff->Cell(col, 1), "");
     }
+    // The standard errors show only after a least-squares run.
+    EXPECT_TRUE(koeff->ColHidden(5));
 
     const QStringList journal = Report01::JournalLines();
     ASSERT_EQ(journal.size(), 3);
@@ -182,12 +184,12 @@ TEST_F(MainWindowTest, ASecondWindowStartsFromTheDefaults) {
 
 TEST_F(MainWindowTest, PagesCarryTheirCaptionsAndWidgets) {
     auto* pages = Find<QTabWidget>("PageControl1");
-    const char* pageNames[] = {"TabSheetEdit", "TabSheetSeries", "TabSheetSpectr", "TabSheetBasis",
-                               "TabSheetReport"};
-    const char* captions[] = {"Редактор ", "График ряда  ", "Спектр ряда ", "Анализ гармоник",
-                              "Журнал "};
-    ASSERT_EQ(pages->count(), 5);
-    for (int i = 0; i < 5; ++i) {
+    const char* pageNames[] = {"TabSheetEdit",  "TabSheetSeries", "TabSheetSpectr",
+                               "TabSheetBasis", "TabSheetResid",  "TabSheetReport"};
+    const char* captions[] = {"Редактор ",       "График ряда  ", "Спектр ряда ",
+                              "Анализ гармоник", "Остатки",       "Журнал "};
+    ASSERT_EQ(pages->count(), 6);
+    for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(pages->widget(i)->objectName(), pageNames[i]);
         EXPECT_EQ(pages->tabText(i), U(captions[i]));
         EXPECT_FALSE(pages->tabIcon(i).isNull());
@@ -327,6 +329,9 @@ TEST_F(MainWindowTest, MenusInOrderWithShortcutsAndIcons) {
         {"MenuSpectra", "N23", "Очистить спектры", ""},
         {"MenuSpectra", "N24", "Обновить спектр", ""},
         {"MenuSpectra", "N33", "Сохранить спектры в jpeg - файл", ""},
+        {"MenuResiduals", "ResidRefresh", "Обновить остатки", ""},
+        {"MenuResiduals", "ResidClean", "Очистить остатки", ""},
+        {"MenuResiduals", "SaveResid", "Сохранить остатки как ...", ""},
         {"MenuJournal", "N27", "Очистить журнал", ""},
         {"MenuJournal", "N34", "Сохранить журнал в txt - файл", ""},
         {"MenuHelp", "N30", "О программе", ""},
@@ -352,7 +357,7 @@ TEST_F(MainWindowTest, MenusInOrderWithShortcutsAndIcons) {
         EXPECT_FALSE(action->icon().isNull()) << item.Name;
         order[item.Menu].append(item.Name);
     }
-    // Each menu holds its items in this order; the three submenus sit in "Операции".
+    // Each menu holds its items in this order; the four submenus sit in "Операции".
     for (auto it = order.cbegin(); it != order.cend(); ++it) {
         auto* menu = Find<QMenu>(it.key().toLatin1().constData());
         QStringList names;
@@ -366,7 +371,7 @@ TEST_F(MainWindowTest, MenusInOrderWithShortcutsAndIcons) {
     for (QAction* action : Find<QMenu>("MenuOperations")->actions()) {
         if (action->menu() != nullptr) submenus.append(action->text());
     }
-    EXPECT_EQ(submenus, QStringList({U("Графики"), U("Спектры"), U("Журнал")}));
+    EXPECT_EQ(submenus, QStringList({U("Графики"), U("Спектры"), U("Остатки"), U("Журнал")}));
 }
 
 TEST_F(MainWindowTest, TheGridsContextMenuIsItsPopupMenu) {

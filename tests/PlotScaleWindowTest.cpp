@@ -55,7 +55,7 @@ protected:
         Find<QPushButton>("BtnRunAprox")->click();
     }
     QString LastClosing() const {
-        const QStringList lines = Report01::JournalLines();
+        const QStringList lines = TestSupport::WithoutFitReports(Report01::JournalLines());
         return lines.size() >= 2 ? lines[lines.size() - 2] : QString();
     }
     static QRgb At(const TGraphXY& plot, int column, int row) {

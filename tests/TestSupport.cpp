@@ -29,6 +29,23 @@ QByteArray Encode1251(const QString& text) {
     return Platform::EncodeWindows1251(text);
 }
 
+QStringList WithoutFitReports(const QStringList& lines) {
+    const QString head = U("ПОКАЗАТЕЛИ ПОДГОНКИ РЯДА К ТАБЛИЧНОЙ ФУНКЦИИ");
+    const QString end = U("ПОКАЗАТЕЛИ ПОДГОНКИ РАССЧИТАНЫ");
+    QStringList kept;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i] != head || kept.size() < 2) {
+            kept.append(lines[i]);
+            continue;
+        }
+        kept.resize(kept.size() - 2);
+        while (i < lines.size() && lines[i] != end) ++i;
+        // The end of the block, and the rule line after it.
+        if (i + 1 < lines.size()) ++i;
+    }
+    return kept;
+}
+
 void MakeNamedPipe(const QString& path) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << path.toStdString();
 }

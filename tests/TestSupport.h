@@ -63,6 +63,10 @@ inline void UseEnglishSettings() {
         {QLatin1Char('.'), QStringLiteral("M/d/yyyy"), QStringLiteral("h:mm:ss AP")});
 }
 
+// The journal lines without the fit report blocks a run writes after its own block: from the
+// opening line and the rule line before each report head to the rule line after its end.
+QStringList WithoutFitReports(const QStringList& lines);
+
 QByteArray ReadBytes(const QString& path);
 void WriteBytes(const QString& path, const QByteArray& bytes);
 

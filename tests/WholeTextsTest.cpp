@@ -73,6 +73,7 @@ protected:
         const int cellMargin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
         const int headerMargin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid);
         for (int col = 0; col < grid->ColCount(); ++col) {
+            if (grid->ColHidden(col)) continue;
             for (int row = 0; row < grid->RowCount(); ++row) {
                 const QString text = grid->Cell(col, row);
                 const bool header = col == 0 || row == 0;

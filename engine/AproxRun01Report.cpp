@@ -1,0 +1,152 @@
+// The journal block of a fit report: what a lab quotes of a series besides its coefficients.
+
+#include <QStringList>
+
+#include "common/NumberText.h"
+#include "engine/AproxRun01.h"
+
+namespace AproxRun01 {
+
+namespace {
+
+using Common::NumberToText;
+using Common::TJournalLineKind;
+using FitReport01::TFigure;
+using FitReport01::TUndefined;
+
+const QString ReportHead = QStringLiteral("ПОКАЗАТЕЛИ ПОДГОНКИ РЯДА К ТАБЛИЧНОЙ ФУНКЦИИ");
+const QString ReportEnd = QStringLiteral("ПОКАЗАТЕЛИ ПОДГОНКИ РАССЧИТАНЫ");
+const QString HalfAtEndsText =
+    QStringLiteral(" Веса точек: 1/2 у первой и последней точек, 1 у остальных");
+const QString EqualText = QStringLiteral(" Веса точек: равные (вес каждой точки 1)");
+const QString FourierWeightsText = QStringLiteral(" Веса точек: равные (ряд Фурье)");
+const QString NormalText = QStringLiteral(" Решение: система нормальных уравнений");
+const QString AccurateText = QStringLiteral(" Решение: точное (QR-разложение)");
+const QString FourierErrorsText = QStringLiteral(
+    " Стандартные ошибки коэффициентов не вычисляются: коэффициенты ряда Фурье - интегралы по "
+    "таблице (формула трапеций), а не решение задачи наименьших квадратов.");
+
+// "name = value", or "name: не определено (why)".
+QString FigureLine(const QString& name, const TFigure& figure) {
+    if (figure.Defined()) return name + QStringLiteral(" = ") + NumberToText(figure.Value);
+    return name + QStringLiteral(": не определено (") + UndefinedReason(figure.Undefined) +
+           QLatin1Char(')');
+}
+
+QString CoefficientLine(std::size_t k, const FitReport01::TCoefficient& c) {
+    QString line = QStringLiteral(" A") + QString::number(k) + QStringLiteral(" = ") +
+                   NumberToText(c.Value);
+    if (!c.StandardError.Defined()) {
+        return line + QStringLiteral("   стандартная ошибка не определена (") +
+               UndefinedReason(c.StandardError.Undefined) + QLatin1Char(')');
+    }
+    line += QStringLiteral(" ± ") + NumberToText(c.StandardError.Value);
+    if (!c.Lower.Defined() || !c.Upper.Defined()) {
+        const TUndefined why = c.Lower.Defined() ? c.Upper.Undefined : c.Lower.Undefined;
+        return line + QStringLiteral("   95 %: не определен (") + UndefinedReason(why) +
+               QLatin1Char(')');
+    }
+    return line + QStringLiteral("   95 %: от ") + NumberToText(c.Lower.Value) +
+           QStringLiteral(" до ") + NumberToText(c.Upper.Value);
+}
+
+// The correlation matrix as rows of tab-separated cells below a row of the coefficients'
+// names; one line when no entry exists.
+void AddCorrelation(const FitReport01::TFitReport& report, Common::TJournalLines& lines) {
+    const std::size_t p = report.Coefficients.size();
+    const auto add = [&](const QString& text) { lines.push_back({TJournalLineKind::Result, text}); };
+    bool any = false;
+    for (const TFigure& entry : report.Correlation) any = any || entry.Defined();
+    if (!any) {
+        const TUndefined why =
+            report.Correlation.empty() ? TUndefined::NotAssessed : report.Correlation[0].Undefined;
+        add(QStringLiteral("КОРРЕЛЯЦИОННАЯ МАТРИЦА КОЭФФИЦИЕНТОВ: не определена (") +
+            UndefinedReason(why) + QLatin1Char(')'));
+        return;
+    }
+    add(QStringLiteral("КОРРЕЛЯЦИОННАЯ МАТРИЦА КОЭФФИЦИЕНТОВ:"));
+    QStringList names;
+    for (std::size_t k = 0; k < p; ++k) names.append(QStringLiteral("A") + QString::number(k));
+    add(QLatin1Char('\t') + names.join(QLatin1Char('\t')));
+    for (std::size_t j = 0; j < p; ++j) {
+        QStringList cells{names[static_cast<qsizetype>(j)]};
+        for (std::size_t k = 0; k < p; ++k) {
+            const TFigure& entry = report.Correlation[j * p + k];
+            cells.append(entry.Defined() ? NumberToText(entry.Value)
+                                         : QStringLiteral("не определен"));
+        }
+        add(cells.join(QLatin1Char('\t')));
+    }
+}
+
+}  // namespace
+
+QString UndefinedReason(TUndefined reason) {
+    switch (reason) {
+        case TUndefined::NoDegreesOfFreedom:
+            return QStringLiteral("точек не больше, чем параметров ряда: N <= p");
+        case TUndefined::ExactFit:
+            return QStringLiteral("ряд проходит через все точки: RSS = 0");
+        case TUndefined::ConstantY:
+            return QStringLiteral("все Y таблицы равны");
+        case TUndefined::NotAssessed:
+            return QStringLiteral("задача наименьших квадратов вырождена");
+        case TUndefined::BeyondRange:
+            return QStringLiteral("значение вне диапазона чисел");
+        case TUndefined::NotApplicable:
+            return QStringLiteral("не применяется к этому методу");
+        case TUndefined::FullLeverage:
+            return QStringLiteral("одна точка целиком определяет подгонку");
+        case TUndefined::None:
+            break;
+    }
+    return QString();
+}
+
+Common::TJournalLines FitReportLines(const FitReport01::TFitReport& report,
+                                     const QString& series, AproxAccuracy01::TSolution solution) {
+    Common::TJournalLines lines;
+    const auto add = [&](const QString& text) { lines.push_back({TJournalLineKind::Result, text}); };
+    const bool leastSquares = report.MethodKind == 1;
+    lines.push_back({TJournalLineKind::Head, ReportHead});
+    add(QStringLiteral(" Ряд: ") + series);
+    if (leastSquares) {
+        add(report.Weights == LeastSquares01::TWeights::Equal ? EqualText : HalfAtEndsText);
+        add(solution == AproxAccuracy01::TSolution::Accurate ? AccurateText : NormalText);
+    } else {
+        add(FourierWeightsText);
+    }
+    add(QStringLiteral(" Число точек N = ") + QString::number(report.Points) +
+        QStringLiteral(", параметров ряда p = ") + QString::number(report.Parameters) +
+        QStringLiteral(", степеней свободы N - p = ") + QString::number(report.DegreesOfFreedom));
+
+    if (leastSquares) {
+        const TFigure& t = report.StudentT;
+        add(QStringLiteral("КОЭФФИЦИЕНТЫ ± СТАНДАРТНАЯ ОШИБКА, 95 %-НЫЙ ДОВЕРИТЕЛЬНЫЙ ИНТЕРВАЛ (") +
+            (t.Defined() ? QStringLiteral("t = ") + NumberToText(t.Value)
+                         : QStringLiteral("t не определено")) +
+            QStringLiteral("):"));
+        for (std::size_t k = 0; k < report.Coefficients.size(); ++k) {
+            add(CoefficientLine(k, report.Coefficients[k]));
+        }
+        AddCorrelation(report, lines);
+    } else {
+        add(FourierErrorsText);
+    }
+
+    const FitReport01::TGoodness& g = report.Goodness;
+    add(QStringLiteral("КАЧЕСТВО ПОДГОНКИ:"));
+    add(FigureLine(QStringLiteral(" Остаточное стандартное отклонение s"), g.ResidualSd));
+    add(FigureLine(report.Weights == LeastSquares01::TWeights::HalfAtEnds
+                       ? QStringLiteral(" Взвешенная сумма квадратов остатков RSS")
+                       : QStringLiteral(" Сумма квадратов остатков RSS"),
+                   report.Rss));
+    add(FigureLine(QStringLiteral(" Коэффициент детерминации R^2"), g.R2));
+    add(FigureLine(QStringLiteral(" Скорректированный R^2"), g.R2Adjusted));
+    add(FigureLine(QStringLiteral(" Информационный критерий Акаике AIC"), g.Aic));
+    add(FigureLine(QStringLiteral(" Байесовский информационный критерий BIC"), g.Bic));
+    lines.push_back({TJournalLineKind::End, ReportEnd});
+    return lines;
+}
+
+}  // namespace AproxRun01
