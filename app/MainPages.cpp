@@ -174,6 +174,10 @@ QWidget* TFormMain::CreateEditPage() {
     Label6 = MakeLabel(page, "Label6", QStringLiteral("Необходимый индекс ( степень ) ряда: "));
     EdAproxMaxInd = Named(new Platform::TLineEdit(QStringLiteral("5"), page), "EdAproxMaxInd");
     EdAproxMaxInd->setFixedWidth(48);
+    BtnExploreIndex = MakeButton(page, "BtnExploreIndex", QStringLiteral("Подбор индекса"));
+    BtnExploreIndex->setIcon(AppIcons::Icon(QStringLiteral("explore-index")));
+    BtnExploreIndex->setToolTip(
+        QStringLiteral("Подобрать ряд с каждым индексом и предложить индекс (Ctrl+F9)"));
     Label7 = MakeLabel(page, "Label7", QStringLiteral("Цвет графика: "));
     STxtCLamp1Aprox =
         MakeSwatch(page, "STxtCLamp1Aprox", QStringLiteral("Выбор цвета аппроксимирующего ряда "));
@@ -214,6 +218,8 @@ QWidget* TFormMain::CreateEditPage() {
     auto* indexRow = new QHBoxLayout();
     indexRow->addWidget(Label6);
     indexRow->addWidget(EdAproxMaxInd);
+    indexRow->addSpacing(6);
+    indexRow->addWidget(BtnExploreIndex);
     indexRow->addStretch(1);
     auto* runRow = new QHBoxLayout();
     runRow->addWidget(Label7);
@@ -249,8 +255,9 @@ QWidget* TFormMain::CreateEditPage() {
     layout->addLayout(columns, 1);
 
     // The keyboard's way through the page.
-    const QList<QWidget*> tabOrder = {EdProjectDesc,   SGEditor1,   CBoxAproxSelect, EdAproxMaxInd,
-                                      STxtCLamp1Aprox, BtnRunAprox, SG01AproxKoeff};
+    const QList<QWidget*> tabOrder = {EdProjectDesc,   SGEditor1,       CBoxAproxSelect,
+                                      EdAproxMaxInd,   BtnExploreIndex, STxtCLamp1Aprox,
+                                      BtnRunAprox,     SG01AproxKoeff};
     for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
     return page;
 }

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QKeyEvent>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QWindow>
@@ -62,6 +63,10 @@ inline void UseEnglishSettings() {
     Common::SetRegionalSettings(
         {QLatin1Char('.'), QStringLiteral("M/d/yyyy"), QStringLiteral("h:mm:ss AP")});
 }
+
+// The journal's lines without the lines that carry the time (the rule lines of a block's head and
+// end), as the batch mode prints them.
+QStringList Dateless(const QStringList& lines);
 
 QByteArray ReadBytes(const QString& path);
 void WriteBytes(const QString& path, const QByteArray& bytes);
