@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <functional>
@@ -295,13 +296,20 @@ TEST_F(IndexExplorerWindowTest, ApplyingRunsAsAPlainApproximationAtThatIndex) {
     EXPECT_EQ(Report01::JournalLines().size(), lines);
     EXPECT_EQ(Find<QLineEdit>("EdAproxMaxInd")->text(), QStringLiteral("5"));
 
-    // "Применить" on the suggested row.
+    // "Применить" on the suggested row; the row's largest error is the run's.
+    double shownError = 0;
     Explore([&](TIndexExplorerDialog& dialog) {
+        shownError = In<QTableWidget>(dialog, "SGExplorer")
+                         ->item(3, static_cast<int>(TColumn::LargestError))
+                         ->data(Qt::UserRole)
+                         .toDouble();
         In<QPushButton>(dialog, "BtnApply")->click();
         EXPECT_EQ(dialog.AppliedIndex(), 3);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     });
     EXPECT_EQ(Find<QLineEdit>("EdAproxMaxInd")->text(), QStringLiteral("3"));
+    EXPECT_TRUE(SameBits(shownError, std::max(std::fabs(MainData::AproxStat.MaxAbsError),
+                                              std::fabs(MainData::AproxStat.MinAbsError))));
     const QStringList afterApply = TestSupport::Dateless(Report01::JournalLines());
     const qsizetype explorerHead = afterApply.lastIndexOf(
         U("ПОДБОР ИНДЕКСА РЯДА. МЕТОД НАИМЕНЬШИХ КВАДРАТОВ"));
