@@ -48,6 +48,19 @@ std::vector<IndexPlot01::TSeries> PlotSeries(const AproxExplore01::TExplored& ex
     return series;
 }
 
+void SetRowBold(QTableWidget* table, int row, bool bold) {
+    for (int c = 0; c < table->columnCount(); ++c) {
+        QTableWidgetItem* item = table->item(row, c);
+        QFont font = item->font();
+        font.setBold(bold);
+        item->setFont(font);
+    }
+}
+
+void SetRowsBold(QTableWidget* table, bool bold) {
+    for (int r = 0; r < table->rowCount(); ++r) SetRowBold(table, r, bold);
+}
+
 }  // namespace
 
 TIndexExplorerDialog::TIndexExplorerDialog(AproxExplore01::TExplored explored, QWidget* parent)
@@ -155,7 +168,11 @@ void TIndexExplorerDialog::FillTable() {
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setWordWrap(false);
+    // The columns as wide as their texts in bold, which the suggested row is shown in, so that
+    // no text of it is cut and the columns keep their widths when the suggestion moves.
+    SetRowsBold(table_, true);
     table_->resizeColumnsToContents();
+    SetRowsBold(table_, false);
 }
 
 void TIndexExplorerDialog::ToleranceEdited() {
@@ -178,12 +195,10 @@ void TIndexExplorerDialog::ShowSuggestion() {
     plot_->SetMarkedIndex(suggestion_.Index);
     const int suggested = suggestion_.Index.value_or(-1);
     for (int r = 0; r < table_->rowCount(); ++r) {
+        SetRowBold(table_, r, r == suggested);
         for (int c = 0; c < table_->columnCount(); ++c) {
-            QTableWidgetItem* item = table_->item(r, c);
-            QFont font = item->font();
-            font.setBold(r == suggested);
-            item->setFont(font);
-            item->setBackground(r == suggested ? QBrush(SuggestedRowColor) : QBrush());
+            table_->item(r, c)->setBackground(r == suggested ? QBrush(SuggestedRowColor)
+                                                             : QBrush());
         }
     }
     if (suggested >= 0) {

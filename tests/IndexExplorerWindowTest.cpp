@@ -192,6 +192,8 @@ TEST_F(IndexExplorerWindowTest, TheTableIsTheEnginesAndTheSuggestionFollowsTheTo
          U("Индекс не предложен: ни один индекс не подходит: нет индекса с погрешностью не "
            "более 1E-6")},
     };
+    // Room for the dialog over the window, as on a desktop.
+    form_->resize(1280, 900);
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         SetTable(c.Table);
@@ -223,7 +225,7 @@ TEST_F(IndexExplorerWindowTest, TheTableIsTheEnginesAndTheSuggestionFollowsTheTo
             auto* plot = In<IndexPlot01::TIndexPlot>(dialog, "PlotExplorer");
             EXPECT_EQ(plot->Series().size(), c.Row == RowFourier ? 1u : 2u);
             if (c.Suggested == 3 && c.Row == RowX) {
-                TestSupport::SavePicture(dialog.grab(), "index_explorer");
+                TestSupport::SaveScreenOf({form_.get(), &dialog}, "index_explorer");
             }
             In<QLineEdit>(dialog, "EdTolerance")->setText(U(c.Tolerance));
             EXPECT_EQ(In<QLabel>(dialog, "STxtSuggestion")->text(), c.Text);

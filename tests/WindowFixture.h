@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTest>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -67,6 +68,17 @@ inline void SaveScreen(const char* name) {
     if (ScreenshotFolder().isEmpty()) return;
     QTest::qWait(300);
     SavePicture(QApplication::primaryScreen()->grabWindow(0), name);
+}
+
+// Saves the part of the screen the widgets cover, once the windows on it have painted.
+inline void SaveScreenOf(std::initializer_list<const QWidget*> widgets, const char* name) {
+    if (ScreenshotFolder().isEmpty()) return;
+    QTest::qWait(300);
+    QRect area;
+    for (const QWidget* widget : widgets) area |= widget->frameGeometry();
+    SavePicture(QApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(),
+                                                          area.height()),
+                name);
 }
 
 // A window test in the program's own compact font, as the program starts.
