@@ -53,11 +53,6 @@ protected:
         TWindowTest::TearDown();
     }
 
-    void SetTable(const std::vector<TPointXY>& table) {
-        MainData::TabFun = table;
-        MainData::NeedSortFlag = 0;
-        GridEditor01::TabFunToGrid();
-    }
     void Choose(int row, const QString& index = QStringLiteral("5")) {
         auto* methods = Find<QComboBox>("CBoxAproxSelect");
         methods->setCurrentIndex(row);

@@ -83,19 +83,21 @@ TEST_F(KeyboardTest, TabInTheCellEditorOfTheLastCellStoresTheValueAndLeaves) {
     EXPECT_FALSE(grid->IsEditing());
 }
 
-// Description, point grid, method list, index box, colour swatch, "Аппроксимировать",
-// coefficient grid; and back.
+// Description, point grid, method list, index box, "Подбор индекса", colour swatch,
+// "Аппроксимировать", coefficient grid; and back.
 TEST_F(KeyboardTest, TheEditorPageIsWalkedInItsTabOrder) {
     Find<QLineEdit>("EdProjectDesc")->setFocus();
     EXPECT_EQ(Press(Qt::Key_Tab), "SGEditor1");
     EXPECT_EQ(Press(Qt::Key_Tab, Qt::ControlModifier), "CBoxAproxSelect");
     EXPECT_EQ(Press(Qt::Key_Tab), "EdAproxMaxInd");
+    EXPECT_EQ(Press(Qt::Key_Tab), "BtnExploreIndex");
     EXPECT_EQ(Press(Qt::Key_Tab), "STxtCLamp1Aprox");
     EXPECT_EQ(Press(Qt::Key_Tab), "BtnRunAprox");
     EXPECT_EQ(Press(Qt::Key_Tab), "SG01AproxKoeff");
 
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier), "BtnRunAprox");
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "STxtCLamp1Aprox");
+    EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "BtnExploreIndex");
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "EdAproxMaxInd");
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "CBoxAproxSelect");
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "SGEditor1");

@@ -13,10 +13,14 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "TestSupport.h"
 #include "app/Application.h"
 #include "app/Main.h"
+#include "common/SharedTypes.h"
+#include "table/GridEditor01.h"
+#include "workspace/MainData.h"
 
 namespace TestSupport {
 
@@ -43,6 +47,14 @@ protected:
     template <typename TWidget>
     TWidget* Find(const char* name) const {
         return Find<TWidget>(QLatin1String(name));
+    }
+
+    // The table into the workspace and the point grid, in ascending X order as far as the
+    // window knows.
+    static void SetTable(const std::vector<Common::TPointXY>& table) {
+        MainData::TabFun = table;
+        MainData::NeedSortFlag = 0;
+        GridEditor01::TabFunToGrid();
     }
 
     std::unique_ptr<Main::TFormMain> form_;
