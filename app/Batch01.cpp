@@ -76,16 +76,6 @@ void Print(std::FILE* stream, const QString& text) {
     std::fflush(stream);
 }
 
-// A text of several lines (a box's) on one line of standard error.
-QString OneLine(const QString& text) {
-    QStringList parts;
-    for (const QString& line : Common::TextLines(text)) {
-        const QString part = line.trimmed();
-        if (!part.isEmpty()) parts.append(part);
-    }
-    return parts.join(QLatin1Char(' '));
-}
-
 // ---------------------------------------------------------------------------------------------
 // The command line
 
@@ -217,11 +207,7 @@ public:
     // it.
     void RunMethod(std::vector<Common::TPointXY>& table) {
         AproxRun01::TRunRequest request;
-        if (command_.Sort) {
-            TableText01::SortByX(table);
-            Add(TJournalLineKind::Notice, TableText01::SortedNoticeText);
-        }
-        request.Unsorted = !TableText01::IsAscending(table);
+        request.Unsorted = OutOfOrder(command_, table, report_);
         request.Table = table;
         request.Method = MainData::SelectorTable[static_cast<std::size_t>(command_.MethodRow)];
         request.Index = command_.Index;
@@ -237,10 +223,7 @@ public:
             case TPreparationStep::Ready:
                 break;
             case TPreparationStep::Unsorted:
-                // The window asks whether to sort; its default answer is Нет.
-                Fail(StatusFailed, QStringLiteral("вопрос: ") + AproxRun01::SortQuestionText +
-                                       QStringLiteral(" Ответ: Нет (параметр --sort сортирует "
-                                                      "таблицу)"));
+                Fail(StatusFailed, UnsortedText(AproxRun01::SortQuestionText));
                 return;
             case TPreparationStep::Refused:
                 Fail(StatusFailed, QStringLiteral("ошибка: ") + OneLine(preparation.BoxText));
@@ -285,16 +268,8 @@ public:
         }
     }
 
-    void Fail(int status, const QString& message) {
-        report_.Status = std::max(report_.Status, status);
-        Note(message);
-    }
-
-    void Note(const QString& message) {
-        report_.Messages.append(OneLine(message));
-        Print(stderr, QStringLiteral("tablix: ") + report_.File + QStringLiteral(": ") +
-                          report_.Messages.last() + QLatin1Char('\n'));
-    }
+    void Fail(int status, const QString& message) { Batch01::Fail(report_, status, message); }
+    void Note(const QString& message) { Batch01::Note(report_, message); }
 
 private:
     void Add(TJournalLineKind kind, const QString& text) {
@@ -327,18 +302,10 @@ private:
     AproxJob01::TOutcome Compute(const AproxJob01::TJob& job) {
         Workers01::TRunControl control;
         control.AddTotal(std::max<std::int64_t>(AproxJob01::WorkUnits(job), 1));
-        const TCurrentRun current(control);
-        // Without a terminal to show progress on, the run needs no thread of its own: many small
-        // runs then cost no hand-over between threads each.
-        if (isatty(STDERR_FILENO) == 0) return AproxRun01::ComputeJob(job, &control);
-        std::future<AproxJob01::TOutcome> running =
-            std::async(std::launch::async, [&] { return AproxRun01::ComputeJob(job, &control); });
-        while (running.wait_for(std::chrono::seconds(1)) != std::future_status::ready) {
-            Print(stderr, QStringLiteral("tablix: %1: выполнено %2 %\n")
-                              .arg(report_.File)
-                              .arg(control.Done() * 100 / control.Total()));
-        }
-        return running.get();
+        AproxJob01::TOutcome outcome;
+        ComputeUnderControl(report_.File, control,
+                            [&] { outcome = AproxRun01::ComputeJob(job, &control); });
+        return outcome;
     }
 
     const TBatchCommand& command_;
@@ -484,10 +451,61 @@ QJsonValue CoefficientsOf(const AproxRun01::TRunResult& run) {
 
 // ---------------------------------------------------------------------------------------------
 
+QString OneLine(const QString& text) {
+    QStringList parts;
+    for (const QString& line : Common::TextLines(text)) {
+        const QString part = line.trimmed();
+        if (!part.isEmpty()) parts.append(part);
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+void Note(TFileReport& report, const QString& message) {
+    report.Messages.append(OneLine(message));
+    Print(stderr, QStringLiteral("tablix: ") + report.File + QStringLiteral(": ") +
+                      report.Messages.last() + QLatin1Char('\n'));
+}
+
+void Fail(TFileReport& report, int status, const QString& message) {
+    report.Status = std::max(report.Status, status);
+    Note(report, message);
+}
+
+bool OutOfOrder(const TBatchCommand& command, std::vector<Common::TPointXY>& table,
+                TFileReport& report) {
+    if (command.Sort) {
+        TableText01::SortByX(table);
+        report.Journal.push_back({TJournalLineKind::Notice, TableText01::SortedNoticeText});
+    }
+    return !TableText01::IsAscending(table);
+}
+
+QString UnsortedText(const QString& question) {
+    // The window asks whether to sort; its default answer is Нет.
+    return QStringLiteral("вопрос: ") + question +
+           QStringLiteral(" Ответ: Нет (параметр --sort сортирует таблицу)");
+}
+
+void ComputeUnderControl(const QString& file, Workers01::TRunControl& control,
+                         const std::function<void()>& work) {
+    const TCurrentRun current(control);
+    // Without a terminal to show progress on, the work needs no thread of its own: many small
+    // runs then cost no hand-over between threads each.
+    if (isatty(STDERR_FILENO) == 0) return work();
+    std::future<void> running = std::async(std::launch::async, work);
+    while (running.wait_for(std::chrono::seconds(1)) != std::future_status::ready) {
+        Print(stderr, QStringLiteral("tablix: %1: выполнено %2 %\n")
+                          .arg(file)
+                          .arg(control.Done() * 100 / std::max<std::int64_t>(control.Total(), 1)));
+    }
+    running.get();
+}
+
 TVerb VerbOf(const QStringList& arguments) {
     for (const QString& argument : arguments) {
         if (argument == QLatin1String("--")) break;
         if (argument == QLatin1String("--run")) return TVerb::Run;
+        if (argument == QLatin1String("--explore")) return TVerb::Explore;
     }
     return TVerb::None;
 }
@@ -496,7 +514,13 @@ bool IsBatchCommandLine(const QStringList& arguments) {
     return VerbOf(arguments) != TVerb::None;
 }
 
-QString UsageLine() {
+QString UsageLine(TVerb verb) {
+    if (verb == TVerb::Explore) {
+        return QStringLiteral(
+            "Использование: tablix --explore x|1/x|exp|ln|fourier [--max ИНДЕКС] [--tolerance "
+            "E] [--layout blanks|tab|semicolon|lines|char:C] [--columns X,Y] [--sort] [--weights "
+            "ends|equal] [--solve normal|accurate] [--format text|json] ФАЙЛ...\n");
+    }
     return QStringLiteral(
         "Использование: tablix --run x|1/x|exp|ln|fourier ИНДЕКС [--layout blanks|tab|"
         "semicolon|lines|char:C] [--columns X,Y] [--sort] [--weights ends|equal] [--solve "
@@ -530,8 +554,13 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
                                      QStringLiteral("weights"), QStringLiteral("ends"));
     const QCommandLineOption solve(QStringLiteral("solve"), QString(), QStringLiteral("solution"),
                                    QStringLiteral("normal"));
+    const QCommandLineOption explore(QStringLiteral("explore"));
+    const QCommandLineOption max(QStringLiteral("max"), QString(), QStringLiteral("index"));
+    const QCommandLineOption tolerance(QStringLiteral("tolerance"), QString(),
+                                       QStringLiteral("error"));
     parser.addOptions({run, help, version, format, layout, columns, plot, sort, figure, title,
                        xlabel, ylabel, weights, solve});
+    parser.addOptions({explore, max, tolerance});
     // The program's name first, as the parser expects.
     if (!parser.parse(QStringList{QStringLiteral("tablix")} + arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
@@ -562,9 +591,29 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
     if (command.Help || command.Version) return command;
 
     const QStringList given = parser.positionalArguments();
-    if (given.size() < 3) {
+    const bool exploring = command.Verb == TVerb::Explore;
+    if (exploring && parser.isSet(run)) {
+        command.Error = QStringLiteral("--run и --explore не задаются вместе");
+        return command;
+    }
+    if (exploring && given.size() < 2) {
+        command.Error = QStringLiteral("после --explore нужны метод и хотя бы один файл");
+        return command;
+    }
+    if (!exploring && given.size() < 3) {
         command.Error = QStringLiteral("после --run нужны метод, индекс и хотя бы один файл");
         return command;
+    }
+    // The options of the other verb.
+    for (const QCommandLineOption* option :
+         exploring ? std::vector<const QCommandLineOption*>{&plot, &figure, &title, &xlabel, &ylabel}
+                   : std::vector<const QCommandLineOption*>{&max, &tolerance}) {
+        if (parser.isSet(*option)) {
+            command.Error = QStringLiteral("параметр --") + option->names().constFirst() +
+                            QStringLiteral(" не используется с ") +
+                            (exploring ? QStringLiteral("--explore") : QStringLiteral("--run"));
+            return command;
+        }
     }
     command.MethodName = given[0].toLower();
     const auto method = std::find_if(
@@ -575,14 +624,36 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
         return command;
     }
     command.MethodRow = method->Row;
-    bool whole = false;
-    command.Index = given[1].toInt(&whole);
-    if (!whole || command.Index < 1) {
-        command.Error =
-            QStringLiteral("индекс ряда должен быть целым числом не меньше 1: ") + given[1];
-        return command;
+    if (exploring) {
+        command.Files = given.mid(1);
+        if (parser.isSet(max)) {
+            bool whole = false;
+            command.MaxIndex = parser.value(max).toInt(&whole);
+            if (!whole || command.MaxIndex < 1) {
+                command.Error =
+                    QStringLiteral("наибольший индекс должен быть целым числом не меньше 1: ") +
+                    parser.value(max);
+                return command;
+            }
+        }
+        if (parser.isSet(tolerance) &&
+            (!AproxExplore01::ReadTolerance(parser.value(tolerance), command.Tolerance) ||
+             !command.Tolerance)) {
+            command.Error = QStringLiteral("допустимая погрешность должна быть числом не "
+                                           "меньше 0: ") +
+                            parser.value(tolerance);
+            return command;
+        }
+    } else {
+        bool whole = false;
+        command.Index = given[1].toInt(&whole);
+        if (!whole || command.Index < 1) {
+            command.Error =
+                QStringLiteral("индекс ряда должен быть целым числом не меньше 1: ") + given[1];
+            return command;
+        }
+        command.Files = given.mid(2);
     }
-    command.Files = given.mid(2);
 
     const QString formatName = parser.value(format);
     if (formatName == QLatin1String("json")) {
@@ -716,7 +787,8 @@ int Run(int argc, char* argv[]) {
         return StatusCompleted;
     }
     if (!command.Error.isEmpty()) {
-        Print(stderr, QStringLiteral("tablix: ") + command.Error + QLatin1Char('\n') + UsageLine());
+        Print(stderr, QStringLiteral("tablix: ") + command.Error + QLatin1Char('\n') +
+                          UsageLine(command.Verb));
         return StatusUsage;
     }
 
@@ -740,7 +812,9 @@ int Run(int argc, char* argv[]) {
         report.File = file;
         TFileRun fileRun(command, report);
         std::vector<Common::TPointXY> table;
-        if (fileRun.ReadTable(table) && !Interrupted.load()) {
+        const bool read = fileRun.ReadTable(table) && !Interrupted.load();
+        if (read && command.Verb == TVerb::Explore) ExploreTable(command, table, report);
+        if (read && command.Verb == TVerb::Run) {
             fileRun.RunMethod(table);
             const AproxRun01::TRunResult& run = report.Run;
             if (page && report.Ran && run.HasSeries && !run.Fault) {
@@ -759,7 +833,9 @@ int Run(int argc, char* argv[]) {
             }
         }
         if (command.Format == TFormat::Json) {
-            const QByteArray line = JsonLine(JsonOf(command, report));
+            const QByteArray line = JsonLine(command.Verb == TVerb::Explore
+                                                 ? ExploreJsonOf(command, report)
+                                                 : JsonOf(command, report));
             std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
             std::fflush(stdout);
         } else {

@@ -134,6 +134,7 @@ private:
     QLabel* Label7 = nullptr;
     Platform::TStaticText* STxtCLamp1Aprox = nullptr;
     QPushButton* BtnRunAprox = nullptr;
+    QPushButton* BtnExploreIndex = nullptr;
     QLabel* Label4 = nullptr;
     Platform::TStaticText* STxtTermSeries = nullptr;
     QLabel* Label3 = nullptr;

@@ -18,6 +18,7 @@
 #include "app/About.h"
 #include "app/AppIcons.h"
 #include "app/FourierExport01.h"
+#include "app/IndexExplorerDialog01.h"
 #include "app/Main.h"
 #include "engine/AprroxCentr01.h"
 #include "journal/Report01.h"
@@ -192,6 +193,12 @@ void TFormMain::CreateCommands() {
          .Keys = {QKeySequence(Qt::Key_F9)},
          .Handler = [] { AprroxCentr01::RunAproximation(); },
          .Buttons = {BtnRunAprox}},
+        {.Name = "ExploreIndex",
+         .Text = QStringLiteral("Подбор индекса"),
+         .Icon = AppIcons::Icon(QStringLiteral("explore-index")),
+         .Keys = {QKeySequence(Qt::CTRL | Qt::Key_F9)},
+         .Handler = [this] { IndexExplorerDialog01::ShowIndexExplorer(this); },
+         .Buttons = {BtnExploreIndex}},
         {.Name = "N21",
          .Text = QStringLiteral("Очистить графики"),
          .Icon = AppIcons::Icon(QStringLiteral("clear-picture")),
@@ -380,7 +387,8 @@ void TFormMain::CreateMenus() {
          .Items = {"N27", "N34"}},
         {.Name = "MenuOperations",
          .Title = QStringLiteral("Операции"),
-         .Items = {"N31", "-", "MenuGraphs", "MenuSpectra", "MenuResiduals", "MenuJournal"},
+         .Items = {"N31", "ExploreIndex", "-", "MenuGraphs", "MenuSpectra", "MenuResiduals",
+                   "MenuJournal"},
          .OnMenuBar = true},
         {.Name = "MenuHelp",
          .Title = QStringLiteral("Помощь"),

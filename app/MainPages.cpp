@@ -188,6 +188,10 @@ QWidget* TFormMain::CreateEditPage() {
         "QR-разложением, которое не теряет цифр на плохо обусловленных задачах"));
     Label8->setBuddy(CBoxPointWeights);
     Label9->setBuddy(CBoxSolution);
+    BtnExploreIndex = MakeButton(page, "BtnExploreIndex", QStringLiteral("Подбор индекса"));
+    BtnExploreIndex->setIcon(AppIcons::Icon(QStringLiteral("explore-index")));
+    BtnExploreIndex->setToolTip(
+        QStringLiteral("Подобрать ряд с каждым индексом и предложить индекс (Ctrl+F9)"));
     Label7 = MakeLabel(page, "Label7", QStringLiteral("Цвет графика: "));
     STxtCLamp1Aprox =
         MakeSwatch(page, "STxtCLamp1Aprox", QStringLiteral("Выбор цвета аппроксимирующего ряда "));
@@ -228,6 +232,8 @@ QWidget* TFormMain::CreateEditPage() {
     auto* indexRow = new QHBoxLayout();
     indexRow->addWidget(Label6);
     indexRow->addWidget(EdAproxMaxInd);
+    indexRow->addSpacing(6);
+    indexRow->addWidget(BtnExploreIndex);
     indexRow->addStretch(1);
     // The choices of a least-squares run.
     auto* optionsRow = new QHBoxLayout();
@@ -272,9 +278,10 @@ QWidget* TFormMain::CreateEditPage() {
     layout->addLayout(columns, 1);
 
     // The keyboard's way through the page.
-    const QList<QWidget*> tabOrder = {EdProjectDesc,   SGEditor1,    CBoxAproxSelect,
-                                      EdAproxMaxInd,   CBoxPointWeights, CBoxSolution,
-                                      STxtCLamp1Aprox, BtnRunAprox,  SG01AproxKoeff};
+    const QList<QWidget*> tabOrder = {EdProjectDesc,   SGEditor1,        CBoxAproxSelect,
+                                      EdAproxMaxInd,   BtnExploreIndex,  CBoxPointWeights,
+                                      CBoxSolution,    STxtCLamp1Aprox,  BtnRunAprox,
+                                      SG01AproxKoeff};
     for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
     return page;
 }

@@ -2,20 +2,25 @@
 // largest table (65,535 points):
 //  - a least-squares run of index 20 with its statistics and accuracy check, and the report of
 //    it made from the run's factorisation and errors (goal: at most 10 % of the run);
-//  - the explorer of every least-squares index 0..20 with its digits (goal: at most 3 runs);
-//  - one Fourier run of index 1,000 and the explorer up to index 1,000 (goal: at most 1.5 runs);
+//  - "Подбор индекса" of every least-squares index 0..20 with its digits, as the command makes
+//    it (goal: at most 3 runs);
+//  - one Fourier run of index 1,000 and "Подбор индекса" up to index 1,000 (goal: at most 1.5
+//    runs);
 //  - the bands at the 200 samples of the series curve, for the series page's repaint.
 // Real time, all cores unless an argument says otherwise.
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <vector>
 
 #include "BenchTables.h"
+#include "engine/AproxExplore01.h"
 #include "engine/AproxJob01.h"
 #include "engine/FitReport01.h"
 #include "engine/IndexExplorer01.h"
 #include "engine/Workers01.h"
+#include "workspace/MainData.h"
 
 namespace {
 
@@ -122,13 +127,30 @@ void BM_BandsAndResiduals(benchmark::State& state) {
     }
 }
 
-// The exploration of the request, over and over.
-void Explore(benchmark::State& state, const IndexExplorer01::TRequest& request) {
+// "Подбор индекса" of the method row, over and over, as the command makes it: the checks before
+// it, the fits of every index with their figures, and the suggestion.
+void Explore(benchmark::State& state, int methodRow, std::int32_t maxIndex,
+             AproxAccuracy01::TSolution solution) {
+    AproxExplore01::TExploreRequest request;
+    request.Table = Table();
+    request.Method = MainData::SelectorTable[static_cast<std::size_t>(methodRow)];
+    request.MaxIndex = maxIndex;
+    request.Options.Solution = solution;
     for (auto _ : state) {
+        const AproxExplore01::TPreparation preparation = AproxExplore01::Prepare(request);
+        if (preparation.Step != AproxExplore01::TPreparationStep::Ready) {
+            state.SkipWithError("the exploration was refused");
+            return;
+        }
         Workers01::TRunControl control;
-        const IndexExplorer01::TExploration exploration =
-            IndexExplorer01::Explore(request, &control);
-        benchmark::DoNotOptimize(exploration.Rows.data());
+        control.AddTotal(
+            IndexExplorer01::WorkUnits(AproxExplore01::ExplorerRequest(request, preparation)));
+        const AproxExplore01::TExplored explored =
+            AproxExplore01::Explore(request, preparation, &control);
+        const IndexExplorer01::TSuggestion suggestion =
+            IndexExplorer01::Suggest(explored.Exploration, std::nullopt);
+        benchmark::DoNotOptimize(explored.Exploration.Rows.data());
+        benchmark::DoNotOptimize(suggestion.Index);
     }
 }
 
@@ -136,23 +158,15 @@ void Explore(benchmark::State& state, const IndexExplorer01::TRequest& request) 
 // the threads.
 void BM_ExploreLeastSquares(benchmark::State& state) {
     const TThreads threads(state);
-    IndexExplorer01::TRequest request;
-    request.MaxIndex = LeastSquaresIndex;
-    request.Solution = state.range(0) == 0 ? AproxAccuracy01::TSolution::NormalEquations
-                                           : AproxAccuracy01::TSolution::Accurate;
-    request.Table = Table();
-    Explore(state, request);
+    Explore(state, 0, LeastSquaresIndex,
+            state.range(0) == 0 ? AproxAccuracy01::TSolution::NormalEquations
+                                : AproxAccuracy01::TSolution::Accurate);
 }
 
 // Every index 0..1,000; argument 1: the threads.
 void BM_ExploreFourier(benchmark::State& state) {
     const TThreads threads(state);
-    IndexExplorer01::TRequest request;
-    request.MethodKind = 2;
-    request.FuncType = 101;
-    request.MaxIndex = FourierIndex;
-    request.Table = Table();
-    Explore(state, request);
+    Explore(state, 4, FourierIndex, AproxAccuracy01::TSolution::NormalEquations);
 }
 
 }  // namespace

@@ -122,13 +122,17 @@ locale_t CNumericLocale() {
 
 }  // namespace
 
-QString NumberToText(double value) {
+namespace {
+
+// The general form with `digits` significant digits: fixed notation for 0.0001 <= |v| below
+// 10^fixedDigits, otherwise scientific.
+QString GeneralText(double value, int digits, int fixedDigits) {
     if (!std::isfinite(value)) return NonFiniteText(value);
     if (value == 0.0) return QStringLiteral("0");
     const QChar separator = Common::DecimalSeparator();
-    const TDecimal d = RoundedDecimal(std::fabs(value), 15);
+    const TDecimal d = RoundedDecimal(std::fabs(value), digits);
     const bool negative = value < 0;
-    if (d.Exp < -3 || d.Exp > 15) return ScientificText(negative, d, separator);
+    if (d.Exp < -3 || d.Exp > fixedDigits) return ScientificText(negative, d, separator);
 
     QString text;
     if (negative) text += QLatin1Char('-');
@@ -146,6 +150,17 @@ QString NumberToText(double value) {
         }
     }
     return text;
+}
+
+}  // namespace
+
+QString NumberToText(double value) {
+    return GeneralText(value, 15, 15);
+}
+
+QString NumberToShortText(double value, int digits) {
+    const int kept = std::clamp(digits, 1, 15);
+    return GeneralText(value, kept, kept);
 }
 
 QString NumberToFixedText(double value) {

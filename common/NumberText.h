@@ -10,6 +10,11 @@ namespace Common {
 // otherwise scientific (1E-5, 1,5E20).
 QString NumberToText(double value);
 
+// The general form with at most `digits` (1..15) significant digits, for figures shown side by
+// side: fixed notation for 0.0001 <= |v| < 10^digits, otherwise scientific (1,23457E-5,
+// 1,5E20).
+QString NumberToShortText(double value, int digits);
+
 // Reads a number written as blanks, sign, mantissa with at most one separator, exponent, blanks.
 // Returns false and leaves `value` alone when the text is not such a number or does not fit
 // a 64-bit float. Values too small for a double round to the nearest one (possibly 0). The

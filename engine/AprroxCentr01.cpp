@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/NumberText.h"
+#include "engine/AproxExplore01.h"
 #include "engine/AproxJob01.h"
 #include "engine/AproxRun01.h"
 #include "engine/AproxStatistics01.h"
@@ -126,19 +127,44 @@ void AddBasisItem(std::size_t k, const QStringList& coefficients) {
     BasisList->addTopLevelItem(item);
 }
 
-// Computes the run on worker threads while the window waits, with its progress window when
-// the run takes long. An outcome marked Stopped means the user stopped it.
-AproxJob01::TOutcome ComputeRun(const AproxJob01::TJob& job) {
+// Does the work on worker threads while the window waits, with the progress window under the
+// caption when it takes long; the work adds up to `units` of progress on the control, whose stop
+// request "Отмена" sets.
+void ComputeWithProgress(const QString& caption, std::int64_t units,
+                         const std::function<void(Workers01::TRunControl&)>& work) {
     Workers01::TRunControl control;
-    control.AddTotal(std::max<std::int64_t>(AproxJob01::WorkUnits(job), 1));
-    AproxJob01::TOutcome outcome;
+    control.AddTotal(std::max<std::int64_t>(units, 1));
     Platform::TBackgroundRun run;
-    run.Caption = ProgressCaption;
-    run.Work = [&] { outcome = AproxJob01::Compute(job, control); };
+    run.Caption = caption;
+    run.Work = [&] { work(control); };
     run.Permille = [&] { return static_cast<int>(control.Done() * 1000 / control.Total()); };
     run.Stop = [&] { control.RequestStop(); };
     Platform::RunInBackground(run);
+}
+
+// Computes the run on worker threads while the window waits, with its progress window when
+// the run takes long. An outcome marked Stopped means the user stopped it.
+AproxJob01::TOutcome ComputeRun(const AproxJob01::TJob& job) {
+    AproxJob01::TOutcome outcome;
+    ComputeWithProgress(ProgressCaption, AproxJob01::WorkUnits(job),
+                        [&](Workers01::TRunControl& control) {
+                            outcome = AproxJob01::Compute(job, control);
+                        });
     return outcome;
+}
+
+// The table's order as a command checks it before it computes: a table flagged as unsorted is
+// refused with the warning, or, with the table's sort bound, sorted when the user answers Да to
+// the question.
+bool TableInOrder(const QString& question) {
+    if (MainData::NeedSortFlag == 0) return true;
+    if (!SortTable) {
+        Platform::ShowWarning(AproxRun01::SortText);
+        return false;
+    }
+    if (!Platform::AskWarningYesNo(question)) return false;
+    SortTable();
+    return MainData::NeedSortFlag == 0;
 }
 
 // A run that ended without a valid result leaves none of an earlier result on screen: the
@@ -491,15 +517,7 @@ void BindTableSort(std::function<void()> sortTable) {
 }
 
 void RunAproximation() {
-    if (MainData::NeedSortFlag != 0) {
-        if (!SortTable) {
-            Platform::ShowWarning(AproxRun01::SortText);
-            return;
-        }
-        if (!Platform::AskWarningYesNo(AproxRun01::SortQuestionText)) return;
-        SortTable();
-        if (MainData::NeedSortFlag != 0) return;
-    }
+    if (!TableInOrder(AproxRun01::SortQuestionText)) return;
     std::int32_t index = 0;
     if (!IndexBox || !TextToIndex(IndexBox->text(), index) || index <= 0) return;
     if (!MethodList) return;
@@ -690,6 +708,60 @@ void CopyKoeffGrid() {
     }
     const QString text = CoeffGrid->RowsText(rows);
     if (!text.isEmpty()) Platform::SetClipboardText(text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// "Подбор индекса"
+
+namespace {
+
+const QString ExploreCaption = QStringLiteral("Подбор индекса");
+
+}  // namespace
+
+std::optional<AproxExplore01::TExplored> ExploreIndices() {
+    if (!TableInOrder(AproxExplore01::SortQuestionText)) return std::nullopt;
+    if (!MethodList || !IndexBox) return std::nullopt;
+    const int row = MethodList->currentIndex();
+    if (row < 0 || row >= static_cast<int>(MainData::SelectorTable.size())) return std::nullopt;
+    AproxExplore01::TExploreRequest request;
+    request.Table = MainData::TabFun;
+    request.Method = MainData::SelectorTable[static_cast<std::size_t>(row)];
+    request.Options = ChosenRunOptions();
+    if (request.Method.MethodKind == 2) {
+        // A Fourier series up to the index typed, which must be one a run takes.
+        if (!TextToIndex(IndexBox->text(), request.MaxIndex) || request.MaxIndex <= 0) {
+            return std::nullopt;
+        }
+    }
+    const AproxExplore01::TPreparation preparation = AproxExplore01::Prepare(request);
+    switch (preparation.Step) {
+        case AproxExplore01::TPreparationStep::Ready:
+            break;
+        case AproxExplore01::TPreparationStep::Unsorted:
+            Platform::ShowWarning(preparation.BoxText);
+            return std::nullopt;
+        case AproxExplore01::TPreparationStep::Refused:
+            Platform::ShowError(preparation.BoxText);
+            return std::nullopt;
+        case AproxExplore01::TPreparationStep::Silent:
+            return std::nullopt;
+    }
+    const TBusyCursor busy;
+    AproxExplore01::TExplored explored;
+    ComputeWithProgress(
+        ExploreCaption,
+        IndexExplorer01::WorkUnits(AproxExplore01::ExplorerRequest(request, preparation)),
+        [&](Workers01::TRunControl& control) {
+            explored = AproxExplore01::Explore(request, preparation, &control);
+        });
+    if (explored.Exploration.Stopped) return std::nullopt;
+    return explored;
+}
+
+void ApplyIndex(std::int32_t index) {
+    WriteIndexBox(index);
+    RunAproximation();
 }
 
 }  // namespace AprroxCentr01

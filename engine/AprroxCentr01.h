@@ -7,7 +7,9 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
+#include "engine/AproxExplore01.h"
 #include "engine/AproxRun01.h"
 
 class QComboBox;
@@ -116,5 +118,17 @@ void CopyKoeffGrid();
 // Reads an index typed as an integer: blanks, an optional sign, decimal digits, blanks. A value
 // beyond the 32-bit range is clamped to it. False when the text is not such an integer.
 bool TextToIndex(const QString& text, std::int32_t& index);
+
+// "Подбор индекса": the method chosen in the method list fitted at every index from 0 up to the
+// largest the table allows (least squares: 20; a Fourier series: the index box's value), lowered
+// as a run lowers it and bounded by the domain of the function type, with the page's run
+// options. The table's order is checked as "Аппроксимировать" checks it, and a domain that
+// allows no index shows the run's error box. The fits are made on worker threads, with the
+// progress window "Подбор индекса" and its "Отмена" when they take long. Nothing when there is
+// nothing to explore, the exploration was refused or the user stopped it: nothing has changed
+// then.
+std::optional<AproxExplore01::TExplored> ExploreIndices();
+// Puts the index into the index box and runs "Аппроксимировать" with it.
+void ApplyIndex(std::int32_t index);
 
 }  // namespace AprroxCentr01

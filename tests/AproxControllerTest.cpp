@@ -111,12 +111,6 @@ protected:
     QString RelativeText() const { return Find<Platform::TStaticText>("STxtRelativError")->text(); }
     QString StatusText() const { return Find<QLabel>("StatusPanel2")->text(); }
 
-    // The table as the editor would hold it (the editor refuses tables below 3 points).
-    static void SetTable(const std::vector<TPointXY>& table) {
-        MainData::TabFun = table;
-        MainData::NeedSortFlag = 0;
-        GridEditor01::TabFunToGrid();
-    }
     // The user picks a row of the method list.
     void ChooseMethod(int row) const {
         MethodList()->setCurrentIndex(row);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QThread>
 #include <bit>
 #include <cmath>
@@ -19,10 +20,12 @@
 #include <vector>
 
 #include "NistData.h"
+#include "NoisyTables.h"
 #include "TestSupport.h"
 #include "WindowFixture.h"
 #include "app/Application.h"
 #include "app/Batch01.h"
+#include "app/IndexExplorerDialog01.h"
 #include "common/NumberText.h"
 #include "journal/Report01.h"
 #include "plot/ShowGraph01.h"
@@ -32,6 +35,7 @@
 namespace {
 
 using Common::TPointXY;
+using TestSupport::Dateless;
 using TestSupport::U;
 
 constexpr int RowX = 0;
@@ -87,17 +91,6 @@ QStringList Strings(const QJsonValue& value) {
 
 bool SameBits(double a, double b) {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
-
-// The journal's lines without the lines that carry the time.
-QStringList Dateless(const QStringList& lines) {
-    QStringList kept;
-    const QString rule(100, QLatin1Char('='));
-    for (const QString& line : lines) {
-        if (line.startsWith(QLatin1String(" ****  ")) && line.endsWith(rule)) continue;
-        kept.append(line);
-    }
-    return kept;
 }
 
 // count points from x0 in steps of step, Y = f(X).
@@ -697,11 +690,156 @@ TEST(BatchHelpTest, TheHelpListsTheBatchOptions) {
     const TProgramRun run = RunProgram({"--help"});
     EXPECT_EQ(run.Status, 0);
     const QString help = QString::fromUtf8(run.Out);
-    for (const char* option : {"--run", "--layout", "--columns", "--sort", "--format", "--plot",
-                               "--figure", "--title", "--xlabel", "--ylabel"}) {
+    for (const char* option :
+         {"--run", "--layout", "--columns", "--sort", "--format", "--plot", "--figure", "--title",
+          "--xlabel", "--ylabel", "--explore", "--max", "--tolerance"}) {
         EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
     }
     EXPECT_EQ(RunProgram({"--run", "--help"}).Out, run.Out);
+}
+
+// ---------------------------------------------------------------------------------------------
+// "--explore": the window's "Подбор индекса" without a window
+
+// The points as a text file of two blank-separated columns, each number with the digits that
+// read back to the same double.
+QStringList Columns(const std::vector<TPointXY>& points) {
+    QStringList lines;
+    for (const TPointXY& p : points) {
+        lines << QString::number(p.X, 'g', 17) + QLatin1Char(' ') + QString::number(p.Y, 'g', 17);
+    }
+    return lines;
+}
+
+// The rows, the suggestion and the journal block equal those of the window's dialog for the
+// same file: the numbers bit for bit, the texts line for line.
+TEST_F(BatchTest, AnExplorationPrintsTheWindowsTableAndSuggestion) {
+    using AproxExplore01::TColumn;
+    const ImportDialog01::TImportLayout blanks{ImportDialog01::BlanksItem, QStringLiteral("&"), 1,
+                                               2};
+    struct TCase {
+        const char* Name;
+        QString File;
+        std::vector<TPointXY> Points;
+        int Row;
+        const char* Method;
+        int Max;
+    } const cases[] = {
+        {"least squares", "cubic.txt", TestSupport::NoisyCubic(), RowX, "x", 20},
+        {"Fourier", "wave.txt", TestSupport::NoisyWave(), RowFourier, "fourier", 100},
+    };
+    const char* const fields[] = {"index", "max_error", "rms",     "r2_adjusted",
+                                  "aic",   "bic",       "loo_rms", "digits"};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = Write(c.File, Columns(c.Points));
+        const QStringList arguments = {"--explore", c.Method, "--max", QString::number(c.Max)};
+        const TProgramRun json = RunProgram(arguments + QStringList{"--format", "json", path});
+        EXPECT_EQ(json.Status, 0) << json.Errors.toStdString();
+        const std::vector<QJsonObject> objects = JsonLines(json.Out);
+        ASSERT_EQ(objects.size(), 1u);
+        const QJsonObject& object = objects[0];
+        const TProgramRun text = RunProgram(arguments + QStringList{path});
+        EXPECT_EQ(text.Status, 0);
+
+        const qsizetype mark = Report01::JournalLines().size();
+        OpenInWindow(path, blanks);
+        auto* methods = Find<QComboBox>("CBoxAproxSelect");
+        methods->setCurrentIndex(c.Row);
+        Q_EMIT methods->activated(c.Row);
+        Find<QLineEdit>("EdAproxMaxInd")->setText(QString::number(c.Max));
+        bool seen = false;
+        Platform::Script::SetFormHook([&](QDialog& dialog) {
+            seen = true;
+            auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("SGExplorer"));
+            const QJsonArray rows = object["rows"].toArray();
+            ASSERT_EQ(rows.size(), table->rowCount());
+            for (int r = 0; r < table->rowCount(); ++r) {
+                const QJsonObject row = rows[r].toObject();
+                for (int col = 0; col < AproxExplore01::ColumnCount; ++col) {
+                    const QVariant shown = table->item(r, col)->data(Qt::UserRole);
+                    const QJsonValue printed = row[QLatin1String(fields[col])];
+                    ASSERT_EQ(printed.isNull(), !shown.isValid()) << r << " " << fields[col];
+                    if (shown.isValid()) {
+                        EXPECT_TRUE(SameBits(printed.toDouble(), shown.toDouble()))
+                            << r << " " << fields[col];
+                    }
+                }
+            }
+            dialog.findChild<QPushButton*>(QStringLiteral("BtnToJournal"))->click();
+        });
+        Find<QPushButton>("BtnExploreIndex")->click();
+        Platform::Script::SetFormHook(nullptr);
+        ASSERT_TRUE(seen);
+        const QStringList window = Dateless(Report01::JournalLines().mid(mark));
+        EXPECT_EQ(Strings(object["journal"]), window);
+        EXPECT_EQ(QString::fromUtf8(text.Out), window.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        EXPECT_EQ(object["suggested"].toInt(), 3);
+        EXPECT_EQ(object["reason"].toString(), QStringLiteral("least_bic"));
+        EXPECT_EQ(object["reason_text"].toString(), U("наименьший BIC"));
+        EXPECT_EQ(object["max_index"].toInt(), c.Max);
+        EXPECT_TRUE(object["tolerance"].isNull());
+        EXPECT_EQ(object["points"].toInt(), 200);
+    }
+}
+
+TEST_F(BatchTest, AnExplorationEndsWithItsStatus) {
+    const QString cubic = Write("cubic.txt", Columns(TestSupport::NoisyCubic()));
+    const QString unsorted = Write("unsorted.tf1", TF1({{2, 5}, {1, 2}, {3, 10}, {4, 17}}));
+    const QString beyond = Write("beyond.tf1", TF1({{0, 1}, {50, 2}, {150, 3}}));
+    struct TCase {
+        const char* Name;
+        QStringList Arguments;
+        int Status;
+    } const cases[] = {
+        {"suggested", {"--explore", "x", cubic}, 0},
+        {"suggested within a tolerance", {"--explore", "x", "--tolerance", "0,5", cubic}, 0},
+        {"no index qualifies", {"--explore", "x", "--tolerance", "1e-20", cubic}, 2},
+        {"a table out of order", {"--explore", "x", unsorted}, 1},
+        {"a table sorted first", {"--explore", "x", "--sort", unsorted}, 0},
+        {"a domain that allows no index", {"--explore", "exp", beyond}, 1},
+        {"none qualifies and refused", {"--explore", "x", "--tolerance", "1e-20", cubic, beyond},
+         2},
+        {"a largest index below 1", {"--explore", "x", "--max", "0", cubic}, 64},
+        {"a largest index that is no number", {"--explore", "x", "--max", "x", cubic}, 64},
+        {"a tolerance below 0", {"--explore", "x", "--tolerance", "-1", cubic}, 64},
+        {"a tolerance that is no number", {"--explore", "x", "--tolerance", "abc", cubic}, 64},
+        {"a plot", {"--explore", "x", "--plot", "a.png", cubic}, 64},
+        {"no file", {"--explore", "x"}, 64},
+        {"both verbs", {"--explore", "x", "--run", cubic}, 64},
+        {"a tolerance with --run", {"--run", "x", "2", "--tolerance", "1", cubic}, 64},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TProgramRun run = RunProgram(c.Arguments);
+        EXPECT_EQ(run.Status, c.Status) << run.Errors.toStdString();
+        EXPECT_EQ(run.Errors.isEmpty(), c.Status == 0) << run.Errors.toStdString();
+        if (c.Status == 64) {
+            EXPECT_EQ(run.Errors.count(QLatin1Char('\n')), 2) << run.Errors.toStdString();
+            EXPECT_TRUE(run.Out.isEmpty());
+        }
+    }
+    EXPECT_TRUE(RunProgram({"--explore", "x", "--max", "0", cubic})
+                    .Errors.contains(U("Использование: tablix --explore")));
+
+    // No index: the block says why, standard error too, and the object has no suggestion.
+    const TProgramRun none =
+        RunProgram({"--explore", "x", "--tolerance", "1e-20", "--format", "json", cubic});
+    const QJsonObject object = JsonLines(none.Out).at(0);
+    const QString why = U("ни один индекс не подходит: нет индекса с погрешностью не более 1E-20 и "
+                          "коэффициентами, сохраняющими не менее 6 значащих цифр");
+    EXPECT_TRUE(object["suggested"].isNull());
+    EXPECT_EQ(object["reason"].toString(), QStringLiteral("none_qualifies"));
+    EXPECT_EQ(object["reason_text"].toString(), why);
+    EXPECT_EQ(object["tolerance"].toDouble(), 1e-20);
+    EXPECT_EQ(Strings(object["messages"]), QStringList{U("индекс не предложен: ") + why});
+    EXPECT_EQ(Strings(object["journal"]).value(Strings(object["journal"]).size() - 2),
+              U(" Индекс не предложен: ") + why);
+    // A refused table has no rows.
+    const QJsonObject refused =
+        JsonLines(RunProgram({"--explore", "exp", "--format", "json", beyond}).Out).at(0);
+    EXPECT_TRUE(refused["rows"].isNull());
+    EXPECT_EQ(refused["status"].toInt(), 1);
 }
 
 }  // namespace

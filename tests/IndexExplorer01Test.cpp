@@ -9,6 +9,7 @@
 #include "engine/FitReport01.h"
 #include "engine/IndexExplorer01.h"
 #include "engine/Workers01.h"
+#include "NoisyTables.h"
 
 using AproxAccuracy01::TSolution;
 using Common::TPointXY;
@@ -17,36 +18,10 @@ using IndexExplorer01::TReason;
 using IndexExplorer01::TRequest;
 using IndexExplorer01::TRow;
 using LeastSquares01::TWeights;
+using TestSupport::Table;
+using TestSupport::TNoise;
 
 namespace {
-
-const double Pi = std::acos(-1.0);
-
-// Gaussian noise of a fixed seed, the same with every standard library: uniform numbers from
-// the raw output of mt19937 (whose sequence the standard fixes), then Box-Muller.
-class TNoise {
-public:
-    explicit TNoise(unsigned seed) : random_(seed) {}
-    double operator()(double sigma) {
-        const double u1 = (random_() + 0.5) / 4294967296.0;
-        const double u2 = (random_() + 0.5) / 4294967296.0;
-        return sigma * std::sqrt(-2 * std::log(u1)) * std::cos(2 * Pi * u2);
-    }
-
-private:
-    std::mt19937 random_;
-};
-
-// count points evenly spaced on [from, to] with Y = f(X).
-std::vector<TPointXY> Table(double from, double to, int count,
-                            const std::function<double(double)>& f) {
-    std::vector<TPointXY> table;
-    for (int i = 0; i < count; ++i) {
-        const double x = from + (to - from) * i / (count - 1);
-        table.push_back({x, f(x)});
-    }
-    return table;
-}
 
 TExploration Explore(const std::vector<TPointXY>& table, std::int16_t methodKind, int maxIndex,
                      TWeights weights = TWeights::HalfAtEnds,
@@ -103,15 +78,9 @@ std::vector<long double> Refit(const std::vector<TPointXY>& table, const std::ve
 }  // namespace
 
 TEST(IndexExplorer01, KnownAnswers) {
-    TNoise noise(20240601);
-    const auto cubic = [](double x) { return 1 - 2 * x + 0.5 * x * x + x * x * x; };
-    const std::vector<TPointXY> noisyCubic =
-        Table(-2, 2, 200, [&](double x) { return cubic(x) + noise(0.1); });
-    const std::vector<TPointXY> wave = Table(0, 2 * Pi, 200, [&](double x) {
-        return 1 + std::sin(x) + 0.5 * std::cos(3 * x) + noise(0.1);
-    });
-    const std::vector<TPointXY> quartic =
-        Table(0, 2, 21, [](double x) { return x * x * x * x - 2 * x * x + 0.5 * x - 1; });
+    const std::vector<TPointXY> noisyCubic = TestSupport::NoisyCubic();
+    const std::vector<TPointXY> wave = TestSupport::NoisyWave();
+    const std::vector<TPointXY> quartic = TestSupport::ExactQuartic();
     struct TCase {
         const char* Name;
         const std::vector<TPointXY>& Table;

@@ -83,13 +83,14 @@ TEST_F(KeyboardTest, TabInTheCellEditorOfTheLastCellStoresTheValueAndLeaves) {
     EXPECT_FALSE(grid->IsEditing());
 }
 
-// Description, point grid, method list, index box, the point weights, the solution, colour
-// swatch, "Аппроксимировать", coefficient grid; and back.
+// Description, point grid, method list, index box, "Подбор индекса", the point weights, the
+// solution, colour swatch, "Аппроксимировать", coefficient grid; and back.
 TEST_F(KeyboardTest, TheEditorPageIsWalkedInItsTabOrder) {
     Find<QLineEdit>("EdProjectDesc")->setFocus();
     EXPECT_EQ(Press(Qt::Key_Tab), "SGEditor1");
     EXPECT_EQ(Press(Qt::Key_Tab, Qt::ControlModifier), "CBoxAproxSelect");
     EXPECT_EQ(Press(Qt::Key_Tab), "EdAproxMaxInd");
+    EXPECT_EQ(Press(Qt::Key_Tab), "BtnExploreIndex");
     EXPECT_EQ(Press(Qt::Key_Tab), "CBoxPointWeights");
     EXPECT_EQ(Press(Qt::Key_Tab), "CBoxSolution");
     EXPECT_EQ(Press(Qt::Key_Tab), "STxtCLamp1Aprox");
@@ -100,6 +101,7 @@ TEST_F(KeyboardTest, TheEditorPageIsWalkedInItsTabOrder) {
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "STxtCLamp1Aprox");
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "CBoxSolution");
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "CBoxPointWeights");
+    EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "BtnExploreIndex");
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "EdAproxMaxInd");
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "CBoxAproxSelect");
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "SGEditor1");

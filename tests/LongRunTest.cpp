@@ -89,11 +89,6 @@ protected:
         TWindowTest::TearDown();
     }
 
-    void SetTable(const std::vector<TPointXY>& table) {
-        MainData::TabFun = table;
-        MainData::NeedSortFlag = 0;
-        GridEditor01::TabFunToGrid();
-    }
     void Run(int row, const char* index) {
         auto* methods = Find<QComboBox>("CBoxAproxSelect");
         methods->setCurrentIndex(row);

@@ -322,6 +322,7 @@ TEST_F(MainWindowTest, MenusInOrderWithShortcutsAndIcons) {
         {"MenuEdit", "N17", "Удалить точку", "Ctrl+D"},
         {"MenuEdit", "N15", "Сортировать точки по Х", ""},
         {"MenuOperations", "N31", "Аппроксимировать", "F9"},
+        {"MenuOperations", "ExploreIndex", "Подбор индекса", "Ctrl+F9"},
         {"MenuGraphs", "N21", "Очистить графики", ""},
         {"MenuGraphs", "N22", "Обновить график табличной функции", ""},
         {"MenuGraphs", "N25", "Обновить график аппроксимации", ""},
@@ -475,6 +476,7 @@ TEST_F(MainWindowTest, FileAndRunKeysActWhereverTheFocusIs) {
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), "N5"},
         {QKeySequence(Qt::CTRL | Qt::Key_Q), "N6"},
         {QKeySequence(Qt::Key_F9), "N31"},
+        {QKeySequence(Qt::CTRL | Qt::Key_F9), "ExploreIndex"},
     };
     auto* pages = Find<QTabWidget>("PageControl1");
     const std::pair<int, QWidget*> places[] = {

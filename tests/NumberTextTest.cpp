@@ -113,6 +113,29 @@ TEST_P(NumberFormsTest, NumberToExpTextHasSixSignificantDigitsAndSignedExponent)
     }
 }
 
+TEST_P(NumberFormsTest, NumberToShortTextRoundsToItsDigitsInTheGeneralForm) {
+    const TFormCase cases[] = {
+        {0.82915619758885, "0,829156"},
+        {-245.3127, "-245,313"},
+        {123456.7, "123457"},
+        {1234567.0, "1,23457E6"},  // more whole digits than kept: the exponent form
+        {999999.5, "1E6"},         // rounding up past the kept digits
+        {0.00012345678, "0,000123457"},
+        {0.000099999999, "0,0001"},
+        {1.2345e-5, "1,2345E-5"},
+        {2.0, "2"},
+        {-0.0, "0"},
+        {0.0, "0"},
+    };
+    for (const TFormCase& c : cases) {
+        EXPECT_EQ(Common::NumberToShortText(c.Value, 6), Expected(c.Text)) << c.Text;
+    }
+    // With 15 digits it is the general form itself.
+    for (const double value : {0.1, 1.0 / 3, 123456789012345.6, 1e15, -2.5e-300}) {
+        EXPECT_EQ(Common::NumberToShortText(value, 15), NumberToText(value)) << value;
+    }
+}
+
 struct TReadCase {
     const char* Text;
     bool Accepted;

@@ -9,6 +9,16 @@
 
 namespace TestSupport {
 
+QStringList Dateless(const QStringList& lines) {
+    QStringList kept;
+    const QString rule(100, QLatin1Char('='));
+    for (const QString& line : lines) {
+        if (line.startsWith(QLatin1String(" ****  ")) && line.endsWith(rule)) continue;
+        kept.append(line);
+    }
+    return kept;
+}
+
 QByteArray ReadBytes(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return QByteArray();

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QKeyEvent>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QWindow>
@@ -66,6 +67,10 @@ inline void UseEnglishSettings() {
 // The journal lines without the fit report blocks a run writes after its own block: from the
 // opening line and the rule line before each report head to the rule line after its end.
 QStringList WithoutFitReports(const QStringList& lines);
+
+// The journal's lines without the lines that carry the time (the rule lines of a block's head and
+// end), as the batch mode prints them.
+QStringList Dateless(const QStringList& lines);
 
 QByteArray ReadBytes(const QString& path);
 void WriteBytes(const QString& path, const QByteArray& bytes);

@@ -10,12 +10,17 @@
 #include <QString>
 #include <QTest>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "TestSupport.h"
 #include "app/Application.h"
 #include "app/Main.h"
+#include "common/SharedTypes.h"
+#include "table/GridEditor01.h"
+#include "workspace/MainData.h"
 
 namespace TestSupport {
 
@@ -44,6 +49,14 @@ protected:
         return Find<TWidget>(QLatin1String(name));
     }
 
+    // The table into the workspace and the point grid, in ascending X order as far as the
+    // window knows.
+    static void SetTable(const std::vector<Common::TPointXY>& table) {
+        MainData::TabFun = table;
+        MainData::NeedSortFlag = 0;
+        GridEditor01::TabFunToGrid();
+    }
+
     std::unique_ptr<Main::TFormMain> form_;
 };
 
@@ -67,6 +80,17 @@ inline void SaveScreen(const char* name) {
     if (ScreenshotFolder().isEmpty()) return;
     QTest::qWait(300);
     SavePicture(QApplication::primaryScreen()->grabWindow(0), name);
+}
+
+// Saves the part of the screen the widgets cover, once the windows on it have painted.
+inline void SaveScreenOf(std::initializer_list<const QWidget*> widgets, const char* name) {
+    if (ScreenshotFolder().isEmpty()) return;
+    QTest::qWait(300);
+    QRect area;
+    for (const QWidget* widget : widgets) area |= widget->frameGeometry();
+    SavePicture(QApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(),
+                                                          area.height()),
+                name);
 }
 
 // A window test in the program's own compact font, as the program starts.
