@@ -14,11 +14,7 @@ using AproxExplore01::TPreparationStep;
 using Common::TPointXY;
 using TestSupport::U;
 
-constexpr int RowX = 0;
-constexpr int RowInverse = 1;
-constexpr int RowExp = 2;
-constexpr int RowLn = 3;
-constexpr int RowFourier = 4;
+using namespace TestSupport::MethodRows;
 
 std::vector<TPointXY> Line(const std::vector<double>& xs) {
     std::vector<TPointXY> table;

@@ -38,11 +38,7 @@ using Common::TPointXY;
 using TestSupport::Dateless;
 using TestSupport::U;
 
-constexpr int RowX = 0;
-constexpr int RowInverse = 1;
-constexpr int RowExp = 2;
-constexpr int RowLn = 3;
-constexpr int RowFourier = 4;
+using namespace TestSupport::MethodRows;
 
 struct TProgramRun {
     int Status = -1;

@@ -35,8 +35,7 @@ namespace {
 using Common::TPointXY;
 using TestSupport::U;
 
-constexpr int RowX = 0;
-constexpr int RowFourier = 4;
+using namespace TestSupport::MethodRows;
 
 const std::vector<TPointXY> Line = {{0, 0}, {1, 1}, {2, 1}, {3, 2}};
 // The hand-worked figures of the line.

@@ -37,9 +37,7 @@ using Common::TPointXY;
 using IndexExplorerDialog01::TIndexExplorerDialog;
 using TestSupport::U;
 
-constexpr int RowX = 0;
-constexpr int RowInverse = 1;
-constexpr int RowFourier = 4;
+using namespace TestSupport::MethodRows;
 
 bool SameBits(double a, double b) {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);

@@ -31,6 +31,15 @@ QT_END_NAMESPACE
 
 namespace TestSupport {
 
+// The rows of the method list: the power series in X, 1/X, Exp(X), Ln(X), and Fourier.
+namespace MethodRows {
+inline constexpr int RowX = 0;
+inline constexpr int RowInverse = 1;
+inline constexpr int RowExp = 2;
+inline constexpr int RowLn = 3;
+inline constexpr int RowFourier = 4;
+}  // namespace MethodRows
+
 // A QString from a UTF-8 literal (the sources are UTF-8; the expected texts are Russian).
 inline QString U(const char* text) {
     return QString::fromUtf8(text);
