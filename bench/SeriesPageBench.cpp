@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -127,47 +128,84 @@ struct TLeastSquaresPage : TSeriesPage {
             static_cast<int>(Confidence.size()), Prediction.data(),
             static_cast<int>(Prediction.size()));
     }
+
+    // The window of the page: the table's points and the prediction band, so that a page with
+    // and without the bands paints the same points.
+    void SetWindow() const {
+        double yMin = Table.front().Y;
+        double yMax = yMin;
+        for (const std::vector<Common::TPointXY>* points : {&Table, &Prediction}) {
+            for (const Common::TPointXY& p : *points) {
+                yMin = std::min(yMin, p.Y);
+                yMax = std::max(yMax, p.Y);
+            }
+        }
+        ShowGraph01::GraphFunc->SetScaleBounds(Table.front().X, Table.back().X, yMin, yMax);
+    }
+
+    // The page as a run and "Исходные точки" draw it, with both bands (and the residuals kept
+    // for the residual page) or without.
+    void DrawRun(bool bands) const {
+        ShowGraph01::ClearFuncGraph();
+        ShowGraph01::ClearResidGraph();
+        SetWindow();
+        if (bands) {
+            DrawCurveWithBands();
+        } else {
+            ShowGraph01::ShowAproxCurve(Curve.data(), CurveSamples);
+        }
+        ShowGraph01::ShowTabFun(Table.data(), static_cast<int>(Table.size()));
+        if (bands) {
+            ShowGraph01::ShowResiduals(Residuals.data(), static_cast<int>(Residuals.size()),
+                                       ResidualSd, QString());
+        }
+    }
 };
 
-// The series page of a least-squares run without its report: the goal's yardstick.
+// The series page of a least-squares run: argument 0 without, 1 with both bands and the
+// residuals kept for their page (drawn when it shows). The goal: 1 at most 20 % above 0.
 void BM_PaintLeastSquaresPage(benchmark::State& state) {
     TLeastSquaresPage page;
     for (auto _ : state) {
-        ShowGraph01::ClearFuncGraph();
-        page.Draw();
+        page.DrawRun(state.range(0) != 0);
         benchmark::DoNotOptimize(ShowGraph01::GraphFunc->Picture().constBits());
     }
 }
-BENCHMARK(BM_PaintLeastSquaresPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintLeastSquaresPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The same page with both bands, as a run draws it: the curve, the bands (which paint the
-// picture again under what is drawn), then the table's points.
-void BM_PaintLeastSquaresPageWithBands(benchmark::State& state) {
+// The same page painted again from its record (a change of the screen's pixel density, a
+// picture saved): argument 0 without, 1 with both bands.
+void BM_RepaintLeastSquaresPage(benchmark::State& state) {
     TLeastSquaresPage page;
+    page.DrawRun(state.range(0) != 0);
     for (auto _ : state) {
-        ShowGraph01::ClearFuncGraph();
-        page.DrawCurveWithBands();
-        ShowGraph01::ShowTabFun(page.Table.data(), static_cast<int>(page.Table.size()));
+        ShowGraph01::GraphFunc->PaintFromRecord();
         benchmark::DoNotOptimize(ShowGraph01::GraphFunc->Picture().constBits());
     }
 }
-BENCHMARK(BM_PaintLeastSquaresPageWithBands)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintLeastSquaresPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// What a run with both bands adds while the series page is shown: the bands, and the residuals
-// kept for the residual page (drawn when it shows). Against BM_PaintLeastSquaresPage.
-void BM_PaintLeastSquaresRunWithBandsAndResiduals(benchmark::State& state) {
+// A run over a page that already shows the table's points: without bands the curve is drawn
+// over them; a band lies under them, so the page is painted again whole.
+void BM_RunOverDrawnPoints(benchmark::State& state) {
     TLeastSquaresPage page;
+    const bool bands = state.range(0) != 0;
     for (auto _ : state) {
+        state.PauseTiming();
         ShowGraph01::ClearFuncGraph();
-        ShowGraph01::ClearResidGraph();
-        page.DrawCurveWithBands();
+        page.SetWindow();
         ShowGraph01::ShowTabFun(page.Table.data(), static_cast<int>(page.Table.size()));
-        ShowGraph01::ShowResiduals(page.Residuals.data(), static_cast<int>(page.Residuals.size()),
-                                   page.ResidualSd, QString());
+        state.ResumeTiming();
+        if (bands) {
+            page.DrawCurveWithBands();
+        } else {
+            ShowGraph01::ShowAproxCurve(page.Curve.data(), CurveSamples);
+        }
         benchmark::DoNotOptimize(ShowGraph01::GraphFunc->Picture().constBits());
     }
 }
-BENCHMARK(BM_PaintLeastSquaresRunWithBandsAndResiduals)->Unit(benchmark::kMillisecond);
+// A fixed count: the untimed drawing of the points costs far more than a curve.
+BENCHMARK(BM_RunOverDrawnPoints)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // The residual page of the same run when it shows: 65,535 markers joined by lines, the zero
 // and +-2s lines.
