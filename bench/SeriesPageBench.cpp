@@ -110,16 +110,8 @@ struct TLeastSquaresPage : TSeriesPage {
             sample.Y = LeastSquares01::CalcPolinom(1, solution.Coeffs, sample.X);
         }
         const std::vector<FitReport01::TBandWidths> widths = FitReport01::CalcBands(report, xs);
-        const std::size_t count = Curve.size();
-        Confidence.resize(2 * count);
-        Prediction.resize(2 * count);
-        for (std::size_t i = 0; i < count; ++i) {
-            const Common::TPointXY& at = Curve[i];
-            Confidence[i] = {at.X, at.Y + widths[i].Mean.Value};
-            Confidence[2 * count - 1 - i] = {at.X, at.Y - widths[i].Mean.Value};
-            Prediction[i] = {at.X, at.Y + widths[i].Prediction.Value};
-            Prediction[2 * count - 1 - i] = {at.X, at.Y - widths[i].Prediction.Value};
-        }
+        Confidence = FitReport01::BandOutline(Curve, widths, false);
+        Prediction = FitReport01::BandOutline(Curve, widths, true);
     }
 
     void DrawCurveWithBands() const {

@@ -89,14 +89,8 @@ TPreparation PrepareLeastSquares(const TExploreRequest& request, int largest) {
 
 QString WeightsText(LeastSquares01::TWeights weights) {
     return weights == LeastSquares01::TWeights::Equal
-               ? QStringLiteral("равные (вес каждой точки 1)")
+               ? AproxRun01::EqualWeightsName()
                : QStringLiteral("первая и последняя 1/2, остальные 1");
-}
-
-QString SolutionText(AproxAccuracy01::TSolution solution) {
-    return solution == AproxAccuracy01::TSolution::Accurate
-               ? QStringLiteral("точное (QR-разложение)")
-               : QStringLiteral("система нормальных уравнений");
 }
 
 // The texts of the table's rows in columns as wide as their widest text, the titles first.
@@ -364,7 +358,7 @@ QStringList DescriptionLines(const TExplored& explored) {
                      .arg(explored.Exploration.MaxIndex));
     if (!IsFourier(explored)) {
         lines.append(QStringLiteral("Веса точек: ") + WeightsText(explored.Options.Weights) +
-                     QStringLiteral(". Решение: ") + SolutionText(explored.Options.Solution) +
+                     QStringLiteral(". Решение: ") + AproxRun01::SolutionName(explored.Options.Solution) +
                      QLatin1Char('.'));
     }
     if (!explored.BoundNote.isEmpty()) lines.append(explored.BoundNote);

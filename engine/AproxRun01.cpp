@@ -54,7 +54,6 @@ const QString RecommendationText = QStringLiteral(
 const QString PeriodNote = QStringLiteral("   где: Period = ( X кон - X нач )");
 // The choices of a least-squares run other than the specified ones, and the hint at the
 // accurate solution when the normal equations lost digits.
-const QString EqualWeightsText = QStringLiteral(" Веса точек: равные (вес каждой точки 1)");
 const QString AccurateSolutionText =
     QStringLiteral(" Решение: точное (QR-разложение, без нормальных уравнений)");
 const QString AccurateHintText = QStringLiteral(
@@ -181,7 +180,7 @@ void ReportStopped(TRunResult& result, TLines& lines) {
 void FinishLeastSquares(const TRunRequest& request, std::int32_t index, TRunResult& result,
                         TLines& lines) {
     if (request.Options.Weights == LeastSquares01::TWeights::Equal) {
-        lines.Result(EqualWeightsText);
+        lines.Result(QStringLiteral(" Веса точек: ") + EqualWeightsName());
     }
     if (request.Options.Solution == AproxAccuracy01::TSolution::Accurate) {
         lines.Result(AccurateSolutionText);

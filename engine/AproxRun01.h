@@ -128,6 +128,9 @@ Common::TJournalLines FitReportLines(const FitReport01::TFitReport& report,
                                      const QString& series, AproxAccuracy01::TSolution solution);
 // Why a figure does not exist, in words ("точек не больше, чем параметров ряда").
 QString UndefinedReason(FitReport01::TUndefined reason);
+// The names the journal gives the equal weights and each solution of least squares.
+QString EqualWeightsName();
+QString SolutionName(AproxAccuracy01::TSolution solution);
 
 // The result of a run with that index from the outcome of its computation.
 TRunResult Finish(const TRunRequest& request, std::int32_t index, AproxJob01::TOutcome outcome);

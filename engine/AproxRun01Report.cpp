@@ -18,10 +18,7 @@ const QString ReportHead = QStringLiteral("ПОКАЗАТЕЛИ ПОДГОНКИ
 const QString ReportEnd = QStringLiteral("ПОКАЗАТЕЛИ ПОДГОНКИ РАССЧИТАНЫ");
 const QString HalfAtEndsText =
     QStringLiteral(" Веса точек: 1/2 у первой и последней точек, 1 у остальных");
-const QString EqualText = QStringLiteral(" Веса точек: равные (вес каждой точки 1)");
 const QString FourierWeightsText = QStringLiteral(" Веса точек: равные (ряд Фурье)");
-const QString NormalText = QStringLiteral(" Решение: система нормальных уравнений");
-const QString AccurateText = QStringLiteral(" Решение: точное (QR-разложение)");
 const QString FourierErrorsText = QStringLiteral(
     " Стандартные ошибки коэффициентов не вычисляются: коэффициенты ряда Фурье - интегралы по "
     "таблице (формула трапеций), а не решение задачи наименьших квадратов.");
@@ -81,6 +78,16 @@ void AddCorrelation(const FitReport01::TFitReport& report, Common::TJournalLines
 
 }  // namespace
 
+QString EqualWeightsName() {
+    return QStringLiteral("равные (вес каждой точки 1)");
+}
+
+QString SolutionName(AproxAccuracy01::TSolution solution) {
+    return solution == AproxAccuracy01::TSolution::Accurate
+               ? QStringLiteral("точное (QR-разложение)")
+               : QStringLiteral("система нормальных уравнений");
+}
+
 QString UndefinedReason(TUndefined reason) {
     switch (reason) {
         case TUndefined::NoDegreesOfFreedom:
@@ -111,8 +118,10 @@ Common::TJournalLines FitReportLines(const FitReport01::TFitReport& report,
     lines.push_back({TJournalLineKind::Head, ReportHead});
     add(QStringLiteral(" Ряд: ") + series);
     if (leastSquares) {
-        add(report.Weights == LeastSquares01::TWeights::Equal ? EqualText : HalfAtEndsText);
-        add(solution == AproxAccuracy01::TSolution::Accurate ? AccurateText : NormalText);
+        add(report.Weights == LeastSquares01::TWeights::Equal
+                ? QStringLiteral(" Веса точек: ") + EqualWeightsName()
+                : HalfAtEndsText);
+        add(QStringLiteral(" Решение: ") + SolutionName(solution));
     } else {
         add(FourierWeightsText);
     }

@@ -181,22 +181,6 @@ const FitReport01::TFitReport* LastLeastSquaresFit() {
     return report != nullptr && report->MethodKind == 1 ? report : nullptr;
 }
 
-// A band around the curve: its upper edge forward, then its lower edge back; empty when a
-// width does not exist.
-std::vector<TPointXY> BandOutline(const std::vector<TPointXY>& curve,
-                                  const std::vector<FitReport01::TBandWidths>& widths,
-                                  bool prediction) {
-    std::vector<TPointXY> outline(2 * curve.size());
-    const std::size_t count = curve.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const FitReport01::TFigure& width = prediction ? widths[i].Prediction : widths[i].Mean;
-        if (!width.Defined()) return {};
-        outline[i] = {curve[i].X, curve[i].Y + width.Value};
-        outline[2 * count - 1 - i] = {curve[i].X, curve[i].Y - width.Value};
-    }
-    return outline;
-}
-
 // The series curve on the function plot, with the bands the series page asks for when the
 // series has them.
 void ShowSeriesCurve(const std::vector<TPointXY>& curve) {
@@ -213,8 +197,8 @@ void ShowSeriesCurve(const std::vector<TPointXY>& curve) {
     const std::vector<FitReport01::TBandWidths> widths = FitReport01::CalcBands(*report, xs);
     std::vector<TPointXY> confidence;
     std::vector<TPointXY> prediction;
-    if (chosen.Confidence) confidence = BandOutline(curve, widths, false);
-    if (chosen.Prediction) prediction = BandOutline(curve, widths, true);
+    if (chosen.Confidence) confidence = FitReport01::BandOutline(curve, widths, false);
+    if (chosen.Prediction) prediction = FitReport01::BandOutline(curve, widths, true);
     ShowGraph01::ShowAproxCurveWithBands(curve.data(), count, LastSeriesLegend(),
                                          confidence.data(), static_cast<int>(confidence.size()),
                                          prediction.data(), static_cast<int>(prediction.size()));

@@ -364,6 +364,19 @@ std::vector<TBandWidths> CalcBands(const TFitReport& report, const std::vector<d
     return bands;
 }
 
+std::vector<TPointXY> BandOutline(const std::vector<TPointXY>& curve,
+                                  const std::vector<TBandWidths>& widths, bool prediction) {
+    std::vector<TPointXY> outline(2 * curve.size());
+    const std::size_t count = curve.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const TFigure& width = prediction ? widths[i].Prediction : widths[i].Mean;
+        if (!width.Defined()) return {};
+        outline[i] = {curve[i].X, curve[i].Y + width.Value};
+        outline[2 * count - 1 - i] = {curve[i].X, curve[i].Y - width.Value};
+    }
+    return outline;
+}
+
 TLeastSquaresSolution SolveLeastSquares(const std::vector<TPointXY>& table, std::int16_t funcType,
                                         std::uint8_t nExp, TWeights weights,
                                         AproxAccuracy01::TSolution solution,

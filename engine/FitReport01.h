@@ -185,6 +185,10 @@ struct TBandWidths {
 TBandWidths BandsAt(const TFitReport& report, double x);
 // The same at every X of the list (the samples of the series curve).
 std::vector<TBandWidths> CalcBands(const TFitReport& report, const std::vector<double>& xs);
+// A band around the curve, from the half widths at its samples: its upper edge forward, then
+// its lower edge back (the polygon a plot shades); empty when a width does not exist.
+std::vector<Common::TPointXY> BandOutline(const std::vector<Common::TPointXY>& curve,
+                                          const std::vector<TBandWidths>& widths, bool prediction);
 
 // A least-squares run with the user's choices of weights and solution: the coefficients it
 // publishes and the digits they keep, with the factorisation the report reuses.
