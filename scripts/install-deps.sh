@@ -6,6 +6,8 @@ set -eu
 PACKAGES="build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev
 qt6-translations-l10n libjpeg-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
 fonts-dejavu-core"
+# ccache keeps repeated builds short when it is there; the build uses it when found.
+PACKAGES="$PACKAGES ccache"
 # Student's distribution of the fit report comes from Boost.Math (headers only).
 PACKAGES="$PACKAGES libboost-math-dev"
 # The tests render the plots saved as PDF with pdftoppm.
