@@ -128,22 +128,10 @@ bool ParseColumns(const QString& text, TableText01::TImportLayout& layout) {
 // ---------------------------------------------------------------------------------------------
 // Reading a file
 
-// Standard input as the import reads a file: Windows-1251 lines, a byte-order mark removed.
+// Standard input as the import reads a file: Windows-1251 lines to its end, a byte-order mark
+// removed.
 QStringList StandardInputLines() {
-    QFile input;
-    if (!input.open(stdin, QIODevice::ReadOnly)) {
-        Common::RaiseFault(QStringLiteral("Не удалось прочитать стандартный ввод."));
-    }
-    const QByteArray bytes = input.read(Platform::MaxTextFileSize + 1);
-    if (bytes.size() > Platform::MaxTextFileSize) {
-        Common::RaiseFault(QStringLiteral("Стандартный ввод слишком велик (больше %1 МБ).")
-                               .arg(Platform::MaxTextFileSize / (1024 * 1024)));
-    }
-    QStringList lines;
-    Platform::ForEachLine(Platform::DecodeWindows1251(bytes), [&](QStringView line) {
-        lines.append(line.toString());
-        return true;
-    });
+    QStringList lines = Platform::ReadStandardInputLines(Platform::MaxTextFileSize).Lines;
     TableText01::RemoveByteOrderMark(lines);
     return lines;
 }

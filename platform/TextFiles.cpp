@@ -29,13 +29,17 @@ QString Quoted(const QString& path) {
     return QStringLiteral("\"") + path + QStringLiteral("\"");
 }
 
-QString TooLargeText() {
-    return QStringLiteral("Файл слишком велик (больше %1 МБ).")
+// What is read: a file by its name, or the standard input (an empty path).
+QString TooLargeText(const QString& path) {
+    return (path.isEmpty() ? QStringLiteral("Данных слишком много (больше %1 МБ).")
+                           : QStringLiteral("Файл слишком велик (больше %1 МБ)."))
         .arg(MaxTextFileSize / (1024 * 1024));
 }
 
 [[noreturn]] void RaiseReadFault(const QString& path, const QString& reason) {
-    RaiseFault(QStringLiteral("Не удалось прочитать файл ") + Quoted(path) +
+    RaiseFault((path.isEmpty()
+                    ? QStringLiteral("Не удалось прочитать стандартный ввод")
+                    : QStringLiteral("Не удалось прочитать файл ") + Quoted(path)) +
                QStringLiteral(".\r\n") + reason);
 }
 
@@ -143,9 +147,10 @@ private:
 
     void EndLine() {
         if (result_.Lines.size() >= MaxTextFileLines) {
-            RaiseReadFault(
-                path_,
-                QStringLiteral("В файле слишком много строк (больше %1).").arg(MaxTextFileLines));
+            RaiseReadFault(path_, (path_.isEmpty()
+                                       ? QStringLiteral("Слишком много строк (больше %1).")
+                                       : QStringLiteral("В файле слишком много строк (больше %1)."))
+                                      .arg(MaxTextFileLines));
         }
         if (lineLength_ > line_.size()) result_.WholeLengths[result_.Lines.size()] = lineLength_;
         result_.Lines.append(line_);
@@ -264,6 +269,33 @@ TRegularFilesOnly::~TRegularFilesOnly() {
     --RegularFilesOnly;
 }
 
+namespace {
+
+// Reads the lines of an open file or stream to its end, or to maxLines lines; path names it in a
+// fault (empty: the standard input).
+TTextLines ReadLines(int fd, const QString& path, qsizetype maxLineLength, qsizetype maxLines) {
+    QStringDecoder decoder(CodePage);
+    TLineCollector lines(path, maxLineLength, maxLines);
+    QByteArray chunk(ReadChunkSize, Qt::Uninitialized);
+    qint64 total = 0;
+    // A pipe hands over what it holds at the moment of each read: only an empty read is its end.
+    while (!lines.Full()) {
+        const ssize_t count = ::read(fd, chunk.data(), static_cast<std::size_t>(chunk.size()));
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            RaiseReadFault(path, FileErrorReason(errno, path));
+        }
+        if (count == 0) break;
+        total += count;
+        // The file may have grown since it was measured; a pipe is measured only here.
+        if (total > MaxTextFileSize) RaiseReadFault(path, TooLargeText(path));
+        lines.Add(decoder.decode(QByteArrayView(chunk.constData(), count)));
+    }
+    return lines.Finish();
+}
+
+}  // namespace
+
 TTextLines ReadTextLines(const QString& path, qsizetype maxLineLength, qsizetype maxLines) {
     const QByteArray name = SystemPath(path);
     const bool regularOnly = RegularFilesOnly > 0;
@@ -282,26 +314,12 @@ TTextLines ReadTextLines(const QString& path, qsizetype maxLineLength, qsizetype
     if (regularOnly && !S_ISREG(status.st_mode)) {
         RaiseReadFault(path, NotARegularFileText(status.st_mode));
     }
-    if (status.st_size > MaxTextFileSize) RaiseReadFault(path, TooLargeText());
+    if (status.st_size > MaxTextFileSize) RaiseReadFault(path, TooLargeText(path));
+    return ReadLines(file.Get(), path, maxLineLength, maxLines);
+}
 
-    QStringDecoder decoder(CodePage);
-    TLineCollector lines(path, maxLineLength, maxLines);
-    QByteArray chunk(ReadChunkSize, Qt::Uninitialized);
-    qint64 total = 0;
-    while (!lines.Full()) {
-        const ssize_t count =
-            ::read(file.Get(), chunk.data(), static_cast<std::size_t>(chunk.size()));
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            RaiseReadFault(path, FileErrorReason(errno, path));
-        }
-        if (count == 0) break;
-        total += count;
-        // The file may have grown since it was measured.
-        if (total > MaxTextFileSize) RaiseReadFault(path, TooLargeText());
-        lines.Add(decoder.decode(QByteArrayView(chunk.constData(), count)));
-    }
-    return lines.Finish();
+TTextLines ReadStandardInputLines(qsizetype maxLineLength) {
+    return ReadLines(STDIN_FILENO, QString(), maxLineLength, -1);
 }
 
 QStringList ReadTextLines(const QString& path) {

@@ -52,6 +52,11 @@ QStringList ReadTextLines(const QString& path);
 // that many lines.
 TTextLines ReadTextLines(const QString& path, qsizetype maxLineLength, qsizetype maxLines = -1);
 
+// The standard input read to its end as ReadTextLines reads a file, under the same limits on
+// its size and its lines, found out while reading: a pipe's writer may pause, and its end comes
+// only when it closes.
+TTextLines ReadStandardInputLines(qsizetype maxLineLength);
+
 // Writes the lines, each followed by CR LF, in Windows-1251. The new text goes to a temporary
 // file that replaces the old one only once it is complete; on failure the old file stays as it
 // was and EPlatformFault is raised, whose message names the path and the system's reason.

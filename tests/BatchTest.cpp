@@ -17,6 +17,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "NistData.h"
@@ -47,8 +48,12 @@ struct TProgramRun {
 };
 
 // The program as a script starts it: no display, no platform chosen, the Russian locale (whose
-// decimal separator the tests' window uses too).
-TProgramRun RunProgram(const QStringList& arguments, const QByteArray& input = {}) {
+// decimal separator the tests' window uses too). before(program) may redirect its channels;
+// feed(program) writes its standard input, which is closed after it.
+TProgramRun RunProgramWith(const QStringList& arguments,
+                           const std::function<void(QProcess&)>& before,
+                           const std::function<void(QProcess&)>& feed,
+                           const QString& executable = QStringLiteral(TABLIX_PROGRAM)) {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
@@ -56,14 +61,21 @@ TProgramRun RunProgram(const QStringList& arguments, const QByteArray& input = {
     }
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(TABLIX_PROGRAM), arguments);
+    if (before) before(program);
+    program.start(executable, arguments);
     EXPECT_TRUE(program.waitForStarted(30000));
-    if (!input.isEmpty()) program.write(input);
+    if (feed) feed(program);
     program.closeWriteChannel();
     EXPECT_TRUE(program.waitForFinished(120000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     return {program.exitCode(), program.readAllStandardOutput(),
             QString::fromUtf8(program.readAllStandardError())};
+}
+
+TProgramRun RunProgram(const QStringList& arguments, const QByteArray& input = {}) {
+    return RunProgramWith(arguments, nullptr, [&](QProcess& program) {
+        if (!input.isEmpty()) program.write(input);
+    });
 }
 
 // The JSON objects of the output, one per line.
@@ -462,7 +474,6 @@ TEST_F(BatchTest, EachOutcomeHasItsExitStatusAndSeveralFilesTheLargest) {
     const QString folder = TempPath("folder.txt");
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString noFolder = TempPath("no/such/plot.png");
-
     struct TCase {
         const char* Name;
         QStringList Arguments;
@@ -839,3 +850,45 @@ TEST_F(BatchTest, AnExplorationEndsWithItsStatus) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Nothing lost or cut short ends as a success
+
+// Standard input is read to its end, however its writer pauses, under the limits of a named
+// file: 64 MB and 2,000,000 lines, found out while reading.
+TEST_F(BatchTest, StandardInputIsReadToItsEndUnderTheLimitsOfAFile) {
+    QByteArray first;
+    QByteArray rest;
+    for (int i = 0; i < 20000; ++i) {
+        (i < 3000 ? first : rest) += QByteArray::number(i) + ' ' + QByteArray::number(2 * i) + '\n';
+    }
+    const TProgramRun paused =
+        RunProgramWith({"--run", "x", "1", "--format", "json", "-"}, nullptr, [&](QProcess& p) {
+            p.write(first);
+            p.waitForBytesWritten(10000);
+            QThread::msleep(700);
+            p.write(rest);
+        });
+    EXPECT_EQ(paused.Status, 0) << paused.Errors.toStdString();
+    const std::vector<QJsonObject> objects = JsonLines(paused.Out);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0]["points"].toInt(), 20000);
+
+    const struct {
+        const char* Name;
+        QByteArray Input;
+        const char* Reason;
+    } refused[] = {
+        {"2,000,001 lines", QByteArray(2'000'001 * 2, '\n'),
+         "Слишком много строк (больше 2000000)."},
+        {"64 MB and a byte", QByteArray(64 * 1024 * 1024 + 1, ' '),
+         "Данных слишком много (больше 64 МБ)."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.Name);
+        const TProgramRun run = RunProgram({"--run", "x", "1", "-"}, c.Input);
+        EXPECT_EQ(run.Status, 66);
+        EXPECT_EQ(run.Errors,
+                  U("tablix: -: Не удалось прочитать стандартный ввод. ") + U(c.Reason) + "\n");
+    }
+}
