@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QThread>
+#include <QXmlStreamReader>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -29,6 +30,7 @@
 #include "app/IndexExplorerDialog01.h"
 #include "common/NumberText.h"
 #include "journal/Report01.h"
+#include "plot/GraphXYv02.h"
 #include "plot/ShowGraph01.h"
 #include "table/ImportDialog01.h"
 #include "workspace/MainData.h"
@@ -891,4 +893,47 @@ TEST_F(BatchTest, StandardInputIsReadToItsEndUnderTheLimitsOfAFile) {
         EXPECT_EQ(run.Errors,
                   U("tablix: -: Не удалось прочитать стандартный ввод. ") + U(c.Reason) + "\n");
     }
+}
+
+// Whatever a title, an axis title or a table's description holds, a saved SVG file is XML whose
+// title is the text given, control characters dropped; the window saves through the same page.
+TEST_F(BatchTest, SvgFiguresStayXmlWhateverTheirTexts) {
+    const auto svgTexts = [](const QString& path) {
+        QXmlStreamReader xml(TestSupport::ReadBytes(path));
+        QString title;
+        QStringList texts;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+            if (xml.name() == QLatin1String("title")) title = xml.readElementText();
+            if (xml.name() == QLatin1String("text")) {
+                texts.append(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+            }
+        }
+        EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        return std::pair{title, texts};
+    };
+    QStringList lines = TF1(Points(6, 0, 1, [](double x) { return x * x; }));
+    lines[1] = U("PROJECT=Cu & Ni, T < 300 K");
+    const QString described = Write("described.tf1", lines);
+    const QString svg = TempPath("figure.svg");
+
+    const TProgramRun byDescription =
+        RunProgram({"--run", "x", "2", "--figure", "report", "--plot", svg, described});
+    EXPECT_EQ(byDescription.Status, 0) << byDescription.Errors.toStdString();
+    EXPECT_EQ(svgTexts(svg).first, U("Cu & Ni, T < 300 K"));
+
+    const TProgramRun byOptions =
+        RunProgram({"--run", "x", "2", "--figure", "report", "--title", "a & b <c> \"d\"\x01\x7f",
+                    "--xlabel", "x<\x02y", "--ylabel", "y>&z", "--plot", svg, described});
+    EXPECT_EQ(byOptions.Status, 0) << byOptions.Errors.toStdString();
+    const auto [title, texts] = svgTexts(svg);
+    EXPECT_EQ(title, "a & b <c> \"d\"");
+    EXPECT_TRUE(texts.contains("x<y")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("y>&z")) << texts.join('|').toStdString();
+
+    GraphXYv02::TGraphXY& plot = *ShowGraph01::GraphFunc;
+    plot.SetReportLayout({true, "Cu & Ni\x03 <", "X & 1", "Y"});
+    const QString window = TempPath("window.svg");
+    plot.SavePicture(window, GraphXYv02::TPictureFormat::Svg);
+    EXPECT_EQ(svgTexts(window).first, "Cu & Ni <");
 }
