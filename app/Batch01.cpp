@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -74,6 +75,21 @@ void Print(std::FILE* stream, const QString& text) {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
     std::fflush(stream);
+}
+
+// A write to standard output that failed or was cut short (a full disk, a file-size limit): the
+// results would be lost unseen, so the program ends.
+struct EOutputFailed {
+    int Error;
+};
+
+void WriteOut(const QByteArray& bytes) {
+    errno = 0;
+    const std::size_t written =
+        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+    if (written != static_cast<std::size_t>(bytes.size()) || std::fflush(stdout) != 0) {
+        throw EOutputFailed{errno != 0 ? errno : EIO};
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -764,14 +780,11 @@ void ToolkitMessage(QtMsgType type, const QMessageLogContext&, const QString& te
 
 }  // namespace
 
-int Run(int argc, char* argv[]) {
-    CatchInterrupt();
-    qInstallMessageHandler(ToolkitMessage);
-    QStringList given;
-    for (int i = 1; i < argc; ++i) given.append(QString::fromLocal8Bit(argv[i]));
-    const TBatchCommand command = ParseBatchCommandLine(given);
+namespace {
+
+int RunCommand(const TBatchCommand& command, int argc, char* argv[]) {
     if (command.Help || command.Version) {
-        Print(stdout, command.Help ? Application::HelpText() : Application::VersionText());
+        WriteOut((command.Help ? Application::HelpText() : Application::VersionText()).toUtf8());
         return StatusCompleted;
     }
     if (!command.Error.isEmpty()) {
@@ -821,18 +834,33 @@ int Run(int argc, char* argv[]) {
             }
         }
         if (command.Format == TFormat::Json) {
-            const QByteArray line = JsonLine(command.Verb == TVerb::Explore
-                                                 ? ExploreJsonOf(command, report)
-                                                 : JsonOf(command, report));
-            std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
-            std::fflush(stdout);
+            WriteOut(JsonLine(command.Verb == TVerb::Explore ? ExploreJsonOf(command, report)
+                                                             : JsonOf(command, report)));
         } else {
-            Print(stdout,
-                  Common::JournalTexts(report.Journal).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+            WriteOut(
+                (Common::JournalTexts(report.Journal).join(QLatin1Char('\n')) + QLatin1Char('\n'))
+                    .toUtf8());
         }
         status = std::max(status, report.Status);
     }
     return Interrupted.load() ? static_cast<int>(StatusInterrupted) : status;
+}
+
+}  // namespace
+
+int Run(int argc, char* argv[]) {
+    CatchInterrupt();
+    qInstallMessageHandler(ToolkitMessage);
+    QStringList given;
+    for (int i = 1; i < argc; ++i) given.append(QString::fromLocal8Bit(argv[i]));
+    const TBatchCommand command = ParseBatchCommandLine(given);
+    try {
+        return RunCommand(command, argc, argv);
+    } catch (const EOutputFailed& failure) {
+        Print(stderr, QStringLiteral("tablix: не удалось записать стандартный вывод. ") +
+                          Platform::FileErrorReason(failure.Error, QString()) + QLatin1Char('\n'));
+        return StatusOutputFailed;
+    }
 }
 
 }  // namespace Batch01

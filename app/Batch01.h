@@ -32,6 +32,7 @@ enum TStatus : int {
     StatusNoTable = 65,       // a file gives no table
     StatusNoInput = 66,       // a file cannot be opened
     StatusCannotWrite = 73,   // a plot cannot be written
+    StatusOutputFailed = 74,  // standard output cannot be written (EX_IOERR)
     StatusInterrupted = 130,  // Ctrl+C
 };
 

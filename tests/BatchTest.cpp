@@ -937,3 +937,24 @@ TEST_F(BatchTest, SvgFiguresStayXmlWhateverTheirTexts) {
     plot.SavePicture(window, GraphXYv02::TPictureFormat::Svg);
     EXPECT_EQ(svgTexts(window).first, "Cu & Ni <");
 }
+
+// A write to standard output that fails ends the program with 74 and says why; nothing is
+// taken for printed.
+TEST_F(BatchTest, AFailedWriteOfTheOutputEndsWith74) {
+    const QString good = Write("good.tf1", TF1(Points(6, 0, 1, [](double x) { return 2 * x; })));
+    const QStringList cases[] = {
+        {"--run", "x", "2", "--format", "json", good, good},
+        {"--run", "x", "2", good},
+        {"--explore", "x", good},
+        {"--run", "--help"},
+    };
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const TProgramRun run = RunProgramWith(
+            arguments, [](QProcess& p) { p.setStandardOutputFile(QStringLiteral("/dev/full")); },
+            nullptr);
+        EXPECT_EQ(run.Status, 74);
+        EXPECT_EQ(run.Errors, U("tablix: не удалось записать стандартный вывод. Нет свободного "
+                                "места на диске.\n"));
+    }
+}
