@@ -183,26 +183,44 @@ public:
             return false;
         }
         bool taken = false;
+        bool altered = false;
+        Common::TJournalLines block;
         if (tf1) {
             TableText01::TTF1Reading reading =
                 TableText01::ReadTF1(lines.Lines, lines.WholeLengths);
-            Append(TableText01::LoadLines(reading));
+            block = TableText01::LoadLines(reading);
             taken = reading.Taken;
+            altered = taken && !reading.Whole();
             table = std::move(reading.Points);
             report_.Description = reading.Description;
         } else {
             TableText01::TImportReading reading =
                 TableText01::ReadImport(lines.Lines, command_.Layout);
-            Append(TableText01::ImportLines(command_.Layout, reading));
+            block = TableText01::ImportLines(command_.Layout, reading);
             taken = reading.Taken();
+            altered = taken && reading.Skipped > 0;
             table = std::move(reading.Points);
             report_.Description = ImportDialog01::ImportedTableDescription;
         }
+        Append(block);
         if (!taken) {
             Fail(StatusNoTable, QStringLiteral("файл не дает таблицы."));
             return false;
         }
         report_.Points = table.size();
+        // A table whose values were read as 0 or whose lines were skipped is not the file's: a
+        // script that only looks at the exit status must learn of it. Each finding, then the
+        // block's closing line.
+        if (altered) {
+            const QString layout = tf1 ? QString() : TableText01::LayoutText(command_.Layout);
+            for (const Common::TJournalLine& line : block) {
+                if (line.Kind == TJournalLineKind::End) {
+                    Fail(StatusAltered, line.Text);
+                } else if (line.Text != layout) {
+                    Note(line.Text);
+                }
+            }
+        }
         return true;
     }
 

@@ -26,6 +26,7 @@ namespace Batch01 {
 enum TStatus : int {
     StatusCompleted = 0,      // every run completed
     StatusFailed = 1,         // a run ended with errors, or was refused
+    StatusAltered = 1,        // a file's reading changed its data: values read as 0, lines skipped
     StatusNoneSuggested = 2,  // an exploration suggested no index: none qualifies
     StatusFewDigits = 3,      // completed, but least-squares coefficients keep 1 to 5 digits
     StatusUsage = 64,         // a wrong command line

@@ -256,7 +256,8 @@ TEST_F(BatchTest, TheBatchPrintsTheWindowsJournalAndNumbers) {
          blanks,
          false,
          1},
-        {"a .tf1 with skipped lines", "skipped.tf1", skipped, RowX, "x", 2, {}, blanks, false, 0},
+        // Lines skipped and a value read as 0: the run completes on data that is not the file's.
+        {"a .tf1 with skipped lines", "skipped.tf1", skipped, RowX, "x", 2, {}, blanks, false, 1},
         {"coefficients that keep 5 digits",
          "digits.tf1",
          TF1(Points(41, 40, 0.5, [](double x) { return std::pow(x - 50, 5) + 1; })),
@@ -344,8 +345,8 @@ TEST_F(BatchTest, TheTextFormIsTheWindowsJournalFileAfterFile) {
     const QString first = Write("first.tf1", TF1(Points(7, 0, 1, [](double x) { return x * x; })));
     const QString second = Write("second.txt", {"1 2", "2 3.5", "x y", "3 6", "4 8.5"});
     const TProgramRun batch = RunProgram({"--run", "x", "2", first, second});
-    EXPECT_EQ(batch.Status, 0) << batch.Errors.toStdString();
-    EXPECT_TRUE(batch.Errors.isEmpty()) << batch.Errors.toStdString();
+    // The line "x y" is skipped: the status tells that the second table is not the file's whole.
+    EXPECT_EQ(batch.Status, 1) << batch.Errors.toStdString();
 
     const qsizetype mark = Report01::JournalLines().size();
     const ImportDialog01::TImportLayout blanks{ImportDialog01::BlanksItem, "&", 1, 2};
@@ -957,4 +958,72 @@ TEST_F(BatchTest, AFailedWriteOfTheOutputEndsWith74) {
         EXPECT_EQ(run.Errors, U("tablix: не удалось записать стандартный вывод. Нет свободного "
                                 "места на диске.\n"));
     }
+}
+
+// Values read as 0 and lines skipped as unreadable change the table: the run goes on, but the
+// status is at least 1 and the messages name each finding and the block's closing line.
+// Comments and blank lines are no findings.
+TEST_F(BatchTest, DataAlteredInReadingIsNoSuccess) {
+    const auto tf1 = [&](const char* name, const QString& y2, const QString& y3) {
+        QStringList lines = TF1(Points(6, 0, 1, [](double x) { return 3 * x + 1; }));
+        lines[7] = "Y2=" + y2;
+        lines[9] = "Y3=" + y3;
+        return Write(name, lines);
+    };
+    const QString loadEnd = U("ОПЕРАЦИЯ ЗАГРУЗКИ ФАЙЛА ЗАВЕРШИЛАСЬ С ОШИБКАМИ");
+    const QString zeroY2 =
+        U("СОБЫТИЕ: Текст [%1] не является цифрой. ДЕЙСТВИЕ: Для точки 2 "
+          "присвоено значение Y равное НОЛЬ.");
+    const QString zeroY3 =
+        U("СОБЫТИЕ: Текст [%1] не является цифрой. ДЕЙСТВИЕ: Для точки 3 "
+          "присвоено значение Y равное НОЛЬ.");
+    const QString loadErrors =
+        U("ОБНАРУЖЕНЫ ОШИБКИ В ТЕКСТЕ ЗНАЧЕНИЙ X ИЛИ Y.  Общее число "
+          "ошибок = %1");
+    const struct {
+        const char* Name;
+        QString File;
+        int Status;
+        QStringList Messages;
+    } cases[] = {
+        {"a .tf1 with nan",
+         tf1("nan.tf1", "nan", "10"),
+         1,
+         {zeroY2.arg("nan"), loadErrors.arg(1), loadEnd}},
+        {"a .tf1 with inf and 1e400",
+         tf1("inf.tf1", "inf", "1e400"),
+         1,
+         {zeroY2.arg("inf"), zeroY3.arg("1e400"), loadErrors.arg(2), loadEnd}},
+        {"a text with a NaN line",
+         Write("nan.txt", {"0 1", "1 4", "2 NaN", "3 10", "4 13"}),
+         1,
+         {U("СОБЫТИЕ: Текст [NaN] не является цифрой. ДЕЙСТВИЕ: Строка файла № 2 пропущена."),
+          U("В процессе импорта нераспознаны и пропущены строки файла в количестве равном = 1"),
+          U("ОПЕРАЦИЯ ИМПОРТА ФАЙЛА ЗАВЕРШИЛАСЬ С ОШИБКАМИ")}},
+        {"a text with comments and blank lines",
+         Write("comments.txt", {"// X Y", "0 1", "", "1 4", "# the third", "2 7", "3 10"}),
+         0,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TProgramRun run = RunProgram({"--run", "x", "1", "--format", "json", c.File});
+        EXPECT_EQ(run.Status, c.Status);
+        const std::vector<QJsonObject> objects = JsonLines(run.Out);
+        ASSERT_EQ(objects.size(), 1u);
+        EXPECT_TRUE(objects[0]["completed"].toBool());
+        EXPECT_EQ(objects[0]["status"].toInt(), c.Status);
+        EXPECT_EQ(Strings(objects[0]["messages"]), c.Messages);
+        QString errors;
+        for (const QString& message : c.Messages) {
+            errors += "tablix: " + c.File + ": " + message + "\n";
+        }
+        EXPECT_EQ(run.Errors, errors);
+    }
+    // With coefficients of few digits the larger status stands.
+    const QString digits =
+        Write("digits.txt", QStringList{"40 x"} + Columns(Points(41, 40, 0.5, [](double x) {
+                                return std::pow(x - 50, 5) + 1;
+                            })));
+    EXPECT_EQ(RunProgram({"--run", "x", "5", digits}).Status, 3);
 }
