@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -382,6 +383,40 @@ QString PlotPathOf(const QString& pattern, const QString& file) {
     return QString(pattern).replace(NameField, name);
 }
 
+// One text for every name of one file: through links, with "." and ".." resolved, for a file
+// that exists and for one that is still to be written (in a folder that exists).
+QString FileKey(const QString& path) {
+    const QFileInfo info(path);
+    if (info.exists()) return info.canonicalFilePath();
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? info.absoluteFilePath() : folder + QLatin1Char('/') + info.fileName();
+}
+
+// Why the pictures of the files would overwrite each other or an input; empty when none does.
+// The same file named twice gives the same picture twice, which loses nothing.
+QString PlotPathClash(const QString& pattern, const QStringList& files) {
+    std::map<QString, std::pair<QString, QString>> pictures;  // picture -> input, its key
+    for (const QString& file : files) {
+        const QString picture = PlotPathOf(pattern, file);
+        const QString input = file == QLatin1String("-") ? file : FileKey(file);
+        const auto [at, added] = pictures.try_emplace(FileKey(picture), file, input);
+        if (!added && at->second.second != input) {
+            return QStringLiteral("файлы %1 и %2 дают один рисунок %3")
+                .arg(at->second.first, file,
+                     picture);
+        }
+    }
+    for (const QString& file : files) {
+        if (file == QLatin1String("-")) continue;
+        const auto at = pictures.find(FileKey(file));
+        if (at != pictures.end()) {
+            return QStringLiteral("рисунок для %1 заменил бы входной файл %2")
+                .arg(at->second.first, file);
+        }
+    }
+    return QString();
+}
+
 // ---------------------------------------------------------------------------------------------
 // JSON
 
@@ -733,6 +768,7 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
                 QStringLiteral("для нескольких файлов путь рисунка должен содержать {name}");
             return command;
         }
+        command.Error = PlotPathClash(command.PlotPath, command.Files);
     }
     return command;
 }

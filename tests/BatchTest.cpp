@@ -477,6 +477,14 @@ TEST_F(BatchTest, EachOutcomeHasItsExitStatusAndSeveralFilesTheLargest) {
     const QString folder = TempPath("folder.txt");
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString noFolder = TempPath("no/such/plot.png");
+    // Two files of one name in two folders, and a text file named as a picture.
+    ASSERT_TRUE(QDir().mkpath(TempPath("a")) && QDir().mkpath(TempPath("b")));
+    const QStringList points{"1 2", "2 4", "3 6", "4 8"};
+    const QString aFile = Write("a/t.txt", points);
+    const QString bFile = Write("b/t.txt", points);
+    const QString picture = Write("picture.png", points);
+    const QString byName = TempPath("{name}.png");
+
     struct TCase {
         const char* Name;
         QStringList Arguments;
@@ -496,6 +504,9 @@ TEST_F(BatchTest, EachOutcomeHasItsExitStatusAndSeveralFilesTheLargest) {
         {"an unknown format", {"--run", "x", "2", "--format", "xml", good}, 64},
         {"a plot of no known format", {"--run", "x", "2", "--plot", "a.gif", good}, 64},
         {"one plot for two files", {"--run", "x", "2", "--plot", "a.png", good, good}, 64},
+        {"two files, one picture by name", {"--run", "x", "2", "--plot", byName, aFile, bFile}, 64},
+        {"the picture over its input", {"--run", "x", "2", "--plot", picture, picture}, 64},
+        {"one file twice, one picture", {"--run", "x", "2", "--plot", byName, aFile, aFile}, 0},
         {"a .tf1 that does not load", {"--run", "x", "2", refused}, 65},
         {"fewer than 3 points", {"--run", "x", "2", twoPoints}, 65},
         {"a missing file", {"--run", "x", "2", missing}, 66},
@@ -507,8 +518,10 @@ TEST_F(BatchTest, EachOutcomeHasItsExitStatusAndSeveralFilesTheLargest) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
+        const QByteArray input = TestSupport::ReadBytes(picture);
         const TProgramRun run = RunProgram(c.Arguments);
         EXPECT_EQ(run.Status, c.Status) << run.Errors.toStdString();
+        EXPECT_EQ(TestSupport::ReadBytes(picture), input);
         if (c.Status == 0) {
             // Nothing to say, and no progress: standard error is no terminal.
             EXPECT_TRUE(run.Errors.isEmpty()) << run.Errors.toStdString();
