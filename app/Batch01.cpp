@@ -165,17 +165,17 @@ public:
     // The table of the file, as "Загрузить" or "Импортировать" reads it; false when it gives
     // none.
     bool ReadTable(std::vector<Common::TPointXY>& table) {
-        const bool tf1 = IsTableFile(report_.File);
+        const bool tf1 = IsTableFile(report_.Path);
         Add(TJournalLineKind::Head, tf1 ? TableText01::LoadHeadText(report_.File)
                                         : TableText01::ImportHeadText(report_.File));
         Platform::TTextLines lines;
         try {
             if (tf1) {
-                lines = Platform::ReadTextLines(report_.File, TableText01::MaxTF1LineLength);
-            } else if (report_.File == QLatin1String("-")) {
+                lines = Platform::ReadTextLines(report_.Path, TableText01::MaxTF1LineLength);
+            } else if (report_.Path == QLatin1String("-")) {
                 lines.Lines = StandardInputLines();
             } else {
-                lines.Lines = ImportDialog01::ReadImportLines(report_.File);
+                lines.Lines = ImportDialog01::ReadImportLines(report_.Path);
             }
         } catch (const Common::EFault& fault) {
             Add(TJournalLineKind::End,
@@ -402,8 +402,8 @@ QString PlotPathClash(const QString& pattern, const QStringList& files) {
         const auto [at, added] = pictures.try_emplace(FileKey(picture), file, input);
         if (!added && at->second.second != input) {
             return QStringLiteral("файлы %1 и %2 дают один рисунок %3")
-                .arg(at->second.first, file,
-                     picture);
+                .arg(Platform::ShownName(at->second.first), Platform::ShownName(file),
+                     Platform::ShownName(picture));
         }
     }
     for (const QString& file : files) {
@@ -411,7 +411,7 @@ QString PlotPathClash(const QString& pattern, const QStringList& files) {
         const auto at = pictures.find(FileKey(file));
         if (at != pictures.end()) {
             return QStringLiteral("рисунок для %1 заменил бы входной файл %2")
-                .arg(at->second.first, file);
+                .arg(Platform::ShownName(at->second.first), Platform::ShownName(file));
         }
     }
     return QString();
@@ -864,7 +864,8 @@ int RunCommand(const TBatchCommand& command, int argc, char* argv[]) {
     for (const QString& file : command.Files) {
         if (Interrupted.load()) break;
         TFileReport report;
-        report.File = file;
+        report.File = Platform::ShownName(file);
+        report.Path = file;
         TFileRun fileRun(command, report);
         std::vector<Common::TPointXY> table;
         const bool read = fileRun.ReadTable(table) && !Interrupted.load();
@@ -906,7 +907,8 @@ int Run(int argc, char* argv[]) {
     CatchInterrupt();
     qInstallMessageHandler(ToolkitMessage);
     QStringList given;
-    for (int i = 1; i < argc; ++i) given.append(QString::fromLocal8Bit(argv[i]));
+    // File names as the system gave them, also those that are no UTF-8.
+    for (int i = 1; i < argc; ++i) given.append(Platform::DecodeSystemName(argv[i]));
     const TBatchCommand command = ParseBatchCommandLine(given);
     try {
         return RunCommand(command, argc, argv);

@@ -85,7 +85,9 @@ QString UsageLine(TVerb verb = TVerb::Run);
 
 // What became of one file.
 struct TFileReport {
+    // The file as the user sees it, and as the command line named it (Platform::DecodeSystemName).
     QString File;
+    QString Path;
     int Status = StatusCompleted;
     // The lines of the file's journal blocks: the load or the import, then the run.
     Common::TJournalLines Journal;

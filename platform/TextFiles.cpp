@@ -25,6 +25,9 @@ constexpr qsizetype ReadChunkSize = 1 << 20;
 // TRegularFilesOnly objects alive on this thread.
 thread_local int RegularFilesOnly = 0;
 
+// The first of the low surrogates that stand for the bytes of a file name that are no UTF-8.
+constexpr char16_t RawByteBase = 0xDC00;
+
 QString Quoted(const QString& path) {
     return QStringLiteral("\"") + path + QStringLiteral("\"");
 }
@@ -39,7 +42,7 @@ QString TooLargeText(const QString& path) {
 [[noreturn]] void RaiseReadFault(const QString& path, const QString& reason) {
     RaiseFault((path.isEmpty()
                     ? QStringLiteral("Не удалось прочитать стандартный ввод")
-                    : QStringLiteral("Не удалось прочитать файл ") + Quoted(path)) +
+                    : QStringLiteral("Не удалось прочитать файл ") + Quoted(ShownName(path))) +
                QStringLiteral(".\r\n") + reason);
 }
 
@@ -59,7 +62,7 @@ QString NotARegularFileText(mode_t mode) {
 }
 
 [[noreturn]] void RaiseWriteFault(const QString& path, const QString& reason, bool existed) {
-    QString message = QStringLiteral("Не удалось записать файл ") + Quoted(path) +
+    QString message = QStringLiteral("Не удалось записать файл ") + Quoted(ShownName(path)) +
                       QStringLiteral(".\r\n") + reason;
     if (existed) message += QStringLiteral("\r\nПрежнее содержимое файла не изменено.");
     RaiseFault(message);
@@ -77,7 +80,16 @@ qsizetype NameStart(const QString& path) {
 }
 
 QByteArray SystemPath(const QString& path) {
-    return QFile::encodeName(path);
+    QByteArray name;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        const char16_t c = path[i].unicode();
+        if (c < RawByteBase + 0x80 || c > RawByteBase + 0xFF) continue;
+        name += QFile::encodeName(path.mid(from, i - from));
+        name += static_cast<char>(c - RawByteBase);
+        from = i + 1;
+    }
+    return from == 0 ? QFile::encodeName(path) : name + QFile::encodeName(path.mid(from));
 }
 
 // An open file descriptor that is closed when it goes out of scope.
@@ -320,6 +332,47 @@ TTextLines ReadTextLines(const QString& path, qsizetype maxLineLength, qsizetype
 
 TTextLines ReadStandardInputLines(qsizetype maxLineLength) {
     return ReadLines(STDIN_FILENO, QString(), maxLineLength, -1);
+}
+
+QString DecodeSystemName(const QByteArray& name) {
+    const QString decoded = QFile::decodeName(name);
+    if (SystemPath(decoded) == name) return decoded;
+    // Byte by byte: runs of valid UTF-8 as text, every other byte as its stand-in.
+    QString text;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    qsizetype i = 0;
+    while (i < name.size()) {
+        const auto lead = static_cast<unsigned char>(name[i]);
+        const qsizetype width = lead < 0x80    ? 1
+                                : lead >= 0xF0 ? 4
+                                : lead >= 0xE0 ? 3
+                                : lead >= 0xC0 ? 2
+                                               : 0;
+        if (width > 0 && i + width <= name.size()) {
+            const QByteArray piece = name.mid(i, width);
+            const QString one = decoder.decode(piece);
+            if (!decoder.hasError() && one.toUtf8() == piece &&
+                !one.contains(QChar::ReplacementCharacter)) {
+                text += one;
+                i += width;
+                continue;
+            }
+            decoder.resetState();
+        }
+        text += QChar(static_cast<char16_t>(RawByteBase + lead));
+        ++i;
+    }
+    return text;
+}
+
+QString ShownName(const QString& path) {
+    QString shown = path;
+    for (QChar& c : shown) {
+        if (c.unicode() >= RawByteBase + 0x80 && c.unicode() <= RawByteBase + 0xFF) {
+            c = QChar::ReplacementCharacter;
+        }
+    }
+    return shown;
 }
 
 QStringList ReadTextLines(const QString& path) {

@@ -57,6 +57,13 @@ TTextLines ReadTextLines(const QString& path, qsizetype maxLineLength, qsizetype
 // only when it closes.
 TTextLines ReadStandardInputLines(qsizetype maxLineLength);
 
+// A file name as the system gave it, held as text: what is not UTF-8 is kept byte for byte (as
+// stand-ins that the reading and writing here turn back into the same bytes), so such a file
+// can still be opened.
+QString DecodeSystemName(const QByteArray& name);
+// The name for the user: each byte that is no UTF-8 shows as the replacement character.
+QString ShownName(const QString& path);
+
 // Writes the lines, each followed by CR LF, in Windows-1251. The new text goes to a temporary
 // file that replaces the old one only once it is complete; on failure the old file stays as it
 // was and EPlatformFault is raised, whose message names the path and the system's reason.

@@ -3,8 +3,10 @@
 // program runs as a script starts it: without a display and without QT_QPA_PLATFORM.
 
 #include <signal.h>
+#include <unistd.h>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,6 +20,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -1039,4 +1042,31 @@ TEST_F(BatchTest, DataAlteredInReadingIsNoSuccess) {
                                 return std::pow(x - 50, 5) + 1;
                             })));
     EXPECT_EQ(RunProgram({"--run", "x", "5", digits}).Status, 3);
+}
+
+// A file name that is no UTF-8 is opened by the bytes the system gave; it shows with the
+// replacement character, and its picture takes the same bytes.
+TEST_F(BatchTest, AFileNameThatIsNoUtf8OpensByItsBytes) {
+    const QByteArray folder = QFile::encodeName(TempPath(""));
+    const QByteArray name = folder + "/bad\xff\xfe.txt";
+    std::FILE* file = std::fopen(name.constData(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("1 2\n2 4\n3 6\n4 8\n", file);
+    std::fclose(file);
+    // Arguments as bytes: through the shell, which passes them on as they are.
+    const TProgramRun run = RunProgramWith(
+        {"-c",
+         "exec \"$0\" --run x 1 --format json --plot \"$1/{name}.png\" \"$1/$(printf "
+         "'bad\\377\\376.txt')\"",
+         QStringLiteral(TABLIX_PROGRAM), QFile::decodeName(folder)},
+        nullptr, nullptr, QStringLiteral("/bin/sh"));
+    EXPECT_EQ(run.Status, 0) << run.Errors.toStdString();
+    const std::vector<QJsonObject> objects = JsonLines(run.Out);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0]["points"].toInt(), 4);
+    EXPECT_TRUE(objects[0]["file"].toString().endsWith(U("/bad\uFFFD\uFFFD.txt")));
+    EXPECT_EQ(::access((folder + "/bad\xff\xfe.png").constData(), F_OK), 0);
+    // The test's folder is removed by names read as text, which these are not.
+    ::unlink(name.constData());
+    ::unlink((folder + "/bad\xff\xfe.png").constData());
 }
