@@ -209,6 +209,7 @@ public:
             return false;
         }
         report_.Points = table.size();
+        report_.HasDescription = tf1;
         // A table whose values were read as 0 or whose lines were skipped is not the file's: a
         // script that only looks at the exit status must learn of it. Each finding, then the
         // block's closing line.
@@ -523,6 +524,10 @@ void Note(TFileReport& report, const QString& message) {
                       report.Messages.last() + QLatin1Char('\n'));
 }
 
+QJsonValue DescriptionOf(const TFileReport& report) {
+    return report.HasDescription ? QJsonValue(report.Description) : QJsonValue(QJsonValue::Null);
+}
+
 void Fail(TFileReport& report, int status, const QString& message) {
     report.Status = std::max(report.Status, status);
     Note(report, message);
@@ -783,6 +788,7 @@ QJsonObject JsonOf(const TBatchCommand& command, const TFileReport& report) {
     const bool leastSquares = run.Method.MethodKind == 1;
     QJsonObject object{
         {QStringLiteral("file"), report.File},
+        {QStringLiteral("description"), DescriptionOf(report)},
         {QStringLiteral("method"), command.MethodName},
         {QStringLiteral("requested_index"), command.Index},
         {QStringLiteral("index"), report.Ran ? run.Index : command.Index},

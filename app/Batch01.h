@@ -96,6 +96,8 @@ struct TFileReport {
     // The table's points and its description, once the file gave one.
     std::size_t Points = 0;
     QString Description;
+    // Whether the description is the file's own (a .tf1 file's), not the import's.
+    bool HasDescription = false;
     // The run, when it started.
     bool Ran = false;
     AproxRun01::TRunResult Run;
@@ -110,6 +112,9 @@ struct TFileReport {
 void Note(TFileReport& report, const QString& message);
 // Raises the report's status to at least `status` and notes the message.
 void Fail(TFileReport& report, int status, const QString& message);
+// The "description" of a file's JSON object: a .tf1 file's description; null for an import and
+// for a file that gave no table.
+QJsonValue DescriptionOf(const TFileReport& report);
 // A text of several lines (a box's) on one line.
 QString OneLine(const QString& text);
 // Sorts the table first with --sort, with the journal's notice; true when it is then out of

@@ -1070,3 +1070,20 @@ TEST_F(BatchTest, AFileNameThatIsNoUtf8OpensByItsBytes) {
     ::unlink(name.constData());
     ::unlink((folder + "/bad\xff\xfe.png").constData());
 }
+
+// Each JSON object carries the table's description: a .tf1 file's own, none for an import.
+TEST_F(BatchTest, TheJsonCarriesTheDescription) {
+    const QString tf1 = Write("d.tf1", TF1(Points(5, 0, 1, [](double x) { return x; })));
+    const QString text = Write("d.txt", {"1 1", "2 2", "3 3"});
+    for (const char* verb : {"--run", "--explore"}) {
+        SCOPED_TRACE(verb);
+        QStringList arguments{verb, "x"};
+        if (QLatin1String(verb) == QLatin1String("--run")) arguments << "1";
+        const TProgramRun run = RunProgram(arguments << "--format"
+                                                     << "json" << tf1 << text);
+        const std::vector<QJsonObject> objects = JsonLines(run.Out);
+        ASSERT_EQ(objects.size(), 2u);
+        EXPECT_EQ(objects[0]["description"], QJsonValue(U("опыт")));
+        EXPECT_EQ(objects[1]["description"], QJsonValue(QJsonValue::Null));
+    }
+}
