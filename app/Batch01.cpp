@@ -45,6 +45,7 @@ std::atomic<Workers01::TRunControl*> CurrentRun{nullptr};
 
 extern "C" void OnInterrupt(int) {
     Interrupted.store(true);
+    Platform::InterruptReading();
     if (Workers01::TRunControl* control = CurrentRun.load()) control->RequestStop();
 }
 
@@ -180,7 +181,7 @@ public:
         } catch (const Common::EFault& fault) {
             Add(TJournalLineKind::End,
                 tf1 ? TableText01::LoadRefusedText : TableText01::ImportFailedText);
-            Fail(StatusNoInput, fault.Message());
+            Fail(Interrupted.load() ? StatusInterrupted : StatusNoInput, fault.Message());
             return false;
         }
         bool taken = false;

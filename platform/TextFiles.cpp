@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 
@@ -24,6 +25,10 @@ constexpr qsizetype ReadChunkSize = 1 << 20;
 
 // TRegularFilesOnly objects alive on this thread.
 thread_local int RegularFilesOnly = 0;
+
+// Set by InterruptReading, from a signal handler too.
+std::atomic<bool> ReadingInterrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 // The first of the low surrogates that stand for the bytes of a file name that are no UTF-8.
 constexpr char16_t RawByteBase = 0xDC00;
@@ -45,6 +50,8 @@ QString TooLargeText(const QString& path) {
                     : QStringLiteral("Не удалось прочитать файл ") + Quoted(ShownName(path))) +
                QStringLiteral(".\r\n") + reason);
 }
+
+const QString InterruptedText = QStringLiteral("Чтение прервано.");
 
 // Why a file of this kind (not a regular one) is not read.
 QString NotARegularFileText(mode_t mode) {
@@ -292,6 +299,7 @@ TTextLines ReadLines(int fd, const QString& path, qsizetype maxLineLength, qsize
     qint64 total = 0;
     // A pipe hands over what it holds at the moment of each read: only an empty read is its end.
     while (!lines.Full()) {
+        if (ReadingInterrupted.load()) RaiseReadFault(path, InterruptedText);
         const ssize_t count = ::read(fd, chunk.data(), static_cast<std::size_t>(chunk.size()));
         if (count < 0) {
             if (errno == EINTR) continue;
@@ -318,8 +326,13 @@ TTextLines ReadTextLines(const QString& path, qsizetype maxLineLength, qsizetype
         !S_ISDIR(status.st_mode)) {
         RaiseReadFault(path, NotARegularFileText(status.st_mode));
     }
-    TDescriptor file(
-        ::open(name.constData(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0)));
+    // Opening a named pipe waits for its writer; a signal ends the wait.
+    int fd = -1;
+    do {
+        if (ReadingInterrupted.load()) RaiseReadFault(path, InterruptedText);
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
+    } while (fd < 0 && errno == EINTR);
+    TDescriptor file(fd);
     if (file.Get() < 0) RaiseReadFault(path, FileErrorReason(errno, path));
     if (::fstat(file.Get(), &status) != 0) RaiseReadFault(path, FileErrorReason(errno, path));
     if (S_ISDIR(status.st_mode)) RaiseReadFault(path, FileErrorReason(EISDIR, path));
@@ -332,6 +345,10 @@ TTextLines ReadTextLines(const QString& path, qsizetype maxLineLength, qsizetype
 
 TTextLines ReadStandardInputLines(qsizetype maxLineLength) {
     return ReadLines(STDIN_FILENO, QString(), maxLineLength, -1);
+}
+
+void InterruptReading() {
+    ReadingInterrupted.store(true);
 }
 
 QString DecodeSystemName(const QByteArray& name) {

@@ -57,6 +57,10 @@ TTextLines ReadTextLines(const QString& path, qsizetype maxLineLength, qsizetype
 // only when it closes.
 TTextLines ReadStandardInputLines(qsizetype maxLineLength);
 
+// Ends the reading under way, and every later one, with a fault saying that it was
+// interrupted: a pipe that waits for its writer, or one that pauses. Safe in a signal handler.
+void InterruptReading();
+
 // A file name as the system gave it, held as text: what is not UTF-8 is kept byte for byte (as
 // stand-ins that the reading and writing here turn back into the same bytes), so such a file
 // can still be opened.

@@ -1087,3 +1087,19 @@ TEST_F(BatchTest, TheJsonCarriesTheDescription) {
         EXPECT_EQ(objects[1]["description"], QJsonValue(QJsonValue::Null));
     }
 }
+
+// Ctrl+C while the program waits for a named pipe's writer ends it with 130, and it says the
+// reading was interrupted.
+TEST_F(BatchTest, AnInterruptedReadSaysSoAndEndsWith130) {
+    const QString pipe = TempPath("pipe.txt");
+    TestSupport::MakeNamedPipe(pipe);
+    const TProgramRun run =
+        RunProgramWith({"--run", "x", "1", pipe, pipe}, nullptr, [](QProcess& p) {
+            QThread::msleep(500);
+            ::kill(static_cast<pid_t>(p.processId()), SIGINT);
+        });
+    EXPECT_EQ(run.Status, 130);
+    EXPECT_EQ(run.Errors, U("tablix: ") + pipe + U(": Не удалось прочитать файл \"") + pipe +
+                              U("\". Чтение прервано.\n"));
+    EXPECT_EQ(run.Out.count(U("ИМПОРТ ФАЙЛА: ").toUtf8()), 1);
+}
