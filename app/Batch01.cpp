@@ -11,11 +11,13 @@
 #include <QWidget>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -43,6 +45,7 @@ std::atomic<Workers01::TRunControl*> CurrentRun{nullptr};
 
 extern "C" void OnInterrupt(int) {
     Interrupted.store(true);
+    Platform::InterruptReading();
     if (Workers01::TRunControl* control = CurrentRun.load()) control->RequestStop();
 }
 
@@ -74,6 +77,21 @@ void Print(std::FILE* stream, const QString& text) {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
     std::fflush(stream);
+}
+
+// A write to standard output that failed or was cut short (a full disk, a file-size limit): the
+// results would be lost unseen, so the program ends.
+struct EOutputFailed {
+    int Error;
+};
+
+void WriteOut(const QByteArray& bytes) {
+    errno = 0;
+    const std::size_t written =
+        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+    if (written != static_cast<std::size_t>(bytes.size()) || std::fflush(stdout) != 0) {
+        throw EOutputFailed{errno != 0 ? errno : EIO};
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -128,22 +146,10 @@ bool ParseColumns(const QString& text, TableText01::TImportLayout& layout) {
 // ---------------------------------------------------------------------------------------------
 // Reading a file
 
-// Standard input as the import reads a file: Windows-1251 lines, a byte-order mark removed.
+// Standard input as the import reads a file: Windows-1251 lines to its end, a byte-order mark
+// removed.
 QStringList StandardInputLines() {
-    QFile input;
-    if (!input.open(stdin, QIODevice::ReadOnly)) {
-        Common::RaiseFault(QStringLiteral("Не удалось прочитать стандартный ввод."));
-    }
-    const QByteArray bytes = input.read(Platform::MaxTextFileSize + 1);
-    if (bytes.size() > Platform::MaxTextFileSize) {
-        Common::RaiseFault(QStringLiteral("Стандартный ввод слишком велик (больше %1 МБ).")
-                               .arg(Platform::MaxTextFileSize / (1024 * 1024)));
-    }
-    QStringList lines;
-    Platform::ForEachLine(Platform::DecodeWindows1251(bytes), [&](QStringView line) {
-        lines.append(line.toString());
-        return true;
-    });
+    QStringList lines = Platform::ReadStandardInputLines(Platform::MaxTextFileSize).Lines;
     TableText01::RemoveByteOrderMark(lines);
     return lines;
 }
@@ -160,45 +166,64 @@ public:
     // The table of the file, as "Загрузить" or "Импортировать" reads it; false when it gives
     // none.
     bool ReadTable(std::vector<Common::TPointXY>& table) {
-        const bool tf1 = IsTableFile(report_.File);
+        const bool tf1 = IsTableFile(report_.Path);
         Add(TJournalLineKind::Head, tf1 ? TableText01::LoadHeadText(report_.File)
                                         : TableText01::ImportHeadText(report_.File));
         Platform::TTextLines lines;
         try {
             if (tf1) {
-                lines = Platform::ReadTextLines(report_.File, TableText01::MaxTF1LineLength);
-            } else if (report_.File == QLatin1String("-")) {
+                lines = Platform::ReadTextLines(report_.Path, TableText01::MaxTF1LineLength);
+            } else if (report_.Path == QLatin1String("-")) {
                 lines.Lines = StandardInputLines();
             } else {
-                lines.Lines = ImportDialog01::ReadImportLines(report_.File);
+                lines.Lines = ImportDialog01::ReadImportLines(report_.Path);
             }
         } catch (const Common::EFault& fault) {
             Add(TJournalLineKind::End,
                 tf1 ? TableText01::LoadRefusedText : TableText01::ImportFailedText);
-            Fail(StatusNoInput, fault.Message());
+            Fail(Interrupted.load() ? StatusInterrupted : StatusNoInput, fault.Message());
             return false;
         }
         bool taken = false;
+        bool altered = false;
+        Common::TJournalLines block;
         if (tf1) {
             TableText01::TTF1Reading reading =
                 TableText01::ReadTF1(lines.Lines, lines.WholeLengths);
-            Append(TableText01::LoadLines(reading));
+            block = TableText01::LoadLines(reading);
             taken = reading.Taken;
+            altered = taken && !reading.Whole();
             table = std::move(reading.Points);
             report_.Description = reading.Description;
         } else {
             TableText01::TImportReading reading =
                 TableText01::ReadImport(lines.Lines, command_.Layout);
-            Append(TableText01::ImportLines(command_.Layout, reading));
+            block = TableText01::ImportLines(command_.Layout, reading);
             taken = reading.Taken();
+            altered = taken && reading.Skipped > 0;
             table = std::move(reading.Points);
             report_.Description = ImportDialog01::ImportedTableDescription;
         }
+        Append(block);
         if (!taken) {
             Fail(StatusNoTable, QStringLiteral("файл не дает таблицы."));
             return false;
         }
         report_.Points = table.size();
+        report_.HasDescription = tf1;
+        // A table whose values were read as 0 or whose lines were skipped is not the file's: a
+        // script that only looks at the exit status must learn of it. Each finding, then the
+        // block's closing line.
+        if (altered) {
+            const QString layout = tf1 ? QString() : TableText01::LayoutText(command_.Layout);
+            for (const Common::TJournalLine& line : block) {
+                if (line.Kind == TJournalLineKind::End) {
+                    Fail(StatusAltered, line.Text);
+                } else if (line.Text != layout) {
+                    Note(line.Text);
+                }
+            }
+        }
         return true;
     }
 
@@ -360,6 +385,40 @@ QString PlotPathOf(const QString& pattern, const QString& file) {
     return QString(pattern).replace(NameField, name);
 }
 
+// One text for every name of one file: through links, with "." and ".." resolved, for a file
+// that exists and for one that is still to be written (in a folder that exists).
+QString FileKey(const QString& path) {
+    const QFileInfo info(path);
+    if (info.exists()) return info.canonicalFilePath();
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? info.absoluteFilePath() : folder + QLatin1Char('/') + info.fileName();
+}
+
+// Why the pictures of the files would overwrite each other or an input; empty when none does.
+// The same file named twice gives the same picture twice, which loses nothing.
+QString PlotPathClash(const QString& pattern, const QStringList& files) {
+    std::map<QString, std::pair<QString, QString>> pictures;  // picture -> input, its key
+    for (const QString& file : files) {
+        const QString picture = PlotPathOf(pattern, file);
+        const QString input = file == QLatin1String("-") ? file : FileKey(file);
+        const auto [at, added] = pictures.try_emplace(FileKey(picture), file, input);
+        if (!added && at->second.second != input) {
+            return QStringLiteral("файлы %1 и %2 дают один рисунок %3")
+                .arg(Platform::ShownName(at->second.first), Platform::ShownName(file),
+                     Platform::ShownName(picture));
+        }
+    }
+    for (const QString& file : files) {
+        if (file == QLatin1String("-")) continue;
+        const auto at = pictures.find(FileKey(file));
+        if (at != pictures.end()) {
+            return QStringLiteral("рисунок для %1 заменил бы входной файл %2")
+                .arg(Platform::ShownName(at->second.first), Platform::ShownName(file));
+        }
+    }
+    return QString();
+}
+
 // ---------------------------------------------------------------------------------------------
 // JSON
 
@@ -464,6 +523,10 @@ void Note(TFileReport& report, const QString& message) {
     report.Messages.append(OneLine(message));
     Print(stderr, QStringLiteral("tablix: ") + report.File + QStringLiteral(": ") +
                       report.Messages.last() + QLatin1Char('\n'));
+}
+
+QJsonValue DescriptionOf(const TFileReport& report) {
+    return report.HasDescription ? QJsonValue(report.Description) : QJsonValue(QJsonValue::Null);
 }
 
 void Fail(TFileReport& report, int status, const QString& message) {
@@ -711,6 +774,7 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
                 QStringLiteral("для нескольких файлов путь рисунка должен содержать {name}");
             return command;
         }
+        command.Error = PlotPathClash(command.PlotPath, command.Files);
     }
     return command;
 }
@@ -725,6 +789,7 @@ QJsonObject JsonOf(const TBatchCommand& command, const TFileReport& report) {
     const bool leastSquares = run.Method.MethodKind == 1;
     QJsonObject object{
         {QStringLiteral("file"), report.File},
+        {QStringLiteral("description"), DescriptionOf(report)},
         {QStringLiteral("method"), command.MethodName},
         {QStringLiteral("requested_index"), command.Index},
         {QStringLiteral("index"), report.Ran ? run.Index : command.Index},
@@ -776,14 +841,11 @@ void ToolkitMessage(QtMsgType type, const QMessageLogContext&, const QString& te
 
 }  // namespace
 
-int Run(int argc, char* argv[]) {
-    CatchInterrupt();
-    qInstallMessageHandler(ToolkitMessage);
-    QStringList given;
-    for (int i = 1; i < argc; ++i) given.append(QString::fromLocal8Bit(argv[i]));
-    const TBatchCommand command = ParseBatchCommandLine(given);
+namespace {
+
+int RunCommand(const TBatchCommand& command, int argc, char* argv[]) {
     if (command.Help || command.Version) {
-        Print(stdout, command.Help ? Application::HelpText() : Application::VersionText());
+        WriteOut((command.Help ? Application::HelpText() : Application::VersionText()).toUtf8());
         return StatusCompleted;
     }
     if (!command.Error.isEmpty()) {
@@ -809,7 +871,8 @@ int Run(int argc, char* argv[]) {
     for (const QString& file : command.Files) {
         if (Interrupted.load()) break;
         TFileReport report;
-        report.File = file;
+        report.File = Platform::ShownName(file);
+        report.Path = file;
         TFileRun fileRun(command, report);
         std::vector<Common::TPointXY> table;
         const bool read = fileRun.ReadTable(table) && !Interrupted.load();
@@ -833,18 +896,34 @@ int Run(int argc, char* argv[]) {
             }
         }
         if (command.Format == TFormat::Json) {
-            const QByteArray line = JsonLine(command.Verb == TVerb::Explore
-                                                 ? ExploreJsonOf(command, report)
-                                                 : JsonOf(command, report));
-            std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
-            std::fflush(stdout);
+            WriteOut(JsonLine(command.Verb == TVerb::Explore ? ExploreJsonOf(command, report)
+                                                             : JsonOf(command, report)));
         } else {
-            Print(stdout,
-                  Common::JournalTexts(report.Journal).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+            WriteOut(
+                (Common::JournalTexts(report.Journal).join(QLatin1Char('\n')) + QLatin1Char('\n'))
+                    .toUtf8());
         }
         status = std::max(status, report.Status);
     }
     return Interrupted.load() ? static_cast<int>(StatusInterrupted) : status;
+}
+
+}  // namespace
+
+int Run(int argc, char* argv[]) {
+    CatchInterrupt();
+    qInstallMessageHandler(ToolkitMessage);
+    QStringList given;
+    // File names as the system gave them, also those that are no UTF-8.
+    for (int i = 1; i < argc; ++i) given.append(Platform::DecodeSystemName(argv[i]));
+    const TBatchCommand command = ParseBatchCommandLine(given);
+    try {
+        return RunCommand(command, argc, argv);
+    } catch (const EOutputFailed& failure) {
+        Print(stderr, QStringLiteral("tablix: не удалось записать стандартный вывод. ") +
+                          Platform::FileErrorReason(failure.Error, QString()) + QLatin1Char('\n'));
+        return StatusOutputFailed;
+    }
 }
 
 }  // namespace Batch01

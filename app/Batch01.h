@@ -26,12 +26,14 @@ namespace Batch01 {
 enum TStatus : int {
     StatusCompleted = 0,      // every run completed
     StatusFailed = 1,         // a run ended with errors, or was refused
+    StatusAltered = 1,        // a file's reading changed its data: values read as 0, lines skipped
     StatusNoneSuggested = 2,  // an exploration suggested no index: none qualifies
     StatusFewDigits = 3,      // completed, but least-squares coefficients keep 1 to 5 digits
     StatusUsage = 64,         // a wrong command line
     StatusNoTable = 65,       // a file gives no table
     StatusNoInput = 66,       // a file cannot be opened
     StatusCannotWrite = 73,   // a plot cannot be written
+    StatusOutputFailed = 74,  // standard output cannot be written (EX_IOERR)
     StatusInterrupted = 130,  // Ctrl+C
 };
 
@@ -83,7 +85,9 @@ QString UsageLine(TVerb verb = TVerb::Run);
 
 // What became of one file.
 struct TFileReport {
+    // The file as the user sees it, and as the command line named it (Platform::DecodeSystemName).
     QString File;
+    QString Path;
     int Status = StatusCompleted;
     // The lines of the file's journal blocks: the load or the import, then the run.
     Common::TJournalLines Journal;
@@ -92,6 +96,8 @@ struct TFileReport {
     // The table's points and its description, once the file gave one.
     std::size_t Points = 0;
     QString Description;
+    // Whether the description is the file's own (a .tf1 file's), not the import's.
+    bool HasDescription = false;
     // The run, when it started.
     bool Ran = false;
     AproxRun01::TRunResult Run;
@@ -106,6 +112,9 @@ struct TFileReport {
 void Note(TFileReport& report, const QString& message);
 // Raises the report's status to at least `status` and notes the message.
 void Fail(TFileReport& report, int status, const QString& message);
+// The "description" of a file's JSON object: a .tf1 file's description; null for an import and
+// for a file that gave no table.
+QJsonValue DescriptionOf(const TFileReport& report);
 // A text of several lines (a box's) on one line.
 QString OneLine(const QString& text);
 // Sorts the table first with --sort, with the journal's notice; true when it is then out of

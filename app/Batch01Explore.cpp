@@ -117,6 +117,7 @@ QJsonObject ExploreJsonOf(const TBatchCommand& command, const TFileReport& repor
     }
     return QJsonObject{
         {QStringLiteral("file"), report.File},
+        {QStringLiteral("description"), DescriptionOf(report)},
         {QStringLiteral("method"), command.MethodName},
         {QStringLiteral("points"), static_cast<qint64>(report.Points)},
         {QStringLiteral("requested_max"), command.MaxIndex},

@@ -469,7 +469,10 @@ void TFormMain::ConnectWidgetEvents() {
     // typing it on a plot page is typing the description.
     const std::pair<QChar, const ShowGraph01::TReportControls*> reportRows[] = {
         {u'F', &ReportFunc}, {u'S', &ReportSpectr}, {u'V', &ReportBasis}, {u'R', &ReportResid}};
-    for (const auto& [letter, controls] : reportRows) {
+    for (const auto& row : reportRows) {
+        // A lambda may not capture a structured binding before C++20 compilers all allow it.
+        const QChar letter = row.first;
+        const ShowGraph01::TReportControls* controls = row.second;
         const auto changed = [this, letter] {
             RunUserCommand([letter] { ShowGraph01::ReportControlsChanged(letter); });
         };

@@ -2,19 +2,26 @@
 // at most three times as long as one (the start-up counts once; each further run must be cheap).
 // One long least-squares run, 65,535 points at index 20: in the batch mode (its run of a table
 // read, as the program makes it) against the same run started with "Аппроксимировать" in the
-// window, which also shows its result in the grid, the lists, the plots and the journal.
+// window, which also shows its result in the grid, the lists, the plots and the journal. The
+// peak memory of a file of far too many lines, on standard input and by name.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <csignal>
 #include <memory>
 #include <vector>
 
@@ -181,8 +188,67 @@ void BM_LongLeastSquaresProgram(benchmark::State& state) {
     }
 }
 
+// The program's peak memory (resident set, in MB) when it reads the bytes from standard input
+// (a pipe, written as fast as the program takes them) or, with a path, from that file.
+double PeakMegabytes(const QByteArray& bytes, const QString& path) {
+    int pipe[2] = {-1, -1};
+    if (path.isEmpty() && ::pipe(pipe) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (path.isEmpty()) {
+        posix_spawn_file_actions_adddup2(&actions, pipe[0], STDIN_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipe[1]);
+    }
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const QByteArray program = QFile::encodeName(Program());
+    const QByteArray file = path.isEmpty() ? QByteArray("-") : QFile::encodeName(path);
+    const char* argv[] = {program.constData(), "--run", "x", "1", file.constData(), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.constData(), &actions, nullptr,
+                                    const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (path.isEmpty()) {
+        ::close(pipe[0]);
+        // The program stops reading at its limit: the rest of the writing then fails.
+        for (qsizetype at = 0; spawned == 0 && at < bytes.size();) {
+            const ssize_t written = ::write(pipe[1], bytes.constData() + at,
+                                            static_cast<std::size_t>(bytes.size() - at));
+            if (written <= 0) break;
+            at += written;
+        }
+        ::close(pipe[1]);
+    }
+    if (spawned != 0) return -1;
+    int status = 0;
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) != pid) return -1;
+    return static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+// 60 MB of one-character lines, 30,000,000 of them, far beyond the 2,000,000 lines a file may
+// hold: refused at the limit with a bounded memory, on standard input as by name.
+void BM_LineLimitPeakMemory(benchmark::State& state) {
+    std::signal(SIGPIPE, SIG_IGN);
+    QByteArray bytes;
+    bytes.reserve(60'000'000);
+    for (int i = 0; i < 30'000'000; ++i) bytes.append("1\n", 2);
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("lines.txt"));
+    Platform::WriteBinaryFile(path, bytes);
+    std::vector<double> input;
+    std::vector<double> named;
+    for (auto _ : state) {
+        input.push_back(PeakMegabytes(bytes, QString()));
+        named.push_back(PeakMegabytes(bytes, path));
+    }
+    state.counters["stdin_peak_mb"] = Median(input);
+    state.counters["file_peak_mb"] = Median(named);
+}
+
 }  // namespace
 
+BENCHMARK(BM_LineLimitPeakMemory)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BatchTwoHundredTablesAgainstOne)
     ->Iterations(7)
     ->Unit(benchmark::kMillisecond)

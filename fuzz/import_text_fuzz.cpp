@@ -4,7 +4,8 @@
 // plus 1), the rest is the file. The points read are compared with a reading written out here
 // from the layout's rules, with the table the window's import leaves (the file chosen, shown in
 // the dialog's preview and imported with OK), and with the points written as tab-separated
-// lines and imported again, which gives the same bits from the second writing on.
+// lines and imported again, which gives the same bits from the second writing on. The boxes the
+// import shows are checked too.
 
 #include <QByteArray>
 #include <QRegularExpression>
@@ -158,8 +159,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dialog.SetImportFile(path);
     dialog.OKBtnClick();
     dialog.SetImportFile(QString());
-    Require(Platform::Script::Messages().size() == (readable ? 0u : 1u),
-            "a box during an import, or no error report for a file that cannot be read");
+    // A file that cannot be read gets the general error report; one that gives no table a
+    // warning box that says the table stayed as it was; a table taken, no box.
+    const std::vector<Platform::Script::TShownMessage>& boxes = Platform::Script::Messages();
+    if (!readable) {
+        Require(boxes.size() == 1u && boxes[0].Kind == Platform::TMsgKind::Error,
+                "no error report for a file that cannot be read");
+    } else if (!reading.Taken()) {
+        Require(boxes.size() == 1u && boxes[0].Kind == Platform::TMsgKind::Warning &&
+                    boxes[0].Text.startsWith(QStringLiteral("ФАЙЛ НЕ ИМПОРТИРОВАН")),
+                "an import that gave no table does not say so in a box");
+    } else {
+        Require(boxes.empty(), "a box during an import that took its table");
+    }
     FuzzHarness::CheckTable();
     if (!reading.Taken()) {
         const std::vector<TPointXY>& points = MainData::TabFun;

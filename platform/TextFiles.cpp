@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 
@@ -25,19 +26,32 @@ constexpr qsizetype ReadChunkSize = 1 << 20;
 // TRegularFilesOnly objects alive on this thread.
 thread_local int RegularFilesOnly = 0;
 
+// Set by InterruptReading, from a signal handler too.
+std::atomic<bool> ReadingInterrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+// The first of the low surrogates that stand for the bytes of a file name that are no UTF-8.
+constexpr char16_t RawByteBase = 0xDC00;
+
 QString Quoted(const QString& path) {
     return QStringLiteral("\"") + path + QStringLiteral("\"");
 }
 
-QString TooLargeText() {
-    return QStringLiteral("Файл слишком велик (больше %1 МБ).")
+// What is read: a file by its name, or the standard input (an empty path).
+QString TooLargeText(const QString& path) {
+    return (path.isEmpty() ? QStringLiteral("Данных слишком много (больше %1 МБ).")
+                           : QStringLiteral("Файл слишком велик (больше %1 МБ)."))
         .arg(MaxTextFileSize / (1024 * 1024));
 }
 
 [[noreturn]] void RaiseReadFault(const QString& path, const QString& reason) {
-    RaiseFault(QStringLiteral("Не удалось прочитать файл ") + Quoted(path) +
+    RaiseFault((path.isEmpty()
+                    ? QStringLiteral("Не удалось прочитать стандартный ввод")
+                    : QStringLiteral("Не удалось прочитать файл ") + Quoted(ShownName(path))) +
                QStringLiteral(".\r\n") + reason);
 }
+
+const QString InterruptedText = QStringLiteral("Чтение прервано.");
 
 // Why a file of this kind (not a regular one) is not read.
 QString NotARegularFileText(mode_t mode) {
@@ -55,7 +69,7 @@ QString NotARegularFileText(mode_t mode) {
 }
 
 [[noreturn]] void RaiseWriteFault(const QString& path, const QString& reason, bool existed) {
-    QString message = QStringLiteral("Не удалось записать файл ") + Quoted(path) +
+    QString message = QStringLiteral("Не удалось записать файл ") + Quoted(ShownName(path)) +
                       QStringLiteral(".\r\n") + reason;
     if (existed) message += QStringLiteral("\r\nПрежнее содержимое файла не изменено.");
     RaiseFault(message);
@@ -73,7 +87,16 @@ qsizetype NameStart(const QString& path) {
 }
 
 QByteArray SystemPath(const QString& path) {
-    return QFile::encodeName(path);
+    QByteArray name;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        const char16_t c = path[i].unicode();
+        if (c < RawByteBase + 0x80 || c > RawByteBase + 0xFF) continue;
+        name += QFile::encodeName(path.mid(from, i - from));
+        name += static_cast<char>(c - RawByteBase);
+        from = i + 1;
+    }
+    return from == 0 ? QFile::encodeName(path) : name + QFile::encodeName(path.mid(from));
 }
 
 // An open file descriptor that is closed when it goes out of scope.
@@ -143,9 +166,10 @@ private:
 
     void EndLine() {
         if (result_.Lines.size() >= MaxTextFileLines) {
-            RaiseReadFault(
-                path_,
-                QStringLiteral("В файле слишком много строк (больше %1).").arg(MaxTextFileLines));
+            RaiseReadFault(path_, (path_.isEmpty()
+                                       ? QStringLiteral("Слишком много строк (больше %1).")
+                                       : QStringLiteral("В файле слишком много строк (больше %1)."))
+                                      .arg(MaxTextFileLines));
         }
         if (lineLength_ > line_.size()) result_.WholeLengths[result_.Lines.size()] = lineLength_;
         result_.Lines.append(line_);
@@ -264,6 +288,34 @@ TRegularFilesOnly::~TRegularFilesOnly() {
     --RegularFilesOnly;
 }
 
+namespace {
+
+// Reads the lines of an open file or stream to its end, or to maxLines lines; path names it in a
+// fault (empty: the standard input).
+TTextLines ReadLines(int fd, const QString& path, qsizetype maxLineLength, qsizetype maxLines) {
+    QStringDecoder decoder(CodePage);
+    TLineCollector lines(path, maxLineLength, maxLines);
+    QByteArray chunk(ReadChunkSize, Qt::Uninitialized);
+    qint64 total = 0;
+    // A pipe hands over what it holds at the moment of each read: only an empty read is its end.
+    while (!lines.Full()) {
+        if (ReadingInterrupted.load()) RaiseReadFault(path, InterruptedText);
+        const ssize_t count = ::read(fd, chunk.data(), static_cast<std::size_t>(chunk.size()));
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            RaiseReadFault(path, FileErrorReason(errno, path));
+        }
+        if (count == 0) break;
+        total += count;
+        // The file may have grown since it was measured; a pipe is measured only here.
+        if (total > MaxTextFileSize) RaiseReadFault(path, TooLargeText(path));
+        lines.Add(decoder.decode(QByteArrayView(chunk.constData(), count)));
+    }
+    return lines.Finish();
+}
+
+}  // namespace
+
 TTextLines ReadTextLines(const QString& path, qsizetype maxLineLength, qsizetype maxLines) {
     const QByteArray name = SystemPath(path);
     const bool regularOnly = RegularFilesOnly > 0;
@@ -274,34 +326,70 @@ TTextLines ReadTextLines(const QString& path, qsizetype maxLineLength, qsizetype
         !S_ISDIR(status.st_mode)) {
         RaiseReadFault(path, NotARegularFileText(status.st_mode));
     }
-    TDescriptor file(
-        ::open(name.constData(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0)));
+    // Opening a named pipe waits for its writer; a signal ends the wait.
+    int fd = -1;
+    do {
+        if (ReadingInterrupted.load()) RaiseReadFault(path, InterruptedText);
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
+    } while (fd < 0 && errno == EINTR);
+    TDescriptor file(fd);
     if (file.Get() < 0) RaiseReadFault(path, FileErrorReason(errno, path));
     if (::fstat(file.Get(), &status) != 0) RaiseReadFault(path, FileErrorReason(errno, path));
     if (S_ISDIR(status.st_mode)) RaiseReadFault(path, FileErrorReason(EISDIR, path));
     if (regularOnly && !S_ISREG(status.st_mode)) {
         RaiseReadFault(path, NotARegularFileText(status.st_mode));
     }
-    if (status.st_size > MaxTextFileSize) RaiseReadFault(path, TooLargeText());
+    if (status.st_size > MaxTextFileSize) RaiseReadFault(path, TooLargeText(path));
+    return ReadLines(file.Get(), path, maxLineLength, maxLines);
+}
 
-    QStringDecoder decoder(CodePage);
-    TLineCollector lines(path, maxLineLength, maxLines);
-    QByteArray chunk(ReadChunkSize, Qt::Uninitialized);
-    qint64 total = 0;
-    while (!lines.Full()) {
-        const ssize_t count =
-            ::read(file.Get(), chunk.data(), static_cast<std::size_t>(chunk.size()));
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            RaiseReadFault(path, FileErrorReason(errno, path));
+TTextLines ReadStandardInputLines(qsizetype maxLineLength) {
+    return ReadLines(STDIN_FILENO, QString(), maxLineLength, -1);
+}
+
+void InterruptReading() {
+    ReadingInterrupted.store(true);
+}
+
+QString DecodeSystemName(const QByteArray& name) {
+    const QString decoded = QFile::decodeName(name);
+    if (SystemPath(decoded) == name) return decoded;
+    // Byte by byte: runs of valid UTF-8 as text, every other byte as its stand-in.
+    QString text;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    qsizetype i = 0;
+    while (i < name.size()) {
+        const auto lead = static_cast<unsigned char>(name[i]);
+        const qsizetype width = lead < 0x80    ? 1
+                                : lead >= 0xF0 ? 4
+                                : lead >= 0xE0 ? 3
+                                : lead >= 0xC0 ? 2
+                                               : 0;
+        if (width > 0 && i + width <= name.size()) {
+            const QByteArray piece = name.mid(i, width);
+            const QString one = decoder.decode(piece);
+            if (!decoder.hasError() && one.toUtf8() == piece &&
+                !one.contains(QChar::ReplacementCharacter)) {
+                text += one;
+                i += width;
+                continue;
+            }
+            decoder.resetState();
         }
-        if (count == 0) break;
-        total += count;
-        // The file may have grown since it was measured.
-        if (total > MaxTextFileSize) RaiseReadFault(path, TooLargeText());
-        lines.Add(decoder.decode(QByteArrayView(chunk.constData(), count)));
+        text += QChar(static_cast<char16_t>(RawByteBase + lead));
+        ++i;
     }
-    return lines.Finish();
+    return text;
+}
+
+QString ShownName(const QString& path) {
+    QString shown = path;
+    for (QChar& c : shown) {
+        if (c.unicode() >= RawByteBase + 0x80 && c.unicode() <= RawByteBase + 0xFF) {
+            c = QChar::ReplacementCharacter;
+        }
+    }
+    return shown;
 }
 
 QStringList ReadTextLines(const QString& path) {

@@ -52,6 +52,22 @@ QStringList ReadTextLines(const QString& path);
 // that many lines.
 TTextLines ReadTextLines(const QString& path, qsizetype maxLineLength, qsizetype maxLines = -1);
 
+// The standard input read to its end as ReadTextLines reads a file, under the same limits on
+// its size and its lines, found out while reading: a pipe's writer may pause, and its end comes
+// only when it closes.
+TTextLines ReadStandardInputLines(qsizetype maxLineLength);
+
+// Ends the reading under way, and every later one, with a fault saying that it was
+// interrupted: a pipe that waits for its writer, or one that pauses. Safe in a signal handler.
+void InterruptReading();
+
+// A file name as the system gave it, held as text: what is not UTF-8 is kept byte for byte (as
+// stand-ins that the reading and writing here turn back into the same bytes), so such a file
+// can still be opened.
+QString DecodeSystemName(const QByteArray& name);
+// The name for the user: each byte that is no UTF-8 shows as the replacement character.
+QString ShownName(const QString& path);
+
 // Writes the lines, each followed by CR LF, in Windows-1251. The new text goes to a temporary
 // file that replaces the old one only once it is complete; on failure the old file stays as it
 // was and EPlatformFault is raised, whose message names the path and the system's reason.

@@ -160,7 +160,8 @@ void TGraphXY::SavePicture(const QString& FileName, TPictureFormat Format, int D
             generator.setSize(pictureSize_);
             generator.setViewBox(QRect(QPoint(0, 0), pictureSize_));
             generator.setResolution(ScreenDpi);
-            generator.setTitle(DocumentTitle());
+            // The generator writes the title into the file as it is given.
+            generator.setTitle(FigureText(DocumentTitle()).toHtmlEscaped());
             QPainter painter(&generator);
             PaintOnto(painter, true);
             painter.end();

@@ -737,7 +737,24 @@ void TGraphXY::Keep(TDrawn drawn) {
     PaintDrawn(record_.back());
 }
 
-void TGraphXY::SetReportLayout(const TReportLayout& Layout) {
+QString FigureText(const QString& text) {
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            shown += QLatin1Char(' ');
+        } else if (c.category() != QChar::Other_Control) {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+void TGraphXY::SetReportLayout(const TReportLayout& Given) {
+    TReportLayout Layout = Given;
+    for (QString* text : {&Layout.Title, &Layout.XTitle, &Layout.YTitle}) {
+        *text = FigureText(*text);
+    }
     if (report_ == Layout) return;
     // The plain layout shows nothing of the rest.
     const bool shown = report_.On || Layout.On;

@@ -101,6 +101,10 @@ struct TReportLayout {
     bool operator==(const TReportLayout&) const = default;
 };
 
+// A text as a figure shows it and a vector file holds it: tabs and line breaks become blanks,
+// other control characters (which no XML file may hold) are dropped.
+QString FigureText(const QString& text);
+
 // One entry of a figure's legend: a symbol in a colour and its text. Marker: a circle outlined
 // in Color and filled with Fill; Line: a short line in Color; LineWithMarker: that line with a
 // dot of its colour (stems, markers joined by lines); Band: a rectangle filled with Fill.

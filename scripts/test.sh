@@ -1,10 +1,11 @@
 #!/bin/sh
 # Installs what is missing, builds Tablix and runs every test: first a Release build, then a
-# build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# build with AddressSanitizer and UndefinedBehaviorSanitizer; last the fuzz targets are built
+# with clang and each runs for 30 seconds, so that they cannot stop building or fail unseen.
 set -eu
 cd "$(dirname "$0")/.."
 
-./scripts/install-deps.sh
+./scripts/install-deps.sh --fuzz
 
 jobs=$(nproc 2>/dev/null || echo 2)
 export QT_QPA_PLATFORM=offscreen
@@ -20,5 +21,8 @@ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS
 cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+
+echo "== Fuzz targets"
+./scripts/fuzz.sh 30
 
 echo "== All tests passed"

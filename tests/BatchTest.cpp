@@ -3,8 +3,10 @@
 // program runs as a script starts it: without a display and without QT_QPA_PLATFORM.
 
 #include <signal.h>
+#include <unistd.h>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,9 +16,12 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QThread>
+#include <QXmlStreamReader>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "NistData.h"
@@ -28,6 +33,7 @@
 #include "app/IndexExplorerDialog01.h"
 #include "common/NumberText.h"
 #include "journal/Report01.h"
+#include "plot/GraphXYv02.h"
 #include "plot/ShowGraph01.h"
 #include "table/ImportDialog01.h"
 #include "workspace/MainData.h"
@@ -47,8 +53,12 @@ struct TProgramRun {
 };
 
 // The program as a script starts it: no display, no platform chosen, the Russian locale (whose
-// decimal separator the tests' window uses too).
-TProgramRun RunProgram(const QStringList& arguments, const QByteArray& input = {}) {
+// decimal separator the tests' window uses too). before(program) may redirect its channels;
+// feed(program) writes its standard input, which is closed after it.
+TProgramRun RunProgramWith(const QStringList& arguments,
+                           const std::function<void(QProcess&)>& before,
+                           const std::function<void(QProcess&)>& feed,
+                           const QString& executable = QStringLiteral(TABLIX_PROGRAM)) {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
@@ -56,14 +66,21 @@ TProgramRun RunProgram(const QStringList& arguments, const QByteArray& input = {
     }
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(TABLIX_PROGRAM), arguments);
+    if (before) before(program);
+    program.start(executable, arguments);
     EXPECT_TRUE(program.waitForStarted(30000));
-    if (!input.isEmpty()) program.write(input);
+    if (feed) feed(program);
     program.closeWriteChannel();
     EXPECT_TRUE(program.waitForFinished(120000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     return {program.exitCode(), program.readAllStandardOutput(),
             QString::fromUtf8(program.readAllStandardError())};
+}
+
+TProgramRun RunProgram(const QStringList& arguments, const QByteArray& input = {}) {
+    return RunProgramWith(arguments, nullptr, [&](QProcess& program) {
+        if (!input.isEmpty()) program.write(input);
+    });
 }
 
 // The JSON objects of the output, one per line.
@@ -242,7 +259,8 @@ TEST_F(BatchTest, TheBatchPrintsTheWindowsJournalAndNumbers) {
          blanks,
          false,
          1},
-        {"a .tf1 with skipped lines", "skipped.tf1", skipped, RowX, "x", 2, {}, blanks, false, 0},
+        // Lines skipped and a value read as 0: the run completes on data that is not the file's.
+        {"a .tf1 with skipped lines", "skipped.tf1", skipped, RowX, "x", 2, {}, blanks, false, 1},
         {"coefficients that keep 5 digits",
          "digits.tf1",
          TF1(Points(41, 40, 0.5, [](double x) { return std::pow(x - 50, 5) + 1; })),
@@ -330,8 +348,8 @@ TEST_F(BatchTest, TheTextFormIsTheWindowsJournalFileAfterFile) {
     const QString first = Write("first.tf1", TF1(Points(7, 0, 1, [](double x) { return x * x; })));
     const QString second = Write("second.txt", {"1 2", "2 3.5", "x y", "3 6", "4 8.5"});
     const TProgramRun batch = RunProgram({"--run", "x", "2", first, second});
-    EXPECT_EQ(batch.Status, 0) << batch.Errors.toStdString();
-    EXPECT_TRUE(batch.Errors.isEmpty()) << batch.Errors.toStdString();
+    // The line "x y" is skipped: the status tells that the second table is not the file's whole.
+    EXPECT_EQ(batch.Status, 1) << batch.Errors.toStdString();
 
     const qsizetype mark = Report01::JournalLines().size();
     const ImportDialog01::TImportLayout blanks{ImportDialog01::BlanksItem, "&", 1, 2};
@@ -462,6 +480,13 @@ TEST_F(BatchTest, EachOutcomeHasItsExitStatusAndSeveralFilesTheLargest) {
     const QString folder = TempPath("folder.txt");
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString noFolder = TempPath("no/such/plot.png");
+    // Two files of one name in two folders, and a text file named as a picture.
+    ASSERT_TRUE(QDir().mkpath(TempPath("a")) && QDir().mkpath(TempPath("b")));
+    const QStringList points{"1 2", "2 4", "3 6", "4 8"};
+    const QString aFile = Write("a/t.txt", points);
+    const QString bFile = Write("b/t.txt", points);
+    const QString picture = Write("picture.png", points);
+    const QString byName = TempPath("{name}.png");
 
     struct TCase {
         const char* Name;
@@ -482,6 +507,9 @@ TEST_F(BatchTest, EachOutcomeHasItsExitStatusAndSeveralFilesTheLargest) {
         {"an unknown format", {"--run", "x", "2", "--format", "xml", good}, 64},
         {"a plot of no known format", {"--run", "x", "2", "--plot", "a.gif", good}, 64},
         {"one plot for two files", {"--run", "x", "2", "--plot", "a.png", good, good}, 64},
+        {"two files, one picture by name", {"--run", "x", "2", "--plot", byName, aFile, bFile}, 64},
+        {"the picture over its input", {"--run", "x", "2", "--plot", picture, picture}, 64},
+        {"one file twice, one picture", {"--run", "x", "2", "--plot", byName, aFile, aFile}, 0},
         {"a .tf1 that does not load", {"--run", "x", "2", refused}, 65},
         {"fewer than 3 points", {"--run", "x", "2", twoPoints}, 65},
         {"a missing file", {"--run", "x", "2", missing}, 66},
@@ -493,8 +521,10 @@ TEST_F(BatchTest, EachOutcomeHasItsExitStatusAndSeveralFilesTheLargest) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
+        const QByteArray input = TestSupport::ReadBytes(picture);
         const TProgramRun run = RunProgram(c.Arguments);
         EXPECT_EQ(run.Status, c.Status) << run.Errors.toStdString();
+        EXPECT_EQ(TestSupport::ReadBytes(picture), input);
         if (c.Status == 0) {
             // Nothing to say, and no progress: standard error is no terminal.
             EXPECT_TRUE(run.Errors.isEmpty()) << run.Errors.toStdString();
@@ -839,3 +869,237 @@ TEST_F(BatchTest, AnExplorationEndsWithItsStatus) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Nothing lost or cut short ends as a success
+
+// Standard input is read to its end, however its writer pauses, under the limits of a named
+// file: 64 MB and 2,000,000 lines, found out while reading.
+TEST_F(BatchTest, StandardInputIsReadToItsEndUnderTheLimitsOfAFile) {
+    QByteArray first;
+    QByteArray rest;
+    for (int i = 0; i < 20000; ++i) {
+        (i < 3000 ? first : rest) += QByteArray::number(i) + ' ' + QByteArray::number(2 * i) + '\n';
+    }
+    const TProgramRun paused =
+        RunProgramWith({"--run", "x", "1", "--format", "json", "-"}, nullptr, [&](QProcess& p) {
+            p.write(first);
+            p.waitForBytesWritten(10000);
+            QThread::msleep(700);
+            p.write(rest);
+        });
+    EXPECT_EQ(paused.Status, 0) << paused.Errors.toStdString();
+    const std::vector<QJsonObject> objects = JsonLines(paused.Out);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0]["points"].toInt(), 20000);
+
+    const struct {
+        const char* Name;
+        QByteArray Input;
+        const char* Reason;
+    } refused[] = {
+        {"2,000,001 lines", QByteArray(2'000'001 * 2, '\n'),
+         "Слишком много строк (больше 2000000)."},
+        {"64 MB and a byte", QByteArray(64 * 1024 * 1024 + 1, ' '),
+         "Данных слишком много (больше 64 МБ)."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.Name);
+        const TProgramRun run = RunProgram({"--run", "x", "1", "-"}, c.Input);
+        EXPECT_EQ(run.Status, 66);
+        EXPECT_EQ(run.Errors,
+                  U("tablix: -: Не удалось прочитать стандартный ввод. ") + U(c.Reason) + "\n");
+    }
+}
+
+// Whatever a title, an axis title or a table's description holds, a saved SVG file is XML whose
+// title is the text given, control characters dropped; the window saves through the same page.
+TEST_F(BatchTest, SvgFiguresStayXmlWhateverTheirTexts) {
+    const auto svgTexts = [](const QString& path) {
+        QXmlStreamReader xml(TestSupport::ReadBytes(path));
+        QString title;
+        QStringList texts;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+            if (xml.name() == QLatin1String("title")) title = xml.readElementText();
+            if (xml.name() == QLatin1String("text")) {
+                texts.append(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+            }
+        }
+        EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        return std::pair{title, texts};
+    };
+    QStringList lines = TF1(Points(6, 0, 1, [](double x) { return x * x; }));
+    lines[1] = U("PROJECT=Cu & Ni, T < 300 K");
+    const QString described = Write("described.tf1", lines);
+    const QString svg = TempPath("figure.svg");
+
+    const TProgramRun byDescription =
+        RunProgram({"--run", "x", "2", "--figure", "report", "--plot", svg, described});
+    EXPECT_EQ(byDescription.Status, 0) << byDescription.Errors.toStdString();
+    EXPECT_EQ(svgTexts(svg).first, U("Cu & Ni, T < 300 K"));
+
+    const TProgramRun byOptions =
+        RunProgram({"--run", "x", "2", "--figure", "report", "--title", "a & b <c> \"d\"\x01\x7f",
+                    "--xlabel", "x<\x02y", "--ylabel", "y>&z", "--plot", svg, described});
+    EXPECT_EQ(byOptions.Status, 0) << byOptions.Errors.toStdString();
+    const auto [title, texts] = svgTexts(svg);
+    EXPECT_EQ(title, "a & b <c> \"d\"");
+    EXPECT_TRUE(texts.contains("x<y")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("y>&z")) << texts.join('|').toStdString();
+
+    GraphXYv02::TGraphXY& plot = *ShowGraph01::GraphFunc;
+    plot.SetReportLayout({true, "Cu & Ni\x03 <", "X & 1", "Y"});
+    const QString window = TempPath("window.svg");
+    plot.SavePicture(window, GraphXYv02::TPictureFormat::Svg);
+    EXPECT_EQ(svgTexts(window).first, "Cu & Ni <");
+}
+
+// A write to standard output that fails ends the program with 74 and says why; nothing is
+// taken for printed.
+TEST_F(BatchTest, AFailedWriteOfTheOutputEndsWith74) {
+    const QString good = Write("good.tf1", TF1(Points(6, 0, 1, [](double x) { return 2 * x; })));
+    const QStringList cases[] = {
+        {"--run", "x", "2", "--format", "json", good, good},
+        {"--run", "x", "2", good},
+        {"--explore", "x", good},
+        {"--run", "--help"},
+    };
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const TProgramRun run = RunProgramWith(
+            arguments, [](QProcess& p) { p.setStandardOutputFile(QStringLiteral("/dev/full")); },
+            nullptr);
+        EXPECT_EQ(run.Status, 74);
+        EXPECT_EQ(run.Errors, U("tablix: не удалось записать стандартный вывод. Нет свободного "
+                                "места на диске.\n"));
+    }
+}
+
+// Values read as 0 and lines skipped as unreadable change the table: the run goes on, but the
+// status is at least 1 and the messages name each finding and the block's closing line.
+// Comments and blank lines are no findings.
+TEST_F(BatchTest, DataAlteredInReadingIsNoSuccess) {
+    const auto tf1 = [&](const char* name, const QString& y2, const QString& y3) {
+        QStringList lines = TF1(Points(6, 0, 1, [](double x) { return 3 * x + 1; }));
+        lines[7] = "Y2=" + y2;
+        lines[9] = "Y3=" + y3;
+        return Write(name, lines);
+    };
+    const QString loadEnd = U("ОПЕРАЦИЯ ЗАГРУЗКИ ФАЙЛА ЗАВЕРШИЛАСЬ С ОШИБКАМИ");
+    const QString zeroY2 =
+        U("СОБЫТИЕ: Текст [%1] не является цифрой. ДЕЙСТВИЕ: Для точки 2 "
+          "присвоено значение Y равное НОЛЬ.");
+    const QString zeroY3 =
+        U("СОБЫТИЕ: Текст [%1] не является цифрой. ДЕЙСТВИЕ: Для точки 3 "
+          "присвоено значение Y равное НОЛЬ.");
+    const QString loadErrors =
+        U("ОБНАРУЖЕНЫ ОШИБКИ В ТЕКСТЕ ЗНАЧЕНИЙ X ИЛИ Y.  Общее число "
+          "ошибок = %1");
+    const struct {
+        const char* Name;
+        QString File;
+        int Status;
+        QStringList Messages;
+    } cases[] = {
+        {"a .tf1 with nan",
+         tf1("nan.tf1", "nan", "10"),
+         1,
+         {zeroY2.arg("nan"), loadErrors.arg(1), loadEnd}},
+        {"a .tf1 with inf and 1e400",
+         tf1("inf.tf1", "inf", "1e400"),
+         1,
+         {zeroY2.arg("inf"), zeroY3.arg("1e400"), loadErrors.arg(2), loadEnd}},
+        {"a text with a NaN line",
+         Write("nan.txt", {"0 1", "1 4", "2 NaN", "3 10", "4 13"}),
+         1,
+         {U("СОБЫТИЕ: Текст [NaN] не является цифрой. ДЕЙСТВИЕ: Строка файла № 2 пропущена."),
+          U("В процессе импорта нераспознаны и пропущены строки файла в количестве равном = 1"),
+          U("ОПЕРАЦИЯ ИМПОРТА ФАЙЛА ЗАВЕРШИЛАСЬ С ОШИБКАМИ")}},
+        {"a text with comments and blank lines",
+         Write("comments.txt", {"// X Y", "0 1", "", "1 4", "# the third", "2 7", "3 10"}),
+         0,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TProgramRun run = RunProgram({"--run", "x", "1", "--format", "json", c.File});
+        EXPECT_EQ(run.Status, c.Status);
+        const std::vector<QJsonObject> objects = JsonLines(run.Out);
+        ASSERT_EQ(objects.size(), 1u);
+        EXPECT_TRUE(objects[0]["completed"].toBool());
+        EXPECT_EQ(objects[0]["status"].toInt(), c.Status);
+        EXPECT_EQ(Strings(objects[0]["messages"]), c.Messages);
+        QString errors;
+        for (const QString& message : c.Messages) {
+            errors += "tablix: " + c.File + ": " + message + "\n";
+        }
+        EXPECT_EQ(run.Errors, errors);
+    }
+    // With coefficients of few digits the larger status stands.
+    const QString digits =
+        Write("digits.txt", QStringList{"40 x"} + Columns(Points(41, 40, 0.5, [](double x) {
+                                return std::pow(x - 50, 5) + 1;
+                            })));
+    EXPECT_EQ(RunProgram({"--run", "x", "5", digits}).Status, 3);
+}
+
+// A file name that is no UTF-8 is opened by the bytes the system gave; it shows with the
+// replacement character, and its picture takes the same bytes.
+TEST_F(BatchTest, AFileNameThatIsNoUtf8OpensByItsBytes) {
+    const QByteArray folder = QFile::encodeName(TempPath(""));
+    const QByteArray name = folder + "/bad\xff\xfe.txt";
+    std::FILE* file = std::fopen(name.constData(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("1 2\n2 4\n3 6\n4 8\n", file);
+    std::fclose(file);
+    // Arguments as bytes: through the shell, which passes them on as they are.
+    const TProgramRun run = RunProgramWith(
+        {"-c",
+         "exec \"$0\" --run x 1 --format json --plot \"$1/{name}.png\" \"$1/$(printf "
+         "'bad\\377\\376.txt')\"",
+         QStringLiteral(TABLIX_PROGRAM), QFile::decodeName(folder)},
+        nullptr, nullptr, QStringLiteral("/bin/sh"));
+    EXPECT_EQ(run.Status, 0) << run.Errors.toStdString();
+    const std::vector<QJsonObject> objects = JsonLines(run.Out);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0]["points"].toInt(), 4);
+    EXPECT_TRUE(objects[0]["file"].toString().endsWith(U("/bad\uFFFD\uFFFD.txt")));
+    EXPECT_EQ(::access((folder + "/bad\xff\xfe.png").constData(), F_OK), 0);
+    // The test's folder is removed by names read as text, which these are not.
+    ::unlink(name.constData());
+    ::unlink((folder + "/bad\xff\xfe.png").constData());
+}
+
+// Each JSON object carries the table's description: a .tf1 file's own, none for an import.
+TEST_F(BatchTest, TheJsonCarriesTheDescription) {
+    const QString tf1 = Write("d.tf1", TF1(Points(5, 0, 1, [](double x) { return x; })));
+    const QString text = Write("d.txt", {"1 1", "2 2", "3 3"});
+    for (const char* verb : {"--run", "--explore"}) {
+        SCOPED_TRACE(verb);
+        QStringList arguments{verb, "x"};
+        if (QLatin1String(verb) == QLatin1String("--run")) arguments << "1";
+        const TProgramRun run = RunProgram(arguments << "--format"
+                                                     << "json" << tf1 << text);
+        const std::vector<QJsonObject> objects = JsonLines(run.Out);
+        ASSERT_EQ(objects.size(), 2u);
+        EXPECT_EQ(objects[0]["description"], QJsonValue(U("опыт")));
+        EXPECT_EQ(objects[1]["description"], QJsonValue(QJsonValue::Null));
+    }
+}
+
+// Ctrl+C while the program waits for a named pipe's writer ends it with 130, and it says the
+// reading was interrupted.
+TEST_F(BatchTest, AnInterruptedReadSaysSoAndEndsWith130) {
+    const QString pipe = TempPath("pipe.txt");
+    TestSupport::MakeNamedPipe(pipe);
+    const TProgramRun run =
+        RunProgramWith({"--run", "x", "1", pipe, pipe}, nullptr, [](QProcess& p) {
+            QThread::msleep(500);
+            ::kill(static_cast<pid_t>(p.processId()), SIGINT);
+        });
+    EXPECT_EQ(run.Status, 130);
+    EXPECT_EQ(run.Errors, U("tablix: ") + pipe + U(": Не удалось прочитать файл \"") + pipe +
+                              U("\". Чтение прервано.\n"));
+    EXPECT_EQ(run.Out.count(U("ИМПОРТ ФАЙЛА: ").toUtf8()), 1);
+}
