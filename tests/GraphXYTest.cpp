@@ -524,6 +524,35 @@ TEST_F(GraphXYTest, GridLabelsKeepTwoDecimalsUnlessNeighboursWouldReadAlike) {
               (QStringList{"0.01", "0.0101"}));
 }
 
+TEST_F(GraphXYTest, GridLabelsAreWellFormedWhateverTheCLibrarysLocale) {
+    // A Russian session gives the C library a decimal comma; the labels take only the
+    // separator of the regional settings, under either of them.
+    const TestSupport::TCommaCLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << "localedef cannot make a locale here";
+    const struct {
+        const char* Name;
+        std::vector<double> Values;
+        double Step;
+        QStringList Texts;  // under the Russian settings
+    } cases[] = {
+        {"small", {0.001, 0.0012, 0.0014}, 0.0002, {"0,001", "0,0012", "0,0014"}},
+        {"two decimals", {0.01, 0.02}, 0.01, {"0,01", "0,02"}},
+        {"tiny", {2.37e-6, 4.74e-6}, 2.37e-6, {"2,4E-6", "4,7E-6"}},
+        {"large", {1.5e20, 3e20}, 1.5e20, {"1,5E20", "3E20"}},
+        {"fixed", {-1, 0.5}, 1.5, {"-1,00", "0,50"}},
+    };
+    for (const bool russian : {true, false}) {
+        russian ? TestSupport::UseRussianSettings() : TestSupport::UseEnglishSettings();
+        for (const auto& c : cases) {
+            QStringList expected = c.Texts;
+            if (!russian) expected.replaceInStrings(QStringLiteral(","), QStringLiteral("."));
+            EXPECT_EQ(GraphXYv02::GridLabelTexts(QStringLiteral("%-0.2f"), c.Values, c.Step),
+                      expected)
+                << c.Name << (russian ? " russian" : " english");
+        }
+    }
+}
+
 TEST_F(GraphXYTest, AxisOfANarrowRangeLabelsEachGridLineDifferently) {
     // Y 0.01..0.011: with two decimals every label would read 0,01.
     plot_.SetXLabelFormat(QString());
