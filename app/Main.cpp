@@ -1,5 +1,6 @@
 #include "app/Main.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QMenu>
@@ -116,9 +117,29 @@ void TFormMain::RunUserCommand(const std::function<void()>& handler) {
     // The window never waits on a file: a named pipe or a device is refused, not read.
     const Platform::TRegularFilesOnly regularFilesOnly;
     Platform::RunCommand(handler);
+    ShowResultsState();
     if (CloseWhenRunEnds) {
         CloseWhenRunEnds = false;
         close();
+    }
+}
+
+void TFormMain::ShowResultsState() {
+    const bool stale = MainData::ResultsForOtherTable();
+    if (!LabelStaleResults->isHidden() == stale) return;
+    LabelStaleResults->setVisible(stale);
+    // The results stay readable, in the colour of text that does not apply.
+    for (QWidget* shown : std::initializer_list<QWidget*>{SG01AproxKoeff, STxtRelativError,
+                                                          STxtTermSeries}) {
+        QPalette colours = shown->palette();
+        const QPalette standard = QApplication::palette(shown);
+        for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText}) {
+            colours.setColor(QPalette::Active, role,
+                             standard.color(stale ? QPalette::Disabled : QPalette::Active, role));
+            colours.setColor(QPalette::Inactive, role,
+                             standard.color(stale ? QPalette::Disabled : QPalette::Inactive, role));
+        }
+        shown->setPalette(colours);
     }
 }
 

@@ -207,6 +207,10 @@ QWidget* TFormMain::CreateEditPage() {
     STxtTermSeries->setMinimumHeight(2 * STxtTermSeries->fontMetrics().lineSpacing() + 6);
     STxtTermSeries->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Label3 = MakeLabel(page, "Label3", QStringLiteral("Коэффициенты для функций ряда:"));
+    LabelStaleResults = MakeLabel(page, "LabelStaleResults",
+                                  QStringLiteral("Результаты получены для прежней таблицы"));
+    LabelStaleResults->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    LabelStaleResults->setVisible(false);
     SG01AproxKoeff = Named(new Platform::TStringGrid(page), "SG01AproxKoeff");
     SG01AproxKoeff->SetColCount(5);
     SG01AproxKoeff->SetRowCount(2);
@@ -263,7 +267,11 @@ QWidget* TFormMain::CreateEditPage() {
     right->addWidget(Label4);
     right->addWidget(STxtTermSeries);
     right->addSpacing(4);
-    right->addWidget(Label3);
+    auto* coeffRow = new QHBoxLayout();
+    coeffRow->addWidget(Label3);
+    coeffRow->addStretch(1);
+    coeffRow->addWidget(LabelStaleResults);
+    right->addLayout(coeffRow);
     right->addWidget(SG01AproxKoeff, 1);
     right->addLayout(errorRow);
 

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
+#include <QPalette>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -316,6 +318,64 @@ TEST_F(FitReportWindowTest, BothBandsLieUnderTheCurveInASavedDrawing) {
     for (const auto& drawn : ShowGraph01::GraphFunc->Record()) EXPECT_NE(drawn.Kind, TKind::Band);
 }
 
+// The results stay after the table changed, but say that they belong to the table before; a
+// run, or the table the results belong to coming back, ends the note.
+TEST_F(FitReportWindowTest, ResultsOfAnotherTableAreMarkedAsSuchUntilTheNextRun) {
+    AprroxCentr01::SetChosenRunOptions({LeastSquares01::TWeights::Equal, {}});
+    auto* note = Find<QLabel>("LabelStaleResults");
+    EXPECT_EQ(note->text(), U("Результаты получены для прежней таблицы"));
+    const auto greyed = [&] {
+        return KoeffGrid()->palette().color(QPalette::Active, QPalette::Text) ==
+               QApplication::palette(KoeffGrid()).color(QPalette::Disabled, QPalette::Text);
+    };
+    const auto marked = [&] { return !note->isHidden() && greyed(); };
+    const auto shown = [&] {
+        QStringList cells;
+        for (int row = 1; row < KoeffGrid()->RowCount(); ++row) {
+            for (int col = 1; col < KoeffGrid()->ColCount(); ++col)
+                cells.append(KoeffGrid()->Cell(col, row));
+        }
+        return cells.join('|');
+    };
+    Run(Line, RowX, 1);
+    const QString results = shown();
+    EXPECT_TRUE(results.contains(U("0,6")));
+    EXPECT_FALSE(marked());
+    EXPECT_TRUE(note->isHidden());
+
+    // "Создать": the results stay, marked.
+    Find<QAction>("N2")->trigger();
+    EXPECT_TRUE(marked());
+    EXPECT_EQ(shown(), results);
+    // Its undo brings back the table of the results.
+    Find<QAction>("N39")->trigger();
+    EXPECT_EQ(MainData::TabFun.size(), Line.size());
+    EXPECT_FALSE(marked());
+    // A paste.
+    Platform::SetClipboardText(QStringLiteral("7\t8\n"));
+    Find<QAction>("N37")->trigger();
+    EXPECT_TRUE(marked());
+    // An undo that changes the table to another than the run's.
+    Run(Line, RowX, 1);
+    EXPECT_FALSE(marked());
+    Find<QAction>("N39")->trigger();  // the paste undone: 4 points, but not those of this run
+    EXPECT_TRUE(marked());
+    // An import.
+    Run(Line, RowX, 1);
+    GridEditor01::SetTableChanged(false);
+    const QString path = TempPath(QStringLiteral("other.txt"));
+    TestSupport::WriteBytes(path, "1\t1\n2\t4\n3\t9\n");
+    Platform::Script::SetFormHook(
+        [](QDialog& form) { form.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click(); });
+    Platform::Script::QueueFileName(path);
+    Find<QAction>("N35")->trigger();
+    Platform::Script::SetFormHook({});
+    EXPECT_EQ(MainData::TabFun.size(), 3u);
+    EXPECT_TRUE(marked());
+    // A change of method discards the results, and the note with them.
+    Pick(Find<QComboBox>("CBoxAproxSelect"), RowExp);
+    EXPECT_FALSE(marked());
+}
 // For docs/screenshots: a parabola through 30 scattered measurements with both bands on the
 // series page, and its residual page.
 TEST_F(FitReportWindowTest, PicturesOfTheBandsAndTheResidualPage) {
