@@ -316,6 +316,11 @@ void TOKBottomDlg::ShowPreview() {
         const int xRow = static_cast<int>(point.XLine);
         const int yRow = static_cast<int>(point.YLine);
         reached[static_cast<std::size_t>(xRow)] = reached[static_cast<std::size_t>(yRow)] = true;
+        if (point.Header) {
+            SGPreview->item(xRow, PointColumn)->setText(QStringLiteral("заголовок"));
+            SGPreview->item(xRow, TextColumn)->setForeground(PassedOverText);
+            return true;
+        }
         if (!point.Read()) {
             MarkSkipped(*SGPreview, xRow, point.XText, xRow == yRow ? point.YText : QString());
             if (yRow != xRow) MarkSkipped(*SGPreview, yRow, QString(), point.YText);
