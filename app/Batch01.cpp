@@ -128,8 +128,9 @@ bool ParseColumns(const QString& text, TableText01::TImportLayout& layout) {
 // ---------------------------------------------------------------------------------------------
 // Reading a file
 
-// Standard input as the import reads a file: Windows-1251 lines, a byte-order mark removed.
-QStringList StandardInputLines() {
+// Standard input as the import reads a file: lines in the encoding given, a byte-order mark
+// removed.
+QStringList StandardInputLines(Platform::TTextEncoding encoding, QString& encodingNote) {
     QFile input;
     if (!input.open(stdin, QIODevice::ReadOnly)) {
         Common::RaiseFault(QStringLiteral("Не удалось прочитать стандартный ввод."));
@@ -140,7 +141,12 @@ QStringList StandardInputLines() {
                                .arg(Platform::MaxTextFileSize / (1024 * 1024)));
     }
     QStringList lines;
-    Platform::ForEachLine(Platform::DecodeWindows1251(bytes), [&](QStringView line) {
+    Platform::TTextLines found;
+    found.Encoding = encoding == Platform::TTextEncoding::Auto
+                         ? Platform::DetectEncoding(bytes, &found.ByteOrderMark)
+                         : encoding;
+    encodingNote = ImportDialog01::EncodingNote(found);
+    Platform::ForEachLine(Platform::DecodeText(bytes, found.Encoding), [&](QStringView line) {
         lines.append(line.toString());
         return true;
     });
@@ -164,13 +170,15 @@ public:
         Add(TJournalLineKind::Head, tf1 ? TableText01::LoadHeadText(report_.File)
                                         : TableText01::ImportHeadText(report_.File));
         Platform::TTextLines lines;
+        QString encoding;
         try {
             if (tf1) {
                 lines = Platform::ReadTextLines(report_.File, TableText01::MaxTF1LineLength);
             } else if (report_.File == QLatin1String("-")) {
-                lines.Lines = StandardInputLines();
+                lines.Lines = StandardInputLines(command_.Encoding, encoding);
             } else {
-                lines.Lines = ImportDialog01::ReadImportLines(report_.File);
+                lines.Lines =
+                    ImportDialog01::ReadImportLines(report_.File, command_.Encoding, &encoding);
             }
         } catch (const Common::EFault& fault) {
             Add(TJournalLineKind::End,
@@ -189,6 +197,7 @@ public:
         } else {
             TableText01::TImportReading reading =
                 TableText01::ReadImport(lines.Lines, command_.Layout);
+            reading.Encoding = encoding;
             Append(TableText01::ImportLines(command_.Layout, reading));
             taken = reading.Taken();
             table = std::move(reading.Points);
@@ -518,13 +527,15 @@ QString UsageLine(TVerb verb) {
     if (verb == TVerb::Explore) {
         return QStringLiteral(
             "Использование: tablix --explore x|1/x|exp|ln|fourier [--max ИНДЕКС] [--tolerance "
-            "E] [--layout blanks|tab|semicolon|lines|char:C] [--columns X,Y] [--sort] [--weights "
-            "ends|equal] [--solve normal|accurate] [--format text|json] ФАЙЛ...\n");
+            "E] [--layout blanks|tab|semicolon|lines|char:C] [--columns X,Y] [--encoding "
+            "auto|utf-8|cp1251] [--sort] [--weights ends|equal] [--solve normal|accurate] "
+            "[--format text|json] ФАЙЛ...\n");
     }
     return QStringLiteral(
         "Использование: tablix --run x|1/x|exp|ln|fourier ИНДЕКС [--layout blanks|tab|"
-        "semicolon|lines|char:C] [--columns X,Y] [--sort] [--weights ends|equal] [--solve "
-        "normal|accurate] [--format text|json] [--plot ПУТЬ [--figure plain|report] [--title "
+        "semicolon|lines|char:C] [--columns X,Y] [--encoding auto|utf-8|cp1251] [--sort] "
+        "[--weights ends|equal] [--solve normal|accurate] [--format text|json] [--plot ПУТЬ "
+        "[--figure plain|report] [--title "
         "ТЕКСТ] [--xlabel ТЕКСТ] [--ylabel ТЕКСТ]] ФАЙЛ...\n");
 }
 
@@ -558,9 +569,11 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
     const QCommandLineOption max(QStringLiteral("max"), QString(), QStringLiteral("index"));
     const QCommandLineOption tolerance(QStringLiteral("tolerance"), QString(),
                                        QStringLiteral("error"));
+    const QCommandLineOption encoding(QStringLiteral("encoding"), QString(),
+                                      QStringLiteral("encoding"), QStringLiteral("auto"));
     parser.addOptions({run, help, version, format, layout, columns, plot, sort, figure, title,
                        xlabel, ylabel, weights, solve});
-    parser.addOptions({explore, max, tolerance});
+    parser.addOptions({explore, max, tolerance, encoding});
     // The program's name first, as the parser expects.
     if (!parser.parse(QStringList{QStringLiteral("tablix")} + arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
@@ -670,6 +683,16 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
         command.Error = QStringLiteral("столбцы задаются как X,Y (числа от 1 до %1): ")
                             .arg(TableText01::MaxColumn) +
                         parser.value(columns);
+        return command;
+    }
+    const QString encodingName = parser.value(encoding).toLower();
+    if (encodingName == QLatin1String("utf-8")) {
+        command.Encoding = Platform::TTextEncoding::Utf8;
+    } else if (encodingName == QLatin1String("cp1251")) {
+        command.Encoding = Platform::TTextEncoding::Windows1251;
+    } else if (encodingName != QLatin1String("auto")) {
+        command.Error = QStringLiteral("кодировка задается как auto, utf-8 или cp1251: ") +
+                        parser.value(encoding);
         return command;
     }
     command.Sort = parser.isSet(sort);

@@ -18,6 +18,7 @@
 #include "common/JournalLines.h"
 #include "engine/AproxExplore01.h"
 #include "engine/AproxRun01.h"
+#include "platform/TextFiles.h"
 #include "table/TableText01.h"
 
 namespace Batch01 {
@@ -62,6 +63,8 @@ struct TBatchCommand {
     AproxRun01::TRunOptions Options;
     QStringList Files;
     TableText01::TImportLayout Layout;
+    // The encoding of text files (--encoding auto|utf-8|cp1251).
+    Platform::TTextEncoding Encoding = Platform::TTextEncoding::Auto;
     TFormat Format = TFormat::Text;
     // The plot to save after each run; "{name}" stands for the file's base name.
     QString PlotPath;

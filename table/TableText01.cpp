@@ -527,6 +527,10 @@ QString ImportHeadText(const QString& path) {
 Common::TJournalLines ImportLines(const TImportLayout& layout, const TImportReading& reading) {
     Common::TJournalLines lines;
     lines.push_back({TJournalLineKind::Message, LayoutText(layout)});
+    if (!reading.Encoding.isEmpty()) {
+        lines.push_back({TJournalLineKind::Message,
+                         QStringLiteral("Кодировка файла: ") + reading.Encoding + QLatin1Char('.')});
+    }
     if (reading.Header) {
         lines.push_back({TJournalLineKind::Message,
                          QStringLiteral("Первая строка файла - заголовок столбцов: [") +

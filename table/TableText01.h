@@ -213,6 +213,9 @@ struct TImportReading {
     int Skipped = 0;
     // The file's header line, trimmed, when it has one.
     std::optional<QString> Header;
+    // The file's encoding as the journal names it, when it is not Windows-1251 (set by the
+    // reader of the file).
+    QString Encoding;
     // More points than a table holds: the reading stopped at the first beyond.
     bool TooMany = false;
 

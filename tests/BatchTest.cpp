@@ -682,13 +682,35 @@ TEST_F(BatchTest, AReportFigureCarriesItsTitlesAndLegend) {
               64);
 }
 
+// A UTF-8 file with its header line, read as UTF-8 unless told otherwise.
+TEST_F(BatchTest, ATextFileIsReadInItsEncoding) {
+    const QString path = TempPath("utf8.csv");
+    TestSupport::WriteBytes(path, U("t, с;h, м\n0;1\n1;3\n2;5\n3;7\n").toUtf8());
+    const auto journalOf = [&](const QStringList& options) {
+        const TProgramRun run = RunProgram(QStringList{"--run", "x", "1", "--layout", "semicolon",
+                                                       "--format", "json"} +
+                                           options + QStringList{path});
+        EXPECT_EQ(run.Status, 0) << run.Errors.toStdString();
+        const std::vector<QJsonObject> objects = JsonLines(run.Out);
+        return objects.empty() ? QStringList() : Strings(objects[0][QStringLiteral("journal")]);
+    };
+    const QStringList found = journalOf({});
+    EXPECT_TRUE(found.contains(U("Кодировка файла: UTF-8."))) << found.join('\n').toStdString();
+    EXPECT_TRUE(found.contains(U("Первая строка файла - заголовок столбцов: [t, с;h, м]")));
+    EXPECT_TRUE(found.contains(U("УСПЕШНОЕ ЗАВЕРШЕНИЕ ИМПОРТА ФАЙЛА")));
+    EXPECT_EQ(journalOf({"--encoding", "utf-8"}), found);
+    // Taken as Windows-1251, as asked: the same header, mis-spelled.
+    const QStringList asked = journalOf({"--encoding", "cp1251"});
+    EXPECT_TRUE(asked.contains(U("Первая строка файла - заголовок столбцов: [t, СЃ;h, Рј]")));
+    EXPECT_EQ(RunProgram({"--run", "x", "1", "--encoding", "koi8-r", path}).Status, 64);
+}
 TEST(BatchHelpTest, TheHelpListsTheBatchOptions) {
     const TProgramRun run = RunProgram({"--help"});
     EXPECT_EQ(run.Status, 0);
     const QString help = QString::fromUtf8(run.Out);
     for (const char* option :
          {"--run", "--layout", "--columns", "--sort", "--format", "--plot", "--figure", "--title",
-          "--xlabel", "--ylabel", "--explore", "--max", "--tolerance"}) {
+          "--xlabel", "--ylabel", "--explore", "--max", "--tolerance", "--encoding"}) {
         EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
     }
     EXPECT_EQ(RunProgram({"--run", "--help"}).Out, run.Out);

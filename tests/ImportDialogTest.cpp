@@ -2,6 +2,7 @@
 // sessions, the cleaning of the file's lines, the layouts and columns, and the journal report.
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -9,6 +10,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStringEncoder>
 #include <QTableWidget>
 
 #include "TableFixture.h"
@@ -603,6 +605,62 @@ TEST_F(ImportDialogTest, AFileThatCannotBeReadIsReportedAndTheTableStays) {
         EXPECT_EQ(Platform::Script::Messages()[0].Text, message);
         EXPECT_EQ(Dialog().result(), QDialog::Accepted);
     }
+}
+
+// A UTF-8 or UTF-16 file is read as such, with or without a byte-order mark; the preview says
+// what it took, the journal names any encoding but Windows-1251, and the user may choose.
+TEST_F(ImportDialogTest, TheEncodingIsFoundFromTheTextAndCanBeChosen) {
+    const QString text = U("t, с;h, м\n0;1\n1;2\n2;3\n");
+    QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        const char* Found;    // the preview's words
+        const char* Journal;  // the journal's line, none for Windows-1251
+    } cases[] = {
+        {"UTF-8", text.toUtf8(), "Прочитан как UTF-8", "Кодировка файла: UTF-8."},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + text.toUtf8(),
+         "Прочитан как UTF-8 (метка порядка байтов)",
+         "Кодировка файла: UTF-8 (метка порядка байтов)."},
+        {"UTF-16", utf16.encode(text), "Прочитан как UTF-16 LE (метка порядка байтов)",
+         "Кодировка файла: UTF-16 LE (метка порядка байтов)."},
+        {"Windows-1251", TestSupport::Encode1251(text), "Прочитан как Windows-1251", nullptr},
+        {"ASCII", QByteArray("x;y\n0;1\n1;2\n2;3\n"), "Прочитан как Windows-1251", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = TempPath(QStringLiteral("encoded.csv"));
+        TestSupport::WriteBytes(path, c.Bytes);
+        Platform::Script::SetFormHook([&](QDialog&) {
+            Choose(ImportDialog01::SemicolonItem);
+            EXPECT_EQ(Child<QComboBox>("CBoxEncoding")->currentText(),
+                      U("Определить по тексту"));
+            EXPECT_EQ(Child<QLabel>("LabelEncoding")->text(), U(c.Found));
+            EXPECT_EQ(PreviewRows().value(0).section('|', 2, 2), U("заголовок"));
+            Child<QPushButton>("OKBtn")->click();
+        });
+        ImportDialog01::ShowImportDialog(path);
+        EXPECT_EQ(Table(), (TPoints{{0, 1}, {1, 2}, {2, 3}}));
+        QStringList expected{QStringLiteral("ИМПОРТ ФАЙЛА: ") + path, Layout("Точка с запятой")};
+        if (c.Journal) expected << U(c.Journal);
+        expected << (c.Bytes.startsWith("x") ? HeaderLine("x;y") : HeaderLine("t, с;h, м"))
+                 << ImportDone;
+        EXPECT_EQ(OperationLines(), expected);
+    }
+
+    // The UTF-8 file taken as Windows-1251, as the user may choose: the preview follows.
+    const QString path = TempPath(QStringLiteral("utf8.csv"));
+    TestSupport::WriteBytes(path, text.toUtf8());
+    Platform::Script::SetFormHook([&](QDialog&) {
+        Choose(ImportDialog01::SemicolonItem);
+        EXPECT_TRUE(PreviewRows().value(0).contains(U("t, с;h, м")));
+        auto* encoding = Child<QComboBox>("CBoxEncoding");
+        encoding->setCurrentIndex(encoding->findText(QStringLiteral("Windows-1251")));
+        EXPECT_EQ(Child<QLabel>("LabelEncoding")->text(), U("Прочитан как Windows-1251"));
+        EXPECT_TRUE(PreviewRows().value(0).contains(U("t, СЃ;h, Рј")));
+        Child<QPushButton>("CancelBtn")->click();
+    });
+    ImportDialog01::ShowImportDialog(path);
 }
 
 TEST_F(ImportDialogTest, AFileBeyondThePointLimitIsRefusedAndTheTableStays) {
