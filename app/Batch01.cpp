@@ -22,7 +22,9 @@
 
 #include "app/Application.h"
 #include "common/Faults.h"
+#include "common/NumberText.h"
 #include "engine/AproxJob01.h"
+#include "platform/ResolutionDialog.h"
 #include "platform/TextFiles.h"
 #include "plot/ShowGraph01.h"
 #include "table/ImportDialog01.h"
@@ -117,6 +119,24 @@ bool ParseColumn(const QString& text, int& column) {
     bool ok = false;
     column = text.toInt(&ok);
     return ok && column >= 1 && column <= TableText01::MaxColumn;
+}
+
+// "16x10" (or 16×10, 16X10; a decimal point or comma): a figure's width and height in
+// centimetres.
+bool ParseFigureSize(const QString& text, QSizeF& size) {
+    QString spelled = text;
+    spelled.replace(QChar(0x00D7), QLatin1Char('x')).replace(QLatin1Char('X'), QLatin1Char('x'));
+    const QStringList parts = spelled.split(QLatin1Char('x'));
+    if (parts.size() != 2) return false;
+    double sides[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        if (!Common::FileTextToNumber(parts[i], sides[i]) ||
+            !(sides[i] >= Platform::SmallestFigure && sides[i] <= Platform::LargestFigure)) {
+            return false;
+        }
+    }
+    size = QSizeF(sides[0], sides[1]);
+    return true;
 }
 
 bool ParseColumns(const QString& text, TableText01::TImportLayout& layout) {
@@ -347,7 +367,7 @@ public:
     // figure for a report, saved in the format of the file's extension. A file that cannot be
     // written raises Common::EFault.
     void Save(const std::vector<Common::TPointXY>& table, const AproxRun01::TRunResult& run,
-              const GraphXYv02::TReportLayout& layout, const QString& path) {
+              const GraphXYv02::TReportLayout& layout, const QString& path, QSizeF size) {
         ShowGraph01::ClearAllGraphs();
         ShowGraph01::UseReportLayout(u'F', layout);
         ShowGraph01::ShowTabFun(table.data(), static_cast<int>(table.size()));
@@ -356,7 +376,8 @@ public:
             curve.data(), static_cast<int>(curve.size()),
             AproxRun01::SeriesLegend(run.Method.MethodKind, run.Method.FuncType,
                                      static_cast<std::size_t>(run.Index)));
-        ShowGraph01::SaveGraphAs(u'F', path, *ShowGraph01::PictureFormatOfName(path), PlotDpi);
+        ShowGraph01::SaveGraphAs(u'F', path, *ShowGraph01::PictureFormatOfName(path), PlotDpi,
+                                 size);
     }
 
 private:
@@ -535,7 +556,7 @@ QString UsageLine(TVerb verb) {
         "Использование: tablix --run x|1/x|exp|ln|fourier ИНДЕКС [--layout blanks|tab|"
         "semicolon|lines|char:C] [--columns X,Y] [--encoding auto|utf-8|cp1251] [--sort] "
         "[--weights ends|equal] [--solve normal|accurate] [--format text|json] [--plot ПУТЬ "
-        "[--figure plain|report] [--title "
+        "[--size ШxВ] [--figure plain|report] [--title "
         "ТЕКСТ] [--xlabel ТЕКСТ] [--ylabel ТЕКСТ]] ФАЙЛ...\n");
 }
 
@@ -571,9 +592,10 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
                                        QStringLiteral("error"));
     const QCommandLineOption encoding(QStringLiteral("encoding"), QString(),
                                       QStringLiteral("encoding"), QStringLiteral("auto"));
+    const QCommandLineOption size(QStringLiteral("size"), QString(), QStringLiteral("size"));
     parser.addOptions({run, help, version, format, layout, columns, plot, sort, figure, title,
                        xlabel, ylabel, weights, solve});
-    parser.addOptions({explore, max, tolerance, encoding});
+    parser.addOptions({explore, max, tolerance, encoding, size});
     // The program's name first, as the parser expects.
     if (!parser.parse(QStringList{QStringLiteral("tablix")} + arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
@@ -619,7 +641,8 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
     }
     // The options of the other verb.
     for (const QCommandLineOption* option :
-         exploring ? std::vector<const QCommandLineOption*>{&plot, &figure, &title, &xlabel, &ylabel}
+         exploring ? std::vector<const QCommandLineOption*>{&plot, &figure, &title, &xlabel, &ylabel,
+                                                            &size}
                    : std::vector<const QCommandLineOption*>{&max, &tolerance}) {
         if (parser.isSet(*option)) {
             command.Error = QStringLiteral("параметр --") + option->names().constFirst() +
@@ -716,6 +739,14 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
     } else if (figureName != QLatin1String("plain")) {
         command.Error = QStringLiteral("оформление рисунка задается как plain или report: ") +
                         figureName;
+        return command;
+    }
+    if (parser.isSet(size) && !ParseFigureSize(parser.value(size), command.FigureSize)) {
+        command.Error = QStringLiteral("размер рисунка задается как ШИРИНАxВЫСОТА в сантиметрах "
+                                       "(от %1 до %2): ")
+                            .arg(Platform::SmallestFigure)
+                            .arg(Platform::LargestFigure) +
+                        parser.value(size);
         return command;
     }
     command.FigureTitle = parser.value(title);
@@ -849,7 +880,7 @@ int Run(int argc, char* argv[]) {
                                                                  : command.FigureTitle;
                     layout.XTitle = command.XTitle;
                     layout.YTitle = command.YTitle;
-                    page->Save(table, run, layout, path);
+                    page->Save(table, run, layout, path, command.FigureSize);
                 } catch (const Common::EFault& fault) {
                     fileRun.Fail(StatusCannotWrite, fault.Message());
                 }

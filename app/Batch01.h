@@ -8,6 +8,7 @@
 // display and opens no window, box or dialog: what a box would say goes to standard error.
 
 #include <QJsonObject>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -74,6 +75,9 @@ struct TBatchCommand {
     QString FigureTitle;
     QString XTitle = QStringLiteral("X");
     QString YTitle = QStringLiteral("Y");
+    // The size of a PNG, SVG or PDF plot in centimetres (--size WxH); empty: the picture's size
+    // on the screen.
+    QSizeF FigureSize;
     bool Sort = false;
     // Why the command line cannot be followed; empty when it can.
     QString Error;

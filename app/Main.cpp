@@ -32,6 +32,8 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     CreateCommands();
     CreateMenus();
     CreateStatusBar();
+    // The window starts at its least size and may grow; the plots grow with it.
+    setMinimumSize(800, 600);
     resize(800, 600);
 
     FormCreate();

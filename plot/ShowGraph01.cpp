@@ -614,9 +614,13 @@ const TSaveFormat NameFormats[] = {
     {".png", TPictureFormat::Png},  {".svg", TPictureFormat::Svg},
     {".pdf", TPictureFormat::Pdf},  {".bmp", TPictureFormat::Bitmap}};
 
-// The resolution a PNG picture was last saved at, kept between sessions.
+// The resolution a PNG picture was last saved at, and the size of the last figure, kept between
+// sessions.
 const QString PngResolutionKey = QStringLiteral("Plots/PngResolution");
 constexpr int DefaultPngResolution = 300;
+const QString FigureWidthKey = QStringLiteral("Plots/FigureWidth");
+const QString FigureHeightKey = QStringLiteral("Plots/FigureHeight");
+const QString FigureAsShownKey = QStringLiteral("Plots/FigureAsShown");
 
 TGraphXY* PlotOf(QChar viewLetter) {
     switch (viewLetter.toUpper().unicode()) {
@@ -668,15 +672,26 @@ void SaveGraphDialog(QChar viewLetter, Platform::TFileDialog& saveDialog) {
     if (Platform::ExtractFileName(name).startsWith(QLatin1Char('.'))) return;
     if (!Platform::MayOverwrite(name)) return;
 
-    int dpi = GraphXYv02::ScreenDpi;
-    if (format->Format == TPictureFormat::Png) {
-        dpi = Platform::Settings().value(PngResolutionKey, DefaultPngResolution).toInt();
-        const TGraphXY* plot = PlotOf(viewLetter);
-        const QSize size = plot != nullptr ? plot->PictureSize() : QSize();
-        if (!Platform::AskResolution(dpi, size, GraphXYv02::ScreenDpi)) return;
-        Platform::Settings().setValue(PngResolutionKey, dpi);
+    if (format->Format == TPictureFormat::Jpeg || format->Format == TPictureFormat::Bitmap) {
+        SaveGraphAs(viewLetter, name, format->Format, GraphXYv02::ScreenDpi);
+        return;
     }
-    SaveGraphAs(viewLetter, name, format->Format, dpi);
+    QSettings& settings = Platform::Settings();
+    const Platform::TFigureSize start;
+    Platform::TFigureSize size{
+        QSizeF(settings.value(FigureWidthKey, start.Centimetres.width()).toDouble(),
+               settings.value(FigureHeightKey, start.Centimetres.height()).toDouble()),
+        settings.value(PngResolutionKey, DefaultPngResolution).toInt(),
+        settings.value(FigureAsShownKey, false).toBool()};
+    const bool png = format->Format == TPictureFormat::Png;
+    const TGraphXY* plot = PlotOf(viewLetter);
+    if (!Platform::AskFigureSize(size, png, plot ? plot->PictureSize() : QSize())) return;
+    settings.setValue(FigureWidthKey, size.Centimetres.width());
+    settings.setValue(FigureHeightKey, size.Centimetres.height());
+    settings.setValue(FigureAsShownKey, size.AsShown);
+    if (png) settings.setValue(PngResolutionKey, size.Dpi);
+    SaveGraphAs(viewLetter, name, format->Format, png ? size.Dpi : GraphXYv02::ScreenDpi,
+                size.AsShown ? QSizeF() : size.Centimetres);
 }
 
 void SaveGraphAsJPEG(QChar viewLetter, const QString& fileName) {
@@ -684,8 +699,8 @@ void SaveGraphAsJPEG(QChar viewLetter, const QString& fileName) {
 }
 
 void SaveGraphAs(QChar viewLetter, const QString& fileName, GraphXYv02::TPictureFormat format,
-                 int dpi) {
-    if (TGraphXY* plot = PlotOf(viewLetter)) plot->SavePicture(fileName, format, dpi);
+                 int dpi, QSizeF centimetres) {
+    if (TGraphXY* plot = PlotOf(viewLetter)) plot->SavePicture(fileName, format, dpi, centimetres);
 }
 
 std::optional<GraphXYv02::TPictureFormat> PictureFormatOfName(const QString& fileName) {

@@ -704,13 +704,26 @@ TEST_F(BatchTest, ATextFileIsReadInItsEncoding) {
     EXPECT_TRUE(asked.contains(U("Первая строка файла - заголовок столбцов: [t, СЃ;h, Рј]")));
     EXPECT_EQ(RunProgram({"--run", "x", "1", "--encoding", "koi8-r", path}).Status, 64);
 }
+
+TEST_F(BatchTest, APlotGetsTheSizeAskedFor) {
+    const QString path = Write("sized.txt", {"0 1", "1 3", "2 5", "3 7"});
+    // 8 x 5 cm at 300 dpi: 8 / 2,54 * 300 = 944,9 and 5 / 2,54 * 300 = 590,6 dots.
+    const QString png = TempPath("sized.png");
+    ASSERT_EQ(RunProgram({"--run", "x", "1", "--plot", png, "--size", "8x5", path}).Status, 0);
+    EXPECT_EQ(QImage(png).size(), QSize(945, 591));
+    for (const char* wrong : {"8", "1x5", "8x5x2", "8xa"}) {
+        EXPECT_EQ(RunProgram({"--run", "x", "1", "--plot", png, "--size", wrong, path}).Status, 64)
+            << wrong;
+    }
+}
+
 TEST(BatchHelpTest, TheHelpListsTheBatchOptions) {
     const TProgramRun run = RunProgram({"--help"});
     EXPECT_EQ(run.Status, 0);
     const QString help = QString::fromUtf8(run.Out);
     for (const char* option :
          {"--run", "--layout", "--columns", "--sort", "--format", "--plot", "--figure", "--title",
-          "--xlabel", "--ylabel", "--explore", "--max", "--tolerance", "--encoding"}) {
+          "--xlabel", "--ylabel", "--explore", "--max", "--tolerance", "--encoding", "--size"}) {
         EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
     }
     EXPECT_EQ(RunProgram({"--run", "--help"}).Out, run.Out);

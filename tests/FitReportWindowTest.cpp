@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QPalette>
@@ -255,10 +256,12 @@ TEST_F(FitReportWindowTest, TheResidualPageShowsTheResidualsAndTwoS) {
         EXPECT_EQ(curves[3][i].X, Line[i].X);
         EXPECT_NEAR(curves[3][i].Y, residuals[i], 1e-14) << i;
     }
-    // Its own save, as a vector drawing.
+    // Its own save, as a vector drawing of the size the form asks for.
     const QString path = TempPath(QStringLiteral("residuals.svg"));
     Platform::Script::QueueFileName(path);
+    Platform::Script::SetFormHook([](QDialog& form) { form.accept(); });
     Find<QAction>("SaveResid")->trigger();
+    Platform::Script::SetFormHook({});
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll().contains("<svg"));
@@ -397,6 +400,31 @@ TEST_F(FitReportWindowTest, PicturesOfTheBandsAndTheResidualPage) {
     pages->setCurrentWidget(Find<QWidget>("TabSheetResid"));
     QTest::qWait(100);
     TestSupport::SavePicture(form_->grab(), "residuals_page");
+}
+
+// For docs/screenshots: the window enlarged to 1270 x 990 with the series page of a run, and the
+// residual page of small residuals under the Russian locale (the C library's decimal comma
+// too), whose labels read as numbers.
+TEST_F(FitReportWindowTest, PicturesOfAnEnlargedWindowAndTheResidualsUnderTheRussianLocale) {
+    if (TestSupport::ScreenshotFolder().isEmpty()) GTEST_SKIP() << "a picture only";
+    const TestSupport::TCommaCLocale comma;
+    std::vector<TPointXY> table;
+    for (int i = 0; i < 25; ++i) {
+        const double x = 0.2 * i;
+        table.push_back({x, 1.5 + 0.8 * x + 0.003 * std::sin(5.1 * i + 0.7 * i * i)});
+    }
+    Find<QAction>("ActConfidenceBand")->setChecked(true);
+    Run(table, RowX, 1);
+    Find<QPushButton>("BtnShowTFunc")->click();
+    form_->resize(1270, 990);
+    auto* pages = Find<QTabWidget>("PageControl1");
+    pages->setCurrentWidget(Find<QWidget>("TabSheetSeries"));
+    QTest::qWait(200);
+    TestSupport::SavePicture(form_->grab(), "window_enlarged");
+    form_->resize(800, 600);
+    pages->setCurrentWidget(Find<QWidget>("TabSheetResid"));
+    QTest::qWait(200);
+    TestSupport::SavePicture(form_->grab(), "residuals_page_ru");
 }
 
 }  // namespace

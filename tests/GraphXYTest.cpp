@@ -753,6 +753,29 @@ TEST_F(GraphXYTest, ATextKeptWithinEndsAtTheRightEdgeWhereTheOtherIsLeftOut) {
     EXPECT_FALSE(AnyIn(0, 0, column, Height(), RgbOf(Red)));
 }
 
+
+TEST_F(GraphXYTest, ThePictureFollowsThePanelInTheSameWindow) {
+    plot_.SetScaleBounds(0, 10, 0, 10);
+    const TPointXY diagonal[] = {{0, 0}, {10, 10}};
+    plot_.PaintCurveXY(diagonal, 2, Red);
+    const std::size_t drawings = plot_.Record().size();
+    panel_.show();
+    for (const QSize size : {QSize(1000, 700), QSize(400, 300)}) {
+        SCOPED_TRACE(size.width());
+        panel_.resize(size);
+        const QSize picture = size - QSize(12, 32);
+        EXPECT_EQ(plot_.PictureSize(), picture);
+        EXPECT_EQ(plot_.Picture().size(), picture);
+        EXPECT_EQ(panel_.findChild<QFrame*>(QStringLiteral("BevelFunc"))->size(), picture);
+        // The same window on the new size, the margins of 8 pixels kept.
+        EXPECT_EQ(plot_.XMax, 10.0);
+        EXPECT_EQ(plot_.XToPixel(10), picture.width() - 9);
+        EXPECT_EQ(plot_.YToPixel(10), 8);
+        EXPECT_EQ(plot_.Record().size(), drawings);
+        EXPECT_EQ(At(plot_.XToPixel(5), plot_.YToPixel(5)), RgbOf(Red));
+    }
+}
+
 TEST_F(GraphXYTest, RepaintsEraseDrawingsButKeepTheScale) {
     const TPointXY points[] = {{-1, -1}, {1, 1}};
     plot_.PaintCurveXY(points, 2, Red);
@@ -989,6 +1012,30 @@ TEST_F(SavedPlotTest, PdfIsAPageOfThePlotsSizeShowingTheCurve) {
     }
     EXPECT_TRUE(Tinted(page, 375, 208, 1, false));
     EXPECT_EQ(page.pixelColor(700, 300).red(), 200);  // the background
+}
+
+TEST_F(SavedPlotTest, AFigureOfAChosenSizeInCentimetres) {
+    // 16 x 10 cm at 300 dpi: 16 / 2,54 * 300 = 1889,8 and 10 / 2,54 * 300 = 1181,1 dots.
+    const QString png = TempPath(QStringLiteral("sized.png"));
+    plot_.SavePicture(png, GraphXYv02::TPictureFormat::Png, 300, QSizeF(16, 10));
+    const QImage read(png);
+    EXPECT_EQ(read.size(), QSize(1890, 1181));
+    EXPECT_EQ(read.dotsPerMeterX(), qRound(300 / 0.0254));
+    // The diagonal at (2,5; 2,5) on the figure's own picture of 605 x 378 units (16 and 10 cm at
+    // 96 dpi), its plot area 588 x 361 units from (8, 8), at 300 / 96 = 3,125 dots a unit.
+    EXPECT_TRUE(Tinted(read, (8 + 588 / 4.0) * 3.125, (8 + 361 * 0.75) * 3.125, 4, true));
+    // A PDF page of 16 x 10 cm, in whole points: about 604,7 x 378 pixels at 96 dpi.
+    const QString pdf = TempPath(QStringLiteral("sized.pdf"));
+    plot_.SavePicture(pdf, GraphXYv02::TPictureFormat::Pdf, 96, QSizeF(16, 10));
+    const QImage page = RenderPdf(pdf, TempPath(QStringLiteral("sized-page.png")));
+    EXPECT_NEAR(page.width(), 604.7, 2);
+    EXPECT_NEAR(page.height(), 378, 2);
+    // The screen's picture and scale stay as they were.
+    EXPECT_EQ(plot_.PictureSize(), QSize(751, 417));
+    EXPECT_EQ(plot_.XToPixel(10), 742);
+    const QString svg = TempPath(QStringLiteral("sized.svg"));
+    plot_.SavePicture(svg, GraphXYv02::TPictureFormat::Svg, 96, QSizeF(16, 10));
+    EXPECT_TRUE(TestSupport::ReadBytes(svg).contains("width=\"160"));
 }
 
 // The JPEG standard's example quantisation tables in natural order, and the zigzag order in

@@ -41,6 +41,8 @@
 #include "platform/StaticText.h"
 #include "platform/StringGrid.h"
 #include "platform/TextFiles.h"
+#include "plot/GraphXYv02.h"
+#include "plot/ShowGraph01.h"
 #include "table/GridEditor01.h"
 #include "table/RecentFiles.h"
 #include "workspace/MainData.h"
@@ -577,6 +579,26 @@ TEST_F(MainWindowTest, NewTableFromTheFileMenuIsInOrder) {
     Action("N40")->trigger();
     EXPECT_EQ(MainData::NeedSortFlag, 0);
     EXPECT_EQ(indicator->Color(), Common::clBtnFace);
+}
+
+
+// The plot panels grow with the window, and each plot's picture with its panel.
+TEST_F(MainWindowTest, ThePlotsGrowAndShrinkWithTheWindow) {
+    auto* panel = Find<QFrame>("PanelFunction");
+    Find<QTabWidget>("PageControl1")->setCurrentWidget(Find<QWidget>("TabSheetSeries"));
+    const QSize start = panel->size();
+    EXPECT_GE(start.width(), 763);
+    EXPECT_GE(start.height(), 449);
+    form_->resize(1270, 990);
+    QApplication::processEvents();
+    const QSize large = panel->size();
+    EXPECT_EQ(large.width() - start.width(), 470);
+    EXPECT_EQ(large.height() - start.height(), 390);
+    EXPECT_EQ(ShowGraph01::GraphFunc->PictureSize(), large - QSize(12, 32));
+    form_->resize(800, 600);
+    QApplication::processEvents();
+    EXPECT_EQ(panel->size(), start);
+    EXPECT_EQ(ShowGraph01::GraphFunc->PictureSize(), start - QSize(12, 32));
 }
 
 TEST_F(MainWindowTest, JournalCommandsClearAndSave) {

@@ -4,10 +4,12 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTreeWidget>
@@ -869,7 +871,7 @@ QString KindOf(const QByteArray& bytes) {
 }
 
 TEST_F(SaveGraphTest, TheFormatFollowsTheExtensionOrElseTheChosenFilter) {
-    Platform::Script::SetFormHook([](QDialog& form) { form.accept(); });  // the resolution
+    Platform::Script::SetFormHook([](QDialog& form) { form.accept(); });  // the size
     struct {
         const char* typed;
         int filter;  // 1 JPEG, 2 PNG, 3 SVG, 4 PDF, 5 BMP
@@ -890,14 +892,16 @@ TEST_F(SaveGraphTest, TheFormatFollowsTheExtensionOrElseTheChosenFilter) {
                   QLatin1String(c.kind));
         EXPECT_EQ(dialog_.FilterIndex, c.filter);
     }
-    // Only the PNG pictures asked for a resolution.
-    EXPECT_EQ(Platform::Script::Forms().size(), 2u);
+    // Only the PNG, SVG and PDF figures asked for their size: two, two and three of them.
+    EXPECT_EQ(Platform::Script::Forms().size(), 7u);
     EXPECT_FALSE(Platform::FileExists(TempPath("plot.PNG")));
     EXPECT_TRUE(Messages().empty());
 }
 
-TEST_F(SaveGraphTest, APngAsksForItsResolutionAndRemembersTheLastOne) {
-    Platform::Settings().remove(QStringLiteral("Plots/PngResolution"));
+TEST_F(SaveGraphTest, APngAsksForItsSizeAndResolutionAndRemembersTheLastOnes) {
+    for (const char* key :
+         {"Plots/PngResolution", "Plots/FigureWidth", "Plots/FigureHeight", "Plots/FigureAsShown"})
+        Platform::Settings().remove(QLatin1String(key));
     std::vector<int> offered;
     int answer = 0;
     Platform::Script::SetFormHook([&](QDialog& form) {
@@ -910,16 +914,23 @@ TEST_F(SaveGraphTest, APngAsksForItsResolutionAndRemembersTheLastOne) {
             return;
         }
         spin->setValue(answer);
-        // The size the picture gets: 751 x 417 at 96 dpi.
+        auto* width = form.findChild<QDoubleSpinBox*>(QStringLiteral("SpinWidth"));
+        auto* height = form.findChild<QDoubleSpinBox*>(QStringLiteral("SpinHeight"));
+        ASSERT_NE(width, nullptr);
+        ASSERT_NE(height, nullptr);
+        EXPECT_EQ(width->value(), 16.0);
+        EXPECT_EQ(height->value(), 10.0);
+        // 16 x 10 cm: 16 / 2,54 * 300 = 1889,8 and 10 / 2,54 * 300 = 1181,1 dots; at 150 dpi
+        // half of the unrounded ones, 944,9 and 590,6.
         EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("LabelSize"))->text(),
-                  answer == 150 ? U("1173 x 652 точек") : U("2347 x 1303 точек"));
+                  answer == 150 ? U("945 x 591 точек") : U("1890 x 1181 точек"));
         form.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
     });
     const QString path = TempPath("graph.png");
     const struct {
         int answer;
         QSize size;  // 0 x 0: no file, cancelled
-    } presses[] = {{300, {2347, 1303}}, {150, {1173, 652}}, {0, {0, 0}}, {300, {2347, 1303}}};
+    } presses[] = {{300, {1890, 1181}}, {150, {945, 591}}, {0, {0, 0}}, {300, {1890, 1181}}};
     for (const auto& press : presses) {
         answer = press.answer;
         QFile::remove(path);
