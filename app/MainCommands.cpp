@@ -449,8 +449,12 @@ void TFormMain::ConnectWidgetEvents() {
                 [this] { RunUserCommand([] { AprroxCentr01::RunOptionsChosen(); }); });
     }
     for (QAction* band : {ActConfidenceBand, ActPredictionBand}) {
-        connect(band, &QAction::toggled, this,
-                [this] { RunUserCommand([] { ShowGraph01::BandChoiceChanged(); }); });
+        connect(band, &QAction::toggled, this, [this](bool checked) {
+            RunUserCommand([] { ShowGraph01::BandChoiceChanged(); });
+            // A band ticked shows at once, drawn with the series as "Обновить аппроксимацию"
+            // draws it.
+            if (checked) Command(QStringLiteral("N25"))->trigger();
+        });
     }
     connect(LViewBasis, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
         RunUserCommand([item] { ShowGraph01::BasisItemChanged(item); });

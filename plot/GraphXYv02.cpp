@@ -614,11 +614,12 @@ void TGraphXY::PaintAll() {
     }
     FillBackground();
     if (!IsScaled()) return;
-    PaintGridAndAxes();
-    // The bands first, under everything else.
+    // The bands first, under everything else, the grid with its labels included: a band never
+    // covers a label.
     for (const TDrawn& drawn : record_) {
         if (drawn.Kind == TDrawn::TKind::Band) PaintBand(drawn);
     }
+    PaintGridAndAxes();
     for (const TDrawn& drawn : record_) {
         if (drawn.Kind != TDrawn::TKind::Band) PaintDrawn(drawn);
     }

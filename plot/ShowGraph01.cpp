@@ -536,7 +536,7 @@ void DrawResiduals(const TResidualDrawing& drawing) {
               QStringLiteral("Остатки: ") + drawing.Legend);
     if (s) {
         AddLegend(plot, GraphXYv02::TLegendEntry::TSymbol::Line, tone, tone,
-                  QStringLiteral("±2s, s = ") + Common::NumberToText(*s));
+                  QStringLiteral("±2s, s = ") + Common::NumberToShortText(*s, 3));
     }
 }
 

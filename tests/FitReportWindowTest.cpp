@@ -379,6 +379,31 @@ TEST_F(FitReportWindowTest, ResultsOfAnotherTableAreMarkedAsSuchUntilTheNextRun)
     Pick(Find<QComboBox>("CBoxAproxSelect"), RowExp);
     EXPECT_FALSE(marked());
 }
+
+// Ticking a band draws it at once with the last run's series; the residual legend gives s to
+// three significant digits.
+TEST_F(FitReportWindowTest, ATickedBandShowsAtOnceAndTheLegendGivesSShort) {
+    AprroxCentr01::SetChosenRunOptions({LeastSquares01::TWeights::Equal, {}});
+    Run(Line, RowX, 1);
+    using TKind = GraphXYv02::TGraphXY::TDrawn::TKind;
+    const auto bands = [] {
+        return std::count_if(
+            ShowGraph01::GraphFunc->Record().begin(), ShowGraph01::GraphFunc->Record().end(),
+            [](const auto& drawn) { return drawn.Kind == TKind::Band; });
+    };
+    EXPECT_EQ(bands(), 0);
+    Find<QAction>("ActConfidenceBand")->setChecked(true);
+    EXPECT_EQ(bands(), 1);
+    Find<QAction>("ActConfidenceBand")->setChecked(false);
+    EXPECT_EQ(bands(), 1);  // unticking draws nothing
+
+    Find<QTabWidget>("PageControl1")->setCurrentWidget(Find<QWidget>("TabSheetResid"));
+    QStringList legend;
+    for (const auto& entry : ShowGraph01::GraphResid->Legend()) legend.append(entry.Text);
+    // s = sqrt(0,1) = 0,316227...
+    EXPECT_TRUE(legend.contains(U("±2s, s = 0,316"))) << legend.join('|').toStdString();
+}
+
 // For docs/screenshots: a parabola through 30 scattered measurements with both bands on the
 // series page, and its residual page.
 TEST_F(FitReportWindowTest, PicturesOfTheBandsAndTheResidualPage) {

@@ -753,6 +753,21 @@ TEST_F(GraphXYTest, ATextKeptWithinEndsAtTheRightEdgeWhereTheOtherIsLeftOut) {
     EXPECT_FALSE(AnyIn(0, 0, column, Height(), RgbOf(Red)));
 }
 
+TEST_F(GraphXYTest, ABandLiesUnderTheGridAndItsLabels) {
+    plot_.SetScaleBounds(0, 10, 0, 10);
+    // A band over the whole window: its upper edge forward, its lower edge back.
+    const TPointXY band[] = {{0, 10}, {10, 10}, {10, 0}, {0, 0}};
+    plot_.PaintBandXY(band, 4, Common::RGBColor(210, 210, 255));
+    // The X label of 5 stands just above the horizontal axis at the bottom edge.
+    const QString text = QStringLiteral("5,00");
+    const int row = plot_.YToPixel(0) - plot_.TextHeight() - 2;
+    const QRect cell(plot_.XToPixel(5) + 2, row + 2, plot_.TextWidth(text), plot_.TextHeight());
+    EXPECT_TRUE(AnyIn(cell.x(), cell.y(), cell.width(), cell.height(), 0u));
+    EXPECT_FALSE(AnyIn(cell.x(), cell.y(), cell.width(), cell.height(),
+                       RgbOf(Common::RGBColor(210, 210, 255))));
+    // The band shows elsewhere.
+    EXPECT_EQ(At(plot_.XToPixel(2.5), plot_.YToPixel(7.5)), RgbOf(Common::RGBColor(210, 210, 255)));
+}
 
 TEST_F(GraphXYTest, ThePictureFollowsThePanelInTheSameWindow) {
     plot_.SetScaleBounds(0, 10, 0, 10);
