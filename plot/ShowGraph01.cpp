@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSettings>
@@ -657,6 +658,14 @@ void SaveGraphDialog(QChar viewLetter, Platform::TFileDialog& saveDialog) {
     saveDialog.Title = QStringLiteral("СОХРАНИТЬ КАК ...");
     saveDialog.Filter = SaveFilter;
     saveDialog.Kind = Platform::TFileKind::Picture;
+    // The table's name is proposed (the last name given when the table has no file yet) with
+    // the extension of the filter.
+    const QString named = MainData::TabFunFileName.isEmpty() ? saveDialog.FileName
+                                                             : MainData::TabFunFileName;
+    const QString base = QFileInfo(Platform::ExtractFileName(named)).completeBaseName();
+    saveDialog.FileName =
+        base.isEmpty() ? QString()
+                       : base + Platform::FilterExtension(SaveFilter, saveDialog.FilterIndex);
     if (!Platform::ExecuteFileDialog(saveDialog)) return;
 
     // The format follows the name's extension; a name without one of them gets the chosen

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "TestSupport.h"
@@ -939,6 +940,42 @@ TEST_F(SaveGraphTest, APngAsksForItsSizeAndResolutionAndRemembersTheLastOnes) {
         EXPECT_EQ(QImage(path).size(), press.size) << press.answer;
     }
     EXPECT_EQ(offered, (std::vector<int>{300, 300, 150, 150}));
+}
+
+TEST_F(SaveGraphTest, AVectorFigureGetsTheChosenSizeAndTheNameOfTheTable) {
+    for (const char* key : {"Plots/FigureWidth", "Plots/FigureHeight", "Plots/FigureAsShown"})
+        Platform::Settings().remove(QLatin1String(key));
+    Platform::Script::SetFormHook([](QDialog& form) {
+        // A PDF asks for no resolution.
+        EXPECT_TRUE(form.findChild<QSpinBox*>(QStringLiteral("SpinResolution"))->isHidden());
+        form.findChild<QDoubleSpinBox*>(QStringLiteral("SpinWidth"))->setValue(8);
+        form.findChild<QDoubleSpinBox*>(QStringLiteral("SpinHeight"))->setValue(6);
+        form.accept();
+    });
+    MainData::TabFunFileName = TempPath(QStringLiteral("ball.tf1"));
+    // The proposed name is the table's with the extension of the filter shown.
+    for (const auto& [filter, proposed] : {std::pair{1, "ball.jpg"}, std::pair{4, "ball.pdf"}}) {
+        dialog_.FilterIndex = filter;
+        Platform::Script::QueueFileName(TempPath(QStringLiteral("ball")), filter);
+        ShowGraph01::SaveGraphDialog(u'F', dialog_);
+        EXPECT_EQ(Platform::Script::FileDialogs().back().ProposedName, QLatin1String(proposed));
+    }
+    // 8 x 6 cm: a page of 8 / 2,54 * 72 = 226,77 by 170,08 points (written in whole points);
+    // the choice is kept.
+    const QRegularExpressionMatch box =
+        QRegularExpression(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"))
+            .match(QString::fromLatin1(TestSupport::ReadBytes(TempPath("ball.pdf"))));
+    ASSERT_TRUE(box.hasMatch());
+    EXPECT_NEAR(box.captured(1).toDouble(), 226.77, 0.5);
+    EXPECT_NEAR(box.captured(2).toDouble(), 170.08, 0.5);
+    EXPECT_EQ(Platform::Settings().value(QStringLiteral("Plots/FigureWidth")).toDouble(), 8.0);
+    // Without a file the last name given is proposed the same way.
+    MainData::TabFunFileName.clear();
+    dialog_.FilterIndex = 2;
+    dialog_.FileName = QStringLiteral("report.v2.pdf");
+    Platform::Script::QueueFileCancel();
+    ShowGraph01::SaveGraphDialog(u'F', dialog_);
+    EXPECT_EQ(Platform::Script::FileDialogs().back().ProposedName, QStringLiteral("report.v2.png"));
 }
 
 TEST_F(SaveGraphTest, AnExistingFileIsReplacedOnlyAfterYes) {
