@@ -38,6 +38,7 @@
 #include "app/Application.h"
 #include "app/Main.h"
 #include "journal/Report01.h"
+#include "platform/Clipboard.h"
 #include "platform/StaticText.h"
 #include "platform/StringGrid.h"
 #include "platform/TextFiles.h"
@@ -581,6 +582,37 @@ TEST_F(MainWindowTest, NewTableFromTheFileMenuIsInOrder) {
     EXPECT_EQ(indicator->Color(), Common::clBtnFace);
 }
 
+// Points pasted into the table "Создать" made replace its three points; into any other table,
+// or once something was done to the new one, they go in among the points.
+TEST_F(MainWindowTest, PastingIntoTheUntouchedNewTableReplacesItsPoints) {
+    Platform::SetClipboardText(QStringLiteral("0,5\t1\n1,5\t2\n2,5\t3\n3,5\t4\n"));
+    Action("N2")->trigger();
+    Action("N37")->trigger();
+    EXPECT_EQ(Xs(), std::vector<double>({0.5, 1.5, 2.5, 3.5}));
+    EXPECT_EQ(MainData::TabFun[3].Y, 4.0);
+    EXPECT_EQ(MainData::NeedSortFlag, 0);
+    EXPECT_EQ(PointGrid()->RowCount(), 5);
+    EXPECT_TRUE(Report01::JournalLines().contains(
+        U("Вставленные точки заменили три точки новой таблицы.")));
+    // One step to undo, back to the new table.
+    Action("N39")->trigger();
+    EXPECT_EQ(Xs(), std::vector<double>({1, 2, 3}));
+
+    // A new table with a point typed over is no longer untouched: the paste goes in after the
+    // current point.
+    Action("N2")->trigger();
+    PointGrid()->SetCurrentCell(1, 1);
+    GridEditor01::VerifyCellText(PointGrid(), 2, 1, QStringLiteral("7"));
+    GridEditor01::SetTableChanged(true);
+    Action("N37")->trigger();
+    EXPECT_EQ(Xs(), std::vector<double>({1, 0.5, 1.5, 2.5, 3.5, 2, 3}));
+    // Fewer than three points never replace the table.
+    GridEditor01::SetTableChanged(false);
+    Action("N2")->trigger();
+    Platform::SetClipboardText(QStringLiteral("9\t9\n"));
+    Action("N37")->trigger();
+    EXPECT_EQ(MainData::TabFun.size(), 4u);
+}
 
 // The plot panels grow with the window, and each plot's picture with its panel.
 TEST_F(MainWindowTest, ThePlotsGrowAndShrinkWithTheWindow) {
