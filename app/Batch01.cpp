@@ -23,6 +23,7 @@
 #include "app/Application.h"
 #include "common/Faults.h"
 #include "common/NumberText.h"
+#include "common/Texts.h"
 #include "engine/AproxJob01.h"
 #include "platform/ResolutionDialog.h"
 #include "platform/TextFiles.h"
@@ -388,6 +389,18 @@ QString PlotPathOf(const QString& pattern, const QString& file) {
     const QString name =
         file == QLatin1String("-") ? QStringLiteral("stdin") : QFileInfo(file).completeBaseName();
     return QString(pattern).replace(NameField, name);
+}
+
+// The title of a report figure: --title with {name} standing for the file's base name; without
+// it the table's description, or the file's base name for a table without one of its own (an
+// import's description is the generic one).
+QString FigureTitleOf(const TBatchCommand& command, const TFileReport& report) {
+    if (!command.FigureTitle.isEmpty()) return PlotPathOf(command.FigureTitle, report.File);
+    const QString description = Common::TrimText(report.Description);
+    if (description.isEmpty() || description == ImportDialog01::ImportedTableDescription) {
+        return PlotPathOf(NameField, report.File);
+    }
+    return report.Description;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -876,8 +889,7 @@ int Run(int argc, char* argv[]) {
                 try {
                     GraphXYv02::TReportLayout layout;
                     layout.On = command.ReportFigure;
-                    layout.Title = command.FigureTitle.isEmpty() ? report.Description
-                                                                 : command.FigureTitle;
+                    layout.Title = FigureTitleOf(command, report);
                     layout.XTitle = command.XTitle;
                     layout.YTitle = command.YTitle;
                     page->Save(table, run, layout, path, command.FigureSize);

@@ -664,8 +664,8 @@ TEST_F(BatchTest, AReportFigureCarriesItsTitlesAndLegend) {
                                     U("МНК, X, n = 2")}) {
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in " << text.toStdString();
     }
-    // Without --title the figure takes the table's description; an imported table has the
-    // import's.
+    // Without --title the figure takes the table's description; an imported table, whose
+    // description is the import's, the file's name.
     ASSERT_EQ(RunProgram({"--run", "fourier", "1", "--plot", folder + "/{name}.pdf", "--figure",
                           "report", a, b})
                   .Status,
@@ -673,7 +673,15 @@ TEST_F(BatchTest, AReportFigureCarriesItsTitlesAndLegend) {
     const QString loaded = PdfText(QDir(folder).filePath("fig.pdf"));
     EXPECT_TRUE(loaded.contains(U("опыт"))) << loaded.toStdString();
     EXPECT_TRUE(loaded.contains(U("Фурье, n = 1"))) << loaded.toStdString();
-    EXPECT_TRUE(PdfText(QDir(folder).filePath("imported.pdf")).contains(U("ИМПОРТИРОВАННЫЙ")));
+    const QString imported = PdfText(QDir(folder).filePath("imported.pdf"));
+    EXPECT_TRUE(imported.startsWith(QStringLiteral("imported "))) << imported.toStdString();
+    EXPECT_FALSE(imported.contains(U("ИМПОРТИРОВАННЫЙ")));
+    // {name} in --title is the file's name, as in --plot.
+    ASSERT_EQ(RunProgram({"--run", "x", "1", "--plot", folder + "/{name}.pdf", "--figure",
+                          "report", "--title", U("Опыт {name}"), b})
+                  .Status,
+              0);
+    EXPECT_TRUE(PdfText(QDir(folder).filePath("imported.pdf")).contains(U("Опыт imported")));
     // The plain figure has no legend, and an unknown layout is a wrong command line.
     ASSERT_EQ(RunProgram({"--run", "x", "2", "--plot", folder + "/plain.pdf", a}).Status, 0);
     EXPECT_FALSE(PdfText(QDir(folder).filePath("plain.pdf")).contains(U("Точки таблицы")));
