@@ -105,6 +105,9 @@ private:
     // The undo and redo items follow the table's history: enabled while it has a step to undo
     // (redo), named after it.
     void FollowTableHistory();
+    // The window's size, place and state, the method row and the index, kept for the next
+    // session.
+    void SaveSession();
     // The note by the coefficient grid and the greyed results, while the results of the last run
     // belong to another table than the one shown.
     void ShowResultsState();

@@ -614,6 +614,28 @@ TEST_F(MainWindowTest, PastingIntoTheUntouchedNewTableReplacesItsPoints) {
     EXPECT_EQ(MainData::TabFun.size(), 4u);
 }
 
+// The window's size, place and maximised state, the method row and the index come back in the
+// next session; a first session starts at 800 x 600, which is also the least size.
+TEST_F(MainWindowTest, TheNextSessionStartsAsTheLastOneEnded) {
+    EXPECT_EQ(form_->size(), QSize(800, 600));
+    EXPECT_EQ(form_->minimumSize(), QSize(800, 600));
+    form_->resize(1000, 700);
+    Find<QComboBox>("CBoxAproxSelect")->setCurrentIndex(3);
+    Find<QLineEdit>("EdAproxMaxInd")->setText(QStringLiteral("7"));
+    form_.reset();
+    form_ = std::make_unique<Main::TFormMain>();
+    form_->show();
+    EXPECT_EQ(form_->size(), QSize(1000, 700));
+    EXPECT_EQ(Find<QComboBox>("CBoxAproxSelect")->currentIndex(), 3);
+    EXPECT_EQ(MainData::SelectedMethod, 3);
+    EXPECT_EQ(Find<QLineEdit>("EdAproxMaxInd")->text(), QStringLiteral("7"));
+
+    form_->showMaximized();
+    form_.reset();
+    form_ = std::make_unique<Main::TFormMain>();
+    EXPECT_TRUE(form_->windowState() & Qt::WindowMaximized);
+}
+
 // The plot panels grow with the window, and each plot's picture with its panel.
 TEST_F(MainWindowTest, ThePlotsGrowAndShrinkWithTheWindow) {
     auto* panel = Find<QFrame>("PanelFunction");
