@@ -810,6 +810,12 @@ TEST_F(BatchTest, AnExplorationPrintsTheWindowsTableAndSuggestion) {
         Find<QPushButton>("BtnExploreIndex")->click();
         Platform::Script::SetFormHook(nullptr);
         ASSERT_TRUE(seen);
+        // Index 0 of least squares, the weighted mean, explains nothing of the spread: its
+        // adjusted R2 is 0 exactly, here and (the same bits) in the window's dialog.
+        if (c.Row == RowX) {
+            const QJsonObject first = object["rows"].toArray()[0].toObject();
+            EXPECT_TRUE(SameBits(first["r2_adjusted"].toDouble(), 0.0));
+        }
         const QStringList window = Dateless(Report01::JournalLines().mid(mark));
         EXPECT_EQ(Strings(object["journal"]), window);
         EXPECT_EQ(QString::fromUtf8(text.Out), window.join(QLatin1Char('\n')) + QLatin1Char('\n'));
