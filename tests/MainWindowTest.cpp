@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -338,6 +339,7 @@ TEST_F(MainWindowTest, MenusInOrderWithShortcutsAndIcons) {
         {"MenuResiduals", "SaveResid", "Сохранить остатки как ...", ""},
         {"MenuJournal", "N27", "Очистить журнал", ""},
         {"MenuJournal", "N34", "Сохранить журнал в txt - файл", ""},
+        {"MenuHelp", "N41", "Руководство", "F1"},
         {"MenuHelp", "N30", "О программе", ""},
         // The grid's pop-up menu holds the editing menu's own actions.
         {"PopupMenuSGEditor", "N39", "Отменить", "Ctrl+Z"},
@@ -612,6 +614,27 @@ TEST_F(MainWindowTest, PastingIntoTheUntouchedNewTableReplacesItsPoints) {
     Platform::SetClipboardText(QStringLiteral("9\t9\n"));
     Action("N37")->trigger();
     EXPECT_EQ(MainData::TabFun.size(), 4u);
+}
+
+// F1 and "Помощь" → "Руководство" open the Russian user's guide that comes with the program, in
+// a window beside the main one.
+TEST_F(MainWindowTest, F1OpensTheUsersGuide) {
+    form_->activateWindow();
+    QApplication::setActiveWindow(form_.get());
+    QTest::keyClick(PointGrid(), Qt::Key_F1);
+    auto* guide = form_->findChild<QDialog*>(QStringLiteral("GuideWindow"));
+    ASSERT_NE(guide, nullptr);
+    EXPECT_TRUE(guide->isVisible());
+    EXPECT_FALSE(guide->isModal());
+    const QString text = guide->findChild<QTextBrowser*>(QStringLiteral("GuideText"))->toPlainText();
+    for (const char* words : {"Табликс: руководство пользователя", "Импорт текстового файла",
+                              "Результаты получены для прежней таблицы", "man tablix"}) {
+        EXPECT_TRUE(text.contains(U(words))) << words;
+    }
+    guide->close();
+    Action("N41")->trigger();
+    EXPECT_TRUE(guide->isVisible());
+    EXPECT_EQ(form_->findChildren<QDialog*>(QStringLiteral("GuideWindow")).size(), 1);
 }
 
 // The window's size, place and maximised state, the method row and the index come back in the
