@@ -24,7 +24,10 @@
 
 #include "app/Application.h"
 #include "common/Faults.h"
+#include "common/NumberText.h"
+#include "common/Texts.h"
 #include "engine/AproxJob01.h"
+#include "platform/ResolutionDialog.h"
 #include "platform/TextFiles.h"
 #include "plot/ShowGraph01.h"
 #include "table/ImportDialog01.h"
@@ -137,6 +140,24 @@ bool ParseColumn(const QString& text, int& column) {
     return ok && column >= 1 && column <= TableText01::MaxColumn;
 }
 
+// "16x10" (or 16×10, 16X10; a decimal point or comma): a figure's width and height in
+// centimetres.
+bool ParseFigureSize(const QString& text, QSizeF& size) {
+    QString spelled = text;
+    spelled.replace(QChar(0x00D7), QLatin1Char('x')).replace(QLatin1Char('X'), QLatin1Char('x'));
+    const QStringList parts = spelled.split(QLatin1Char('x'));
+    if (parts.size() != 2) return false;
+    double sides[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        if (!Common::FileTextToNumber(parts[i], sides[i]) ||
+            !(sides[i] >= Platform::SmallestFigure && sides[i] <= Platform::LargestFigure)) {
+            return false;
+        }
+    }
+    size = QSizeF(sides[0], sides[1]);
+    return true;
+}
+
 bool ParseColumns(const QString& text, TableText01::TImportLayout& layout) {
     const QStringList parts = text.split(QLatin1Char(','));
     return parts.size() == 2 && ParseColumn(parts[0], layout.ColumnX) &&
@@ -146,10 +167,13 @@ bool ParseColumns(const QString& text, TableText01::TImportLayout& layout) {
 // ---------------------------------------------------------------------------------------------
 // Reading a file
 
-// Standard input as the import reads a file: Windows-1251 lines to its end, a byte-order mark
-// removed.
-QStringList StandardInputLines() {
-    QStringList lines = Platform::ReadStandardInputLines(Platform::MaxTextFileSize).Lines;
+// Standard input as the import reads a file: lines in the encoding given, to its end, a
+// byte-order mark removed.
+QStringList StandardInputLines(Platform::TTextEncoding encoding, QString& encodingNote) {
+    const Platform::TTextLines found =
+        Platform::ReadStandardInputLines(Platform::MaxTextFileSize, encoding);
+    encodingNote = ImportDialog01::EncodingNote(found);
+    QStringList lines = found.Lines;
     TableText01::RemoveByteOrderMark(lines);
     return lines;
 }
@@ -170,13 +194,15 @@ public:
         Add(TJournalLineKind::Head, tf1 ? TableText01::LoadHeadText(report_.File)
                                         : TableText01::ImportHeadText(report_.File));
         Platform::TTextLines lines;
+        QString encoding;
         try {
             if (tf1) {
                 lines = Platform::ReadTextLines(report_.Path, TableText01::MaxTF1LineLength);
             } else if (report_.Path == QLatin1String("-")) {
-                lines.Lines = StandardInputLines();
+                lines.Lines = StandardInputLines(command_.Encoding, encoding);
             } else {
-                lines.Lines = ImportDialog01::ReadImportLines(report_.Path);
+                lines.Lines =
+                    ImportDialog01::ReadImportLines(report_.Path, command_.Encoding, &encoding);
             }
         } catch (const Common::EFault& fault) {
             Add(TJournalLineKind::End,
@@ -198,6 +224,7 @@ public:
         } else {
             TableText01::TImportReading reading =
                 TableText01::ReadImport(lines.Lines, command_.Layout);
+            reading.Encoding = encoding;
             block = TableText01::ImportLines(command_.Layout, reading);
             taken = reading.Taken();
             altered = taken && reading.Skipped > 0;
@@ -363,7 +390,7 @@ public:
     // figure for a report, saved in the format of the file's extension. A file that cannot be
     // written raises Common::EFault.
     void Save(const std::vector<Common::TPointXY>& table, const AproxRun01::TRunResult& run,
-              const GraphXYv02::TReportLayout& layout, const QString& path) {
+              const GraphXYv02::TReportLayout& layout, const QString& path, QSizeF size) {
         ShowGraph01::ClearAllGraphs();
         ShowGraph01::UseReportLayout(u'F', layout);
         ShowGraph01::ShowTabFun(table.data(), static_cast<int>(table.size()));
@@ -372,7 +399,8 @@ public:
             curve.data(), static_cast<int>(curve.size()),
             AproxRun01::SeriesLegend(run.Method.MethodKind, run.Method.FuncType,
                                      static_cast<std::size_t>(run.Index)));
-        ShowGraph01::SaveGraphAs(u'F', path, *ShowGraph01::PictureFormatOfName(path), PlotDpi);
+        ShowGraph01::SaveGraphAs(u'F', path, *ShowGraph01::PictureFormatOfName(path), PlotDpi,
+                                 size);
     }
 
 private:
@@ -417,6 +445,18 @@ QString PlotPathClash(const QString& pattern, const QStringList& files) {
         }
     }
     return QString();
+}
+
+// The title of a report figure: --title with {name} standing for the file's base name; without
+// it the table's description, or the file's base name for a table without one of its own (an
+// import's description is the generic one).
+QString FigureTitleOf(const TBatchCommand& command, const TFileReport& report) {
+    if (!command.FigureTitle.isEmpty()) return PlotPathOf(command.FigureTitle, report.File);
+    const QString description = Common::TrimText(report.Description);
+    if (description.isEmpty() || description == ImportDialog01::ImportedTableDescription) {
+        return PlotPathOf(NameField, report.File);
+    }
+    return report.Description;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -581,13 +621,15 @@ QString UsageLine(TVerb verb) {
     if (verb == TVerb::Explore) {
         return QStringLiteral(
             "Использование: tablix --explore x|1/x|exp|ln|fourier [--max ИНДЕКС] [--tolerance "
-            "E] [--layout blanks|tab|semicolon|lines|char:C] [--columns X,Y] [--sort] [--weights "
-            "ends|equal] [--solve normal|accurate] [--format text|json] ФАЙЛ...\n");
+            "E] [--layout blanks|tab|semicolon|lines|char:C] [--columns X,Y] [--encoding "
+            "auto|utf-8|cp1251] [--sort] [--weights ends|equal] [--solve normal|accurate] "
+            "[--format text|json] ФАЙЛ...\n");
     }
     return QStringLiteral(
         "Использование: tablix --run x|1/x|exp|ln|fourier ИНДЕКС [--layout blanks|tab|"
-        "semicolon|lines|char:C] [--columns X,Y] [--sort] [--weights ends|equal] [--solve "
-        "normal|accurate] [--format text|json] [--plot ПУТЬ [--figure plain|report] [--title "
+        "semicolon|lines|char:C] [--columns X,Y] [--encoding auto|utf-8|cp1251] [--sort] "
+        "[--weights ends|equal] [--solve normal|accurate] [--format text|json] [--plot ПУТЬ "
+        "[--size ШxВ] [--figure plain|report] [--title "
         "ТЕКСТ] [--xlabel ТЕКСТ] [--ylabel ТЕКСТ]] ФАЙЛ...\n");
 }
 
@@ -621,9 +663,12 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
     const QCommandLineOption max(QStringLiteral("max"), QString(), QStringLiteral("index"));
     const QCommandLineOption tolerance(QStringLiteral("tolerance"), QString(),
                                        QStringLiteral("error"));
+    const QCommandLineOption encoding(QStringLiteral("encoding"), QString(),
+                                      QStringLiteral("encoding"), QStringLiteral("auto"));
+    const QCommandLineOption size(QStringLiteral("size"), QString(), QStringLiteral("size"));
     parser.addOptions({run, help, version, format, layout, columns, plot, sort, figure, title,
                        xlabel, ylabel, weights, solve});
-    parser.addOptions({explore, max, tolerance});
+    parser.addOptions({explore, max, tolerance, encoding, size});
     // The program's name first, as the parser expects.
     if (!parser.parse(QStringList{QStringLiteral("tablix")} + arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
@@ -669,7 +714,8 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
     }
     // The options of the other verb.
     for (const QCommandLineOption* option :
-         exploring ? std::vector<const QCommandLineOption*>{&plot, &figure, &title, &xlabel, &ylabel}
+         exploring ? std::vector<const QCommandLineOption*>{&plot, &figure, &title, &xlabel, &ylabel,
+                                                            &size}
                    : std::vector<const QCommandLineOption*>{&max, &tolerance}) {
         if (parser.isSet(*option)) {
             command.Error = QStringLiteral("параметр --") + option->names().constFirst() +
@@ -735,6 +781,16 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
                         parser.value(columns);
         return command;
     }
+    const QString encodingName = parser.value(encoding).toLower();
+    if (encodingName == QLatin1String("utf-8")) {
+        command.Encoding = Platform::TTextEncoding::Utf8;
+    } else if (encodingName == QLatin1String("cp1251")) {
+        command.Encoding = Platform::TTextEncoding::Windows1251;
+    } else if (encodingName != QLatin1String("auto")) {
+        command.Error = QStringLiteral("кодировка задается как auto, utf-8 или cp1251: ") +
+                        parser.value(encoding);
+        return command;
+    }
     command.Sort = parser.isSet(sort);
     const QString weightsName = parser.value(weights);
     if (weightsName == QLatin1String("equal")) {
@@ -756,6 +812,14 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
     } else if (figureName != QLatin1String("plain")) {
         command.Error = QStringLiteral("оформление рисунка задается как plain или report: ") +
                         figureName;
+        return command;
+    }
+    if (parser.isSet(size) && !ParseFigureSize(parser.value(size), command.FigureSize)) {
+        command.Error = QStringLiteral("размер рисунка задается как ШИРИНАxВЫСОТА в сантиметрах "
+                                       "(от %1 до %2): ")
+                            .arg(Platform::SmallestFigure)
+                            .arg(Platform::LargestFigure) +
+                        parser.value(size);
         return command;
     }
     command.FigureTitle = parser.value(title);
@@ -885,11 +949,10 @@ int RunCommand(const TBatchCommand& command, int argc, char* argv[]) {
                 try {
                     GraphXYv02::TReportLayout layout;
                     layout.On = command.ReportFigure;
-                    layout.Title = command.FigureTitle.isEmpty() ? report.Description
-                                                                 : command.FigureTitle;
+                    layout.Title = FigureTitleOf(command, report);
                     layout.XTitle = command.XTitle;
                     layout.YTitle = command.YTitle;
-                    page->Save(table, run, layout, path);
+                    page->Save(table, run, layout, path, command.FigureSize);
                 } catch (const Common::EFault& fault) {
                     fileRun.Fail(StatusCannotWrite, fault.Message());
                 }

@@ -8,6 +8,7 @@
 // display and opens no window, box or dialog: what a box would say goes to standard error.
 
 #include <QJsonObject>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "common/JournalLines.h"
 #include "engine/AproxExplore01.h"
 #include "engine/AproxRun01.h"
+#include "platform/TextFiles.h"
 #include "table/TableText01.h"
 
 namespace Batch01 {
@@ -64,6 +66,8 @@ struct TBatchCommand {
     AproxRun01::TRunOptions Options;
     QStringList Files;
     TableText01::TImportLayout Layout;
+    // The encoding of text files (--encoding auto|utf-8|cp1251).
+    Platform::TTextEncoding Encoding = Platform::TTextEncoding::Auto;
     TFormat Format = TFormat::Text;
     // The plot to save after each run; "{name}" stands for the file's base name.
     QString PlotPath;
@@ -73,6 +77,9 @@ struct TBatchCommand {
     QString FigureTitle;
     QString XTitle = QStringLiteral("X");
     QString YTitle = QStringLiteral("Y");
+    // The size of a PNG, SVG or PDF plot in centimetres (--size WxH); empty: the picture's size
+    // on the screen.
+    QSizeF FigureSize;
     bool Sort = false;
     // Why the command line cannot be followed; empty when it can.
     QString Error;

@@ -1,9 +1,12 @@
 #include "app/Main.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QMenu>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QStringList>
 #include <QTreeWidget>
 
@@ -12,6 +15,7 @@
 #include "journal/Report01.h"
 #include "platform/ErrorReport.h"
 #include "platform/Progress.h"
+#include "platform/Settings.h"
 #include "platform/StaticText.h"
 #include "platform/StringGrid.h"
 #include "platform/TextFiles.h"
@@ -23,6 +27,16 @@
 
 namespace Main {
 
+namespace {
+
+// What the window keeps between sessions; the weights, the solution and the bands are kept by
+// their own modules.
+const QString GeometryKey = QStringLiteral("Window/Geometry");
+const QString MethodKey = QStringLiteral("Window/Method");
+const QString IndexKey = QStringLiteral("Window/Index");
+
+}  // namespace
+
 TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("FormMain"));
     setWindowIcon(AppIcons::ApplicationIcon());
@@ -31,7 +45,11 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     CreateCommands();
     CreateMenus();
     CreateStatusBar();
+    // The window starts at its least size and may grow; the plots grow with it.
+    setMinimumSize(800, 600);
     resize(800, 600);
+    // The size, place and maximised state of the last session's window.
+    restoreGeometry(Platform::Settings().value(GeometryKey).toByteArray());
 
     FormCreate();
     ConnectWidgetEvents();
@@ -48,6 +66,7 @@ TFormMain::~TFormMain() {
     // The widgets are destroyed after this body, and a cell editor still open commits its text
     // on the way: nothing they report then may reach the window any more.
     for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
+    SaveSession();
     FormDestroy();
     // The import must not keep the open dialog of a window that is gone, nor the recent files
     // its menu.
@@ -85,8 +104,23 @@ void TFormMain::FormCreate() {
     AprroxCentr01::BindRunOptionControls(CBoxPointWeights, CBoxSolution);
     // A table out of order can be sorted from the run's question, as its own command sorts it.
     AprroxCentr01::BindTableSort([] { GridEditor01::SortTabFunByX(); });
+    // The method row and the index of the last session.
+    QSettings& settings = Platform::Settings();
+    const int method = settings.value(MethodKey, 0).toInt();
+    if (method >= 0 && method < CBoxAproxSelect->count()) CBoxAproxSelect->setCurrentIndex(method);
+    const QString index = settings.value(IndexKey).toString();
+    if (!index.isEmpty()) EdAproxMaxInd->setText(index);
     MainData::SelectedMethod = CBoxAproxSelect->currentIndex();
+    // The run's choices are offered as the method row allows.
+    AprroxCentr01::CBoxAproxSelectChange();
     ImportDialog01::BindImportDialog(&OpenDialog1);
+}
+
+void TFormMain::SaveSession() {
+    QSettings& settings = Platform::Settings();
+    settings.setValue(GeometryKey, saveGeometry());
+    settings.setValue(MethodKey, CBoxAproxSelect->currentIndex());
+    settings.setValue(IndexKey, EdAproxMaxInd->text());
 }
 
 void TFormMain::FormDestroy() {
@@ -116,9 +150,29 @@ void TFormMain::RunUserCommand(const std::function<void()>& handler) {
     // The window never waits on a file: a named pipe or a device is refused, not read.
     const Platform::TRegularFilesOnly regularFilesOnly;
     Platform::RunCommand(handler);
+    ShowResultsState();
     if (CloseWhenRunEnds) {
         CloseWhenRunEnds = false;
         close();
+    }
+}
+
+void TFormMain::ShowResultsState() {
+    const bool stale = MainData::ResultsForOtherTable();
+    if (!LabelStaleResults->isHidden() == stale) return;
+    LabelStaleResults->setVisible(stale);
+    // The results stay readable, in the colour of text that does not apply.
+    for (QWidget* shown : std::initializer_list<QWidget*>{SG01AproxKoeff, STxtRelativError,
+                                                          STxtTermSeries}) {
+        QPalette colours = shown->palette();
+        const QPalette standard = QApplication::palette(shown);
+        for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText}) {
+            colours.setColor(QPalette::Active, role,
+                             standard.color(stale ? QPalette::Disabled : QPalette::Active, role));
+            colours.setColor(QPalette::Inactive, role,
+                             standard.color(stale ? QPalette::Disabled : QPalette::Inactive, role));
+        }
+        shown->setPalette(colours);
     }
 }
 

@@ -105,6 +105,12 @@ private:
     // The undo and redo items follow the table's history: enabled while it has a step to undo
     // (redo), named after it.
     void FollowTableHistory();
+    // The window's size, place and state, the method row and the index, kept for the next
+    // session.
+    void SaveSession();
+    // The note by the coefficient grid and the greyed results, while the results of the last run
+    // belong to another table than the one shown.
+    void ShowResultsState();
 
     // Set when the window was closed while a run was going on.
     bool CloseWhenRunEnds = false;
@@ -138,6 +144,8 @@ private:
     QLabel* Label4 = nullptr;
     Platform::TStaticText* STxtTermSeries = nullptr;
     QLabel* Label3 = nullptr;
+    // "Результаты получены для прежней таблицы", shown while the results belong to another table.
+    QLabel* LabelStaleResults = nullptr;
     Platform::TStringGrid* SG01AproxKoeff = nullptr;
     QLabel* Label2 = nullptr;
     Platform::TStaticText* STxtRelativError = nullptr;

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "app/About.h"
+#include "app/Guide.h"
 #include "app/AppIcons.h"
 #include "app/FourierExport01.h"
 #include "app/IndexExplorerDialog01.h"
@@ -276,6 +277,11 @@ void TFormMain::CreateCommands() {
          .Buttons = {BtnSaveReportAsTxt}},
 
         // "Помощь"
+        {.Name = "N41",
+         .Text = QStringLiteral("Руководство"),
+         .Icon = AppIcons::Standard(QStyle::SP_DialogHelpButton),
+         .Keys = {QKeySequence(Qt::Key_F1)},
+         .Handler = [this] { Guide::ShowGuide(this); }},
         {.Name = "N30",
          .Text = QStringLiteral("О программе"),
          .Icon = AppIcons::Standard(QStyle::SP_MessageBoxInformation),
@@ -392,7 +398,7 @@ void TFormMain::CreateMenus() {
          .OnMenuBar = true},
         {.Name = "MenuHelp",
          .Title = QStringLiteral("Помощь"),
-         .Items = {"N30"},
+         .Items = {"N41", "-", "N30"},
          .OnMenuBar = true},
         {.Name = "PopupMenuSGEditor",
          .Items = {"N39", "N40", "-", "N9", "N10", "N14", "N17", "-", "N15", "-", "N36", "N37"}},
@@ -449,8 +455,12 @@ void TFormMain::ConnectWidgetEvents() {
                 [this] { RunUserCommand([] { AprroxCentr01::RunOptionsChosen(); }); });
     }
     for (QAction* band : {ActConfidenceBand, ActPredictionBand}) {
-        connect(band, &QAction::toggled, this,
-                [this] { RunUserCommand([] { ShowGraph01::BandChoiceChanged(); }); });
+        connect(band, &QAction::toggled, this, [this](bool checked) {
+            RunUserCommand([] { ShowGraph01::BandChoiceChanged(); });
+            // A band ticked shows at once, drawn with the series as "Обновить аппроксимацию"
+            // draws it.
+            if (checked) Command(QStringLiteral("N25"))->trigger();
+        });
     }
     connect(LViewBasis, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
         RunUserCommand([item] { ShowGraph01::BasisItemChanged(item); });

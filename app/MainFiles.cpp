@@ -152,6 +152,7 @@ void TFormMain::FollowTableHistory() {
         redo->setText(named(QStringLiteral("Повторить"), history->canRedo(), history->redoText()));
     };
     connect(history, &QUndoStack::indexChanged, this, follow);
+    connect(history, &QUndoStack::indexChanged, this, [this] { ShowResultsState(); });
     connect(history, &QUndoStack::cleanChanged, this, follow);
     follow();
 }

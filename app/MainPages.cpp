@@ -72,11 +72,14 @@ QHBoxLayout* ReportRowLayout(const ShowGraph01::TReportControls& controls) {
     return row;
 }
 
+// A plot panel starts at its size, its least, and grows with the window; the plot follows it.
 QFrame* MakePlotPanel(QWidget* parent, const char* name, int width, int height) {
     auto* panel = Named(new QFrame(parent), name);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setLineWidth(1);
-    panel->setFixedSize(width, height);
+    panel->setMinimumSize(width, height);
+    panel->resize(width, height);
+    panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return panel;
 }
 
@@ -207,6 +210,10 @@ QWidget* TFormMain::CreateEditPage() {
     STxtTermSeries->setMinimumHeight(2 * STxtTermSeries->fontMetrics().lineSpacing() + 6);
     STxtTermSeries->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Label3 = MakeLabel(page, "Label3", QStringLiteral("Коэффициенты для функций ряда:"));
+    LabelStaleResults = MakeLabel(page, "LabelStaleResults",
+                                  QStringLiteral("Результаты получены для прежней таблицы"));
+    LabelStaleResults->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    LabelStaleResults->setVisible(false);
     SG01AproxKoeff = Named(new Platform::TStringGrid(page), "SG01AproxKoeff");
     SG01AproxKoeff->SetColCount(5);
     SG01AproxKoeff->SetRowCount(2);
@@ -263,7 +270,11 @@ QWidget* TFormMain::CreateEditPage() {
     right->addWidget(Label4);
     right->addWidget(STxtTermSeries);
     right->addSpacing(4);
-    right->addWidget(Label3);
+    auto* coeffRow = new QHBoxLayout();
+    coeffRow->addWidget(Label3);
+    coeffRow->addStretch(1);
+    coeffRow->addWidget(LabelStaleResults);
+    right->addLayout(coeffRow);
     right->addWidget(SG01AproxKoeff, 1);
     right->addLayout(errorRow);
 
@@ -337,14 +348,13 @@ QWidget* TFormMain::CreateSeriesPage() {
 
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(PanelFunction, 0, Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(PanelFunction, 1);
     layout->addLayout(row);
     ReportFunc = CreateReportRow(page, "Func");
     QHBoxLayout* reportRow = ReportRowLayout(ReportFunc);
     reportRow->addSpacing(10);
     reportRow->addWidget(BtnBands, 0, Qt::AlignRight);
     layout->addLayout(reportRow);
-    layout->addStretch(1);
     return page;
 }
 
@@ -376,11 +386,10 @@ QWidget* TFormMain::CreateSpectrPage() {
 
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(PanelSpectr, 0, Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(PanelSpectr, 1);
     layout->addLayout(row);
     ReportSpectr = CreateReportRow(page, "Spectr");
     layout->addLayout(ReportRowLayout(ReportSpectr));
-    layout->addStretch(1);
     return page;
 }
 
@@ -422,7 +431,7 @@ QWidget* TFormMain::CreateBasisPage() {
     list->addWidget(Label5);
     list->addWidget(LViewBasis, 1);
     auto* top = new QHBoxLayout();
-    top->addWidget(PanelBasis, 0, Qt::AlignLeft | Qt::AlignTop);
+    top->addWidget(PanelBasis, 3);
     top->addLayout(list, 1);
 
     auto* row = new QHBoxLayout();
@@ -437,11 +446,10 @@ QWidget* TFormMain::CreateBasisPage() {
 
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(6, 6, 6, 6);
-    layout->addLayout(top);
+    layout->addLayout(top, 1);
     layout->addLayout(row);
     ReportBasis = CreateReportRow(page, "Basis");
     layout->addLayout(ReportRowLayout(ReportBasis));
-    layout->addStretch(1);
     return page;
 }
 
@@ -461,11 +469,10 @@ QWidget* TFormMain::CreateResidPage() {
 
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(PanelResid, 0, Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(PanelResid, 1);
     layout->addLayout(row);
     ReportResid = CreateReportRow(page, "Resid");
     layout->addLayout(ReportRowLayout(ReportResid));
-    layout->addStretch(1);
     return page;
 }
 

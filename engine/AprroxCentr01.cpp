@@ -318,6 +318,7 @@ void Publish(const TRunResult& result) {
     }
     MainData::LastMethodKind = kind;
     MainData::LastFuncType = result.Method.FuncType;
+    MainData::ResultsTabFun = MainData::TabFun;
 
     // The report describes a run that completed; an earlier one no longer stands.
     LastFit.reset();

@@ -225,6 +225,11 @@ void ExploreLeastSquares(const TRequest& request, int maxIndex, Workers01::TRunC
         row.State = TRowState::Fitted;
         row.LargestError = total.LargestError;
         FillFigures(row, count, total.Rss, tss, constantY);
+        // Index 0 is the weighted mean, which explains nothing of the spread about it: its
+        // adjusted R2 is 0 exactly, not what rounding leaves of 1 - RSS/TSS.
+        if (row.Index == 0 && row.R2Adjusted.Undefined == TUndefined::None) {
+            row.R2Adjusted.Value = 0.0;
+        }
         if (count <= static_cast<std::size_t>(row.Parameters)) {
             row.LooRms = Undefined(TUndefined::NoDegreesOfFreedom);
         } else if (k >= inverse.Columns) {

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 #include "FuzzHarness.h"
@@ -72,8 +73,30 @@ QStringList Columns(const QString& line, const TImportLayout& layout) {
 TExpected ReadByTheRules(const QStringList& lines, const TImportLayout& layout) {
     TExpected expected;
     QStringList kept;
+    QString firstLine;  // as the file has it
     for (const QString& line : lines) {
-        if (!PassedOver(line)) kept.append(Cleaned(line));
+        if (PassedOver(line)) continue;
+        if (kept.isEmpty()) firstLine = line;
+        kept.append(Cleaned(line));
+    }
+    const auto taken = [&](const QString& line, int n) {
+        const QStringList columns = Columns(line, layout);
+        return n <= columns.size() ? Common::TrimText(columns[n - 1]) : QString();
+    };
+    // The first line is the columns' header, and no fault, when it holds a letter, no control
+    // character but the tab, and no number where X and Y are taken.
+    if (!kept.isEmpty() &&
+        std::any_of(kept[0].begin(), kept[0].end(), [](QChar c) { return c.isLetter(); }) &&
+        std::none_of(firstLine.begin(), firstLine.end(),
+                     [](QChar c) { return c.unicode() < 32 && c != QLatin1Char('\t'); })) {
+        const bool paragraphs = layout.Item == TableText01::ParagraphItem;
+        const QString x = paragraphs ? Common::TrimText(kept[0]) : taken(kept[0], layout.ColumnX);
+        const QString y = paragraphs ? QString() : taken(kept[0], layout.ColumnY);
+        double value = 0.0;
+        if (!(!x.isEmpty() && Common::FileTextToNumber(x, value)) &&
+            !(!y.isEmpty() && Common::FileTextToNumber(y, value))) {
+            kept.removeFirst();
+        }
     }
     const auto add = [&](const QString& x, const QString& y, int failures) {
         TPointXY point;
@@ -94,11 +117,7 @@ TExpected ReadByTheRules(const QStringList& lines, const TImportLayout& layout) 
         return expected;
     }
     for (const QString& line : kept) {
-        const QStringList columns = Columns(line, layout);
-        const auto column = [&](int n) {
-            return n <= columns.size() ? Common::TrimText(columns[n - 1]) : QString();
-        };
-        if (!add(column(layout.ColumnX), column(layout.ColumnY), 1)) break;
+        if (!add(taken(line, layout.ColumnX), taken(line, layout.ColumnY), 1)) break;
     }
     return expected;
 }

@@ -222,13 +222,18 @@ void SaveJournalAsText(Platform::TFileDialog& dialog) {
     // The shared dialog was last left with the name of a table or a picture, perhaps: the
     // journal's own name is proposed instead.
     dialog.Title = QStringLiteral("Сохранить журнал как ...");
-    dialog.Filter = QStringLiteral("Report text files (*.txt)|*.txt");
+    // The second filter writes UTF-8, for editors and programs that expect it.
+    dialog.Filter = QStringLiteral("Report text files (*.txt)|*.txt|Текст в UTF-8 (*.txt)|*.txt");
     dialog.Kind = Platform::TFileKind::Journal;
     dialog.FileName = JournalFileName.isEmpty() ? NewJournalName() : JournalFileName;
     if (!Platform::ExecuteFileDialog(dialog)) return;
     const QString name = Platform::SaveNameWithExtension(dialog.FileName, QStringLiteral(".txt"));
     if (!Platform::MayOverwrite(name)) return;
-    Platform::WriteTextLines(name, JournalLines());
+    if (dialog.FilterIndex == 2) {
+        Platform::WriteUtf8TextLines(name, JournalLines());
+    } else {
+        Platform::WriteTextLines(name, JournalLines());
+    }
     JournalFileName = name;
     Typing::NoteSaved();
 }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPalette>
@@ -103,6 +104,12 @@ bool FilterShows(const QString& filter, int filterIndex, const QString& name) {
 }
 
 // The name a dialog proposes in its name field.
+// The name with its extension, if it has one, replaced by extension.
+QString WithExtension(const QString& name, const QString& extension) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return (dot > 0 ? name.left(dot) : name) + extension;
+}
+
 QString ProposedName(const TFileDialog& dialog) {
     if (dialog.Kind == TFileKind::None) return QFileInfo(dialog.FileName).fileName();
     const QString name = ExtractFileName(dialog.FileName);
@@ -277,12 +284,32 @@ bool ExecuteFileDialog(TFileDialog& dialog) {
     if (!folder.isEmpty() && QDir(folder).exists()) box.setDirectory(folder);
     const QString proposed = ProposedName(dialog);
     if (!proposed.isEmpty()) box.selectFile(proposed);
+    if (dialog.SaveMode) {
+        QObject::connect(&box, &QFileDialog::filterSelected, &box, [&](const QString& chosen) {
+            const QString extension =
+                FilterExtension(dialog.Filter, static_cast<int>(filters.indexOf(chosen)) + 1);
+            auto* nameEdit = box.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (extension.isEmpty() || nameEdit == nullptr || nameEdit->text().isEmpty()) return;
+            nameEdit->setText(WithExtension(nameEdit->text(), extension));
+        });
+    }
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return false;
     dialog.FileName = box.selectedFiles().front();
     const qsizetype chosenFilter = filters.indexOf(box.selectedNameFilter());
     if (chosenFilter >= 0) dialog.FilterIndex = static_cast<int>(chosenFilter) + 1;
     RememberFolder(dialog.Kind, dialog.FileName);
     return true;
+}
+
+QString FilterExtension(const QString& filter, int index) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    const QString pattern =
+        parts.value(2 * index - 1).section(QLatin1Char(';'), 0, 0).trimmed();
+    if (!pattern.startsWith(QLatin1String("*.")) || pattern.size() < 3 ||
+        pattern.indexOf(QLatin1Char('*'), 1) >= 0) {
+        return QString();
+    }
+    return pattern.mid(1).toLower();
 }
 
 QString SaveNameWithExtension(const QString& fileName, const QString& extension) {

@@ -57,7 +57,12 @@ struct TFileDialog {
     int FilterIndex = 1;
     TFileKind Kind = TFileKind::None;
 };
+// A save dialog whose filters name one extension each ("*.png") gives the proposed name the
+// extension of the filter the user turns to.
 bool ExecuteFileDialog(TFileDialog& dialog);
+// The extension (".png") of the filter at index (from 1) of "description|pattern|...", taken
+// from its first pattern; empty when that is no "*.ext".
+QString FilterExtension(const QString& filter, int index);
 
 // The folder a dialog for this kind of file starts in: the one last used for it while it
 // exists, otherwise the user's documents folder (the home folder when there is none).

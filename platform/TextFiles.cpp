@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -244,6 +245,97 @@ void IgnoreFileSizeSignal() {
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
+namespace {
+
+constexpr char Utf8Mark[] = "\xEF\xBB\xBF";
+
+QStringDecoder DecoderOf(TTextEncoding encoding) {
+    switch (encoding) {
+        case TTextEncoding::Utf8:
+            return QStringDecoder(QStringConverter::Utf8);
+        case TTextEncoding::Utf16LE:
+            return QStringDecoder(QStringConverter::Utf16LE);
+        case TTextEncoding::Utf16BE:
+            return QStringDecoder(QStringConverter::Utf16BE);
+        default:
+            return QStringDecoder(CodePage);
+    }
+}
+
+}  // namespace
+
+TTextEncoding DetectEncoding(QByteArrayView bytes, bool* byteOrderMark) {
+    if (byteOrderMark) *byteOrderMark = true;
+    if (bytes.startsWith(QByteArrayView(Utf8Mark, 3))) return TTextEncoding::Utf8;
+    if (bytes.startsWith(QByteArrayView("\xFF\xFE", 2))) return TTextEncoding::Utf16LE;
+    if (bytes.startsWith(QByteArrayView("\xFE\xFF", 2))) return TTextEncoding::Utf16BE;
+    if (byteOrderMark) *byteOrderMark = false;
+    // Only text beyond ASCII tells the encodings apart.
+    bool beyondAscii = false;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        beyondAscii = true;
+        // The shortest form only, no surrogates, nothing beyond U+10FFFF (RFC 3629).
+        int count = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            count = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            count = 2;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            count = 3;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return TTextEncoding::Windows1251;
+        }
+        // A sequence cut short by the end of the text.
+        if (i + count >= bytes.size()) return TTextEncoding::Windows1251;
+        for (int k = 1; k <= count; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + k]);
+            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) {
+                return TTextEncoding::Windows1251;
+            }
+        }
+        i += count + 1;
+    }
+    return beyondAscii ? TTextEncoding::Utf8 : TTextEncoding::Windows1251;
+}
+
+QString EncodingText(TTextEncoding encoding, bool byteOrderMark) {
+    QString text;
+    switch (encoding) {
+        case TTextEncoding::Auto:
+            return QStringLiteral("определяется по тексту");
+        case TTextEncoding::Utf8:
+            text = QStringLiteral("UTF-8");
+            break;
+        case TTextEncoding::Utf16LE:
+            text = QStringLiteral("UTF-16 LE");
+            break;
+        case TTextEncoding::Utf16BE:
+            text = QStringLiteral("UTF-16 BE");
+            break;
+        case TTextEncoding::Windows1251:
+            text = QStringLiteral("Windows-1251");
+            break;
+    }
+    return byteOrderMark ? text + QStringLiteral(" (метка порядка байтов)") : text;
+}
+
+QString DecodeText(const QByteArray& bytes, TTextEncoding encoding) {
+    if (encoding == TTextEncoding::Auto) encoding = DetectEncoding(bytes);
+    QStringDecoder decoder = DecoderOf(encoding);
+    return decoder.decode(bytes);
+}
+
 QString DecodeWindows1251(const QByteArray& bytes) {
     QStringDecoder decoder(CodePage);
     return decoder.decode(bytes);
@@ -290,15 +382,19 @@ TRegularFilesOnly::~TRegularFilesOnly() {
 
 namespace {
 
-// Reads the lines of an open file or stream to its end, or to maxLines lines; path names it in a
-// fault (empty: the standard input).
-TTextLines ReadLines(int fd, const QString& path, qsizetype maxLineLength, qsizetype maxLines) {
-    QStringDecoder decoder(CodePage);
+// Reads the lines of an open file or stream to its end, or to maxLines lines, in the encoding
+// given; path names it in a fault (empty: the standard input). Auto decides on the whole text:
+// its bytes are kept until the end, under the same limit on their size.
+TTextLines ReadLines(int fd, const QString& path, qsizetype maxLineLength, qsizetype maxLines,
+                     TTextEncoding encoding) {
+    const bool detect = encoding == TTextEncoding::Auto;
+    QByteArray whole;
+    QStringDecoder decoder = DecoderOf(encoding);
     TLineCollector lines(path, maxLineLength, maxLines);
     QByteArray chunk(ReadChunkSize, Qt::Uninitialized);
     qint64 total = 0;
     // A pipe hands over what it holds at the moment of each read: only an empty read is its end.
-    while (!lines.Full()) {
+    while (detect || !lines.Full()) {
         if (ReadingInterrupted.load()) RaiseReadFault(path, InterruptedText);
         const ssize_t count = ::read(fd, chunk.data(), static_cast<std::size_t>(chunk.size()));
         if (count < 0) {
@@ -309,14 +405,31 @@ TTextLines ReadLines(int fd, const QString& path, qsizetype maxLineLength, qsize
         total += count;
         // The file may have grown since it was measured; a pipe is measured only here.
         if (total > MaxTextFileSize) RaiseReadFault(path, TooLargeText(path));
+        if (detect) {
+            whole.append(chunk.constData(), count);
+            continue;
+        }
         lines.Add(decoder.decode(QByteArrayView(chunk.constData(), count)));
     }
-    return lines.Finish();
+    bool byteOrderMark = false;
+    if (detect) {
+        encoding = DetectEncoding(whole, &byteOrderMark);
+        QStringDecoder found = DecoderOf(encoding);
+        for (qsizetype at = 0; at < whole.size() && !lines.Full(); at += ReadChunkSize) {
+            lines.Add(found.decode(QByteArrayView(whole).sliced(
+                at, std::min<qsizetype>(ReadChunkSize, whole.size() - at))));
+        }
+    }
+    TTextLines read = lines.Finish();
+    read.Encoding = encoding;
+    read.ByteOrderMark = byteOrderMark;
+    return read;
 }
 
 }  // namespace
 
-TTextLines ReadTextLines(const QString& path, qsizetype maxLineLength, qsizetype maxLines) {
+TTextLines ReadTextLines(const QString& path, qsizetype maxLineLength, qsizetype maxLines,
+                         TTextEncoding encoding) {
     const QByteArray name = SystemPath(path);
     const bool regularOnly = RegularFilesOnly > 0;
     struct stat status {};
@@ -340,11 +453,11 @@ TTextLines ReadTextLines(const QString& path, qsizetype maxLineLength, qsizetype
         RaiseReadFault(path, NotARegularFileText(status.st_mode));
     }
     if (status.st_size > MaxTextFileSize) RaiseReadFault(path, TooLargeText(path));
-    return ReadLines(file.Get(), path, maxLineLength, maxLines);
+    return ReadLines(file.Get(), path, maxLineLength, maxLines, encoding);
 }
 
-TTextLines ReadStandardInputLines(qsizetype maxLineLength) {
-    return ReadLines(STDIN_FILENO, QString(), maxLineLength, -1);
+TTextLines ReadStandardInputLines(qsizetype maxLineLength, TTextEncoding encoding) {
+    return ReadLines(STDIN_FILENO, QString(), maxLineLength, -1, encoding);
 }
 
 void InterruptReading() {
@@ -431,7 +544,9 @@ void WriteBinaryFile(const QString& path, const QByteArray& bytes) {
     if (::rename(temporary.constData(), name.constData()) != 0) fail(errno);
 }
 
-void WriteTextLines(const QString& path, const QStringList& lines) {
+namespace {
+
+QString JoinedLines(const QStringList& lines) {
     QString text;
     qsizetype total = 0;
     for (const QString& line : lines) total += line.size() + 2;
@@ -440,7 +555,17 @@ void WriteTextLines(const QString& path, const QStringList& lines) {
         text += line;
         text += QLatin1String("\r\n");
     }
-    WriteBinaryFile(path, EncodeWindows1251(text));
+    return text;
+}
+
+}  // namespace
+
+void WriteTextLines(const QString& path, const QStringList& lines) {
+    WriteBinaryFile(path, EncodeWindows1251(JoinedLines(lines)));
+}
+
+void WriteUtf8TextLines(const QString& path, const QStringList& lines) {
+    WriteBinaryFile(path, JoinedLines(lines).toUtf8());
 }
 
 bool FileExists(const QString& path) {

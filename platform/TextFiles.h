@@ -24,12 +24,29 @@ QByteArray EncodeWindows1251(const QString& text);
 // false. Lines end at CR LF, a lone LF or a lone CR; a break at the very end adds no empty line.
 void ForEachLine(QStringView text, const std::function<bool(QStringView)>& visit);
 
+// The encodings a text file is read in. Auto: a byte-order mark names UTF-8 or UTF-16;
+// without one, text that is valid UTF-8 and holds bytes beyond ASCII is UTF-8, any other text
+// Windows-1251.
+enum class TTextEncoding { Auto, Windows1251, Utf8, Utf16LE, Utf16BE };
+
+// The encoding of the bytes as Auto finds it (never Auto); byteOrderMark, when given, tells
+// whether a mark said so.
+TTextEncoding DetectEncoding(QByteArrayView bytes, bool* byteOrderMark = nullptr);
+// The encoding's name for the user: "UTF-8", "UTF-16 LE", "Windows-1251"; with a mark,
+// " (метка порядка байтов)" follows.
+QString EncodingText(TTextEncoding encoding, bool byteOrderMark = false);
+// The text of bytes in the encoding (Auto: the one found); a byte-order mark is no part of it.
+QString DecodeText(const QByteArray& bytes, TTextEncoding encoding);
+
 // The lines of a file read with a limit on the length of a line.
 struct TTextLines {
     QStringList Lines;
     // A line longer than the limit keeps only its first characters; its whole length is kept
     // here, by its index.
     std::map<qsizetype, qsizetype> WholeLengths;
+    // The encoding the file was read in, and whether a byte-order mark made Auto take it.
+    TTextEncoding Encoding = TTextEncoding::Windows1251;
+    bool ByteOrderMark = false;
 };
 
 // While an object of this kind lives, the reading of text files on this thread refuses
@@ -49,13 +66,16 @@ public:
 QStringList ReadTextLines(const QString& path);
 // The same, keeping at most maxLineLength characters of every line: a line of megabytes then
 // costs no more memory than the limit. With maxLines (not negative), the reading stops after
-// that many lines.
-TTextLines ReadTextLines(const QString& path, qsizetype maxLineLength, qsizetype maxLines = -1);
+// that many lines. The file is read in the encoding given; Auto reads the whole file before it
+// decides (a byte-order mark is never part of the first line, whatever the encoding).
+TTextLines ReadTextLines(const QString& path, qsizetype maxLineLength, qsizetype maxLines = -1,
+                         TTextEncoding encoding = TTextEncoding::Windows1251);
 
 // The standard input read to its end as ReadTextLines reads a file, under the same limits on
 // its size and its lines, found out while reading: a pipe's writer may pause, and its end comes
 // only when it closes.
-TTextLines ReadStandardInputLines(qsizetype maxLineLength);
+TTextLines ReadStandardInputLines(qsizetype maxLineLength,
+                                  TTextEncoding encoding = TTextEncoding::Windows1251);
 
 // Ends the reading under way, and every later one, with a fault saying that it was
 // interrupted: a pipe that waits for its writer, or one that pauses. Safe in a signal handler.
@@ -72,6 +92,8 @@ QString ShownName(const QString& path);
 // file that replaces the old one only once it is complete; on failure the old file stays as it
 // was and EPlatformFault is raised, whose message names the path and the system's reason.
 void WriteTextLines(const QString& path, const QStringList& lines);
+// The same in UTF-8 (without a byte-order mark), for files read by other programs.
+void WriteUtf8TextLines(const QString& path, const QStringList& lines);
 // The same for raw bytes (pictures).
 void WriteBinaryFile(const QString& path, const QByteArray& bytes);
 

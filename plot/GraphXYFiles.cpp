@@ -36,6 +36,7 @@ constexpr int HighestDpi = 2400;
 // Points (of a PDF page) per inch.
 constexpr double PointsPerInch = 72.0;
 constexpr double MetresPerInch = 0.0254;
+constexpr double CentimetresPerInch = 2.54;
 
 QByteArray EncodeBitmap(const QImage& picture) {
     QByteArray bytes;
@@ -137,8 +138,49 @@ void TGraphXY::SaveToImageFile(const QString& FileName, QChar Kind) {
     }
 }
 
-void TGraphXY::SavePicture(const QString& FileName, TPictureFormat Format, int Dpi) {
+void TGraphXY::SavePicture(const QString& FileName, TPictureFormat Format, int Dpi,
+                           QSizeF Centimetres) {
     if (!HasControls()) return;
+    // A figure of a chosen size is laid out on a picture of that size, the screen's own
+    // picture and scale staying as they are.
+    const bool sized = Centimetres.isValid() && !Centimetres.isEmpty() &&
+                       Format != TPictureFormat::Jpeg && Format != TPictureFormat::Bitmap;
+    struct TScreenSize {
+        explicit TScreenSize(TGraphXY& plot) : Plot(plot) {}
+        TGraphXY& Plot;
+        bool Kept = false;
+        QSize Picture;
+        std::uint16_t Width = 0;
+        std::uint16_t Height = 0;
+        double ScaleX = 0;
+        double ScaleY = 0;
+        void Keep() {
+            Picture = Plot.pictureSize_;
+            Width = Plot.PlotWidth;
+            Height = Plot.PlotHeight;
+            ScaleX = Plot.ScaleX;
+            ScaleY = Plot.ScaleY;
+            Kept = true;
+        }
+        ~TScreenSize() {
+            if (!Kept) return;
+            Plot.pictureSize_ = Picture;
+            Plot.PlotWidth = Width;
+            Plot.PlotHeight = Height;
+            Plot.ScaleX = ScaleX;
+            Plot.ScaleY = ScaleY;
+        }
+    } screen(*this);
+    QSize pixels;
+    if (sized) {
+        screen.Keep();
+        const double unitsPerCentimetre = ScreenDpi / CentimetresPerInch;
+        SetPictureSize(QSize(std::max(1, qRound(Centimetres.width() * unitsPerCentimetre)),
+                             std::max(1, qRound(Centimetres.height() * unitsPerCentimetre))));
+        const double dotsPerCentimetre = std::clamp(Dpi, LowestDpi, HighestDpi) / CentimetresPerInch;
+        pixels = QSize(qRound(Centimetres.width() * dotsPerCentimetre),
+                       qRound(Centimetres.height() * dotsPerCentimetre));
+    }
     QByteArray bytes;
     switch (Format) {
         case TPictureFormat::Jpeg:
@@ -149,7 +191,7 @@ void TGraphXY::SavePicture(const QString& FileName, TPictureFormat Format, int D
             break;
         case TPictureFormat::Png: {
             const int dpi = std::clamp(Dpi, LowestDpi, HighestDpi);
-            bytes = EncodePng(PictureAt(static_cast<double>(dpi) / ScreenDpi, true), dpi);
+            bytes = EncodePng(PictureAt(static_cast<double>(dpi) / ScreenDpi, true, pixels), dpi);
             break;
         }
         case TPictureFormat::Svg: {
@@ -172,7 +214,8 @@ void TGraphXY::SavePicture(const QString& FileName, TPictureFormat Format, int D
             buffer.open(QIODevice::WriteOnly);
             QPdfWriter writer(&buffer);
             writer.setResolution(ScreenDpi);
-            const QSizeF points = QSizeF(pictureSize_) * (PointsPerInch / ScreenDpi);
+            const QSizeF points = sized ? Centimetres * (PointsPerInch / CentimetresPerInch)
+                                        : QSizeF(pictureSize_) * (PointsPerInch / ScreenDpi);
             writer.setPageLayout(
                 QPageLayout(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch),
                             QPageLayout::Portrait, QMarginsF()));
@@ -191,11 +234,14 @@ QString TGraphXY::DocumentTitle() const {
     return report_.On && !report_.Title.isEmpty() ? report_.Title : Caption;
 }
 
-QImage TGraphXY::PictureAt(double pixelRatio, bool exact) {
+QImage TGraphXY::PictureAt(double pixelRatio, bool exact, QSize pixels) {
     const QImage& screen = Image->Picture();
     if (!exact && pixelRatio == 1.0 && screen.devicePixelRatio() == 1.0) return screen;
-    QImage picture(qRound(pictureSize_.width() * pixelRatio),
-                   qRound(pictureSize_.height() * pixelRatio), QImage::Format_RGB32);
+    if (!pixels.isValid()) {
+        pixels = QSize(qRound(pictureSize_.width() * pixelRatio),
+                       qRound(pictureSize_.height() * pixelRatio));
+    }
+    QImage picture(pixels, QImage::Format_RGB32);
     if (picture.isNull()) throw std::bad_alloc();
     picture.setDevicePixelRatio(pixelRatio);
     // Also the pixels a fraction of a unit beyond the last whole one.

@@ -1,8 +1,8 @@
 // The texts of the grid labels.
 
 #include <QByteArray>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "common/Regional.h"
@@ -22,6 +22,15 @@ constexpr double ZeroAgainstStep = 1e-9;
 // A label in significant digits shows its value to within this part of the step.
 constexpr double LabelTolerance = 0.05;
 
+// The value in the form of printf's "%.Ne" with a decimal point whatever the C library's locale
+// says: d[.ddd]e[+-]xx.
+QByteArray ExponentForm(double value, int decimals) {
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, decimals);
+    return QByteArray(buffer, result.ptr - buffer);
+}
+
 // Adds one to a string of decimal digits.
 void IncrementDigits(QByteArray& digits) {
     for (qsizetype i = digits.size() - 1; i >= 0; --i) {
@@ -37,12 +46,11 @@ void IncrementDigits(QByteArray& digits) {
 // Fixed-point text with the given number of decimals: the value is taken to 18 significant
 // digits, then rounded half away from zero. A value that rounds to zero carries no minus sign.
 QString FixedText(double value, int decimals) {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.17e", std::fabs(value));
+    const QByteArray buffer = ExponentForm(std::fabs(value), 17);
     // buffer: d.ddddddddddddddddde[+-]x...
     QByteArray digits(1, buffer[0]);
-    digits.append(buffer + 2, 17);
-    const int exponent = std::atoi(buffer + 20);
+    digits.append(buffer.constData() + 2, 17);
+    const int exponent = std::atoi(buffer.constData() + 20);
 
     // The digits of |value| * 10^decimals in front of the decimal point.
     const qsizetype keep = exponent + 1 + decimals;
@@ -81,11 +89,10 @@ QString FixedText(double value, int decimals) {
 // throughout when scientific is set.
 QString SignificantText(double value, int digits, bool scientific) {
     if (value == 0.0) return QStringLiteral("0");
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, std::fabs(value));
+    const QByteArray buffer = ExponentForm(std::fabs(value), digits - 1);
     // buffer: d[.ddd]e[+-]x
     QByteArray mantissa;
-    const char* p = buffer;
+    const char* p = buffer.constData();
     for (; *p != 'e'; ++p) {
         if (*p != '.') mantissa.append(*p);
     }
@@ -114,9 +121,10 @@ QString SignificantText(double value, int digits, bool scientific) {
 
 // Value rounded to the given number of significant digits.
 double Rounded(double value, int digits) {
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, value);
-    return std::strtod(buffer, nullptr);
+    const QByteArray buffer = ExponentForm(value, digits - 1);
+    double rounded = value;
+    std::from_chars(buffer.constData(), buffer.constData() + buffer.size(), rounded);
+    return rounded;
 }
 
 bool NeighboursDiffer(const QStringList& texts) {

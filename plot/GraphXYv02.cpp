@@ -1,5 +1,6 @@
 #include "plot/GraphXYv02.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QImage>
@@ -10,6 +11,8 @@
 #include <QPolygonF>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -38,6 +41,24 @@ const char* const PanelLabelText = "Панель для отображения �
 constexpr int Margin = 8;
 // Panels smaller than this in either direction get no controls.
 constexpr int SmallestPanel = 80;
+
+// Calls back after every change of a widget's size.
+class TResizeWatch : public QObject {
+public:
+    // Not the widget's child: the plot owns it, and the panel's children are its controls.
+    TResizeWatch(QWidget* widget, std::function<void()> resized)
+        : resized_(std::move(resized)) {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) resized_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> resized_;
+};
+
 // Lines are cut to this far around the picture before they are drawn: the painter's own
 // arithmetic does not reach the 32-bit range of the pixel coordinates.
 constexpr double DrawingReach = 16384.0;
@@ -215,6 +236,7 @@ TGraphXY::~TGraphXY() {
 }
 
 void TGraphXY::ReleaseControls() {
+    delete panelWatch_.data();
     delete hintLabel_.data();
     delete TitleLabel.data();
     delete Bevel.data();
@@ -263,6 +285,7 @@ void TGraphXY::InitOnPanel(QWidget* Panel, const QString& Name) {
     TitleLabel->move(6, 5);
     TitleLabel->adjustSize();
     TitleLabel->show();
+    panelWatch_ = new TResizeWatch(Panel, [this] { FitPanel(); });
 
     // The texts keep their size in pixels on every device the plot paints on.
     font_ = QFont();
@@ -285,6 +308,28 @@ void TGraphXY::InitOnPanel(QWidget* Panel, const QString& Name) {
     YDivisions = 10;
     GridColor = Common::RGBColor(128, 128, 128);
     FillBackground();
+}
+
+void TGraphXY::FitPanel() {
+    if (!HasControls() || !panel_) return;
+    const QRect area(6, 26, std::max(panel_->width(), SmallestPanel) - 12,
+                     std::max(panel_->height(), SmallestPanel) - 32);
+    LayOutTitleRow();
+    if (area.size() == pictureSize_) return;
+    Image->setGeometry(area);
+    Bevel->setGeometry(area);
+    SetPictureSize(area.size());
+    NewPicture();
+    PaintAll();
+}
+
+void TGraphXY::SetPictureSize(QSize size) {
+    pictureSize_ = size;
+    PlotWidth = static_cast<std::uint16_t>(size.width() - 2 * Margin - 1);
+    PlotHeight = static_cast<std::uint16_t>(size.height() - 2 * Margin - 1);
+    if (!IsScaled()) return;
+    if (const auto scale = ScaleFor(PlotWidth, XMin, XMax)) ScaleX = *scale;
+    if (const auto scale = ScaleFor(PlotHeight, YMin, YMax)) ScaleY = *scale;
 }
 
 void TGraphXY::NewPicture() {
@@ -569,11 +614,12 @@ void TGraphXY::PaintAll() {
     }
     FillBackground();
     if (!IsScaled()) return;
-    PaintGridAndAxes();
-    // The bands first, under everything else.
+    // The bands first, under everything else, the grid with its labels included: a band never
+    // covers a label.
     for (const TDrawn& drawn : record_) {
         if (drawn.Kind == TDrawn::TKind::Band) PaintBand(drawn);
     }
+    PaintGridAndAxes();
     for (const TDrawn& drawn : record_) {
         if (drawn.Kind != TDrawn::TKind::Band) PaintDrawn(drawn);
     }

@@ -25,6 +25,7 @@
 #include <QPolygonF>
 #include <QRectF>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -126,8 +127,12 @@ public:
     TGraphXY& operator=(const TGraphXY&) = delete;
 
     // Builds the controls on the panel (nothing on a panel smaller than 80 x 80) and blanks the
-    // picture. A plot without controls ignores every later operation.
+    // picture. A plot without controls ignores every later operation. The controls follow the
+    // panel's size: the picture takes the new size and is painted again from the record, in the
+    // same window (the scale changes with the size).
     void InitOnPanel(QWidget* Panel, const QString& Name);
+    // The controls and the picture laid out again on the panel's present size.
+    void FitPanel();
     void SetCaption(const QString& Text);
     void SetBackColor(Common::TColor Color);
     void SetXLabelFormat(const QString& Format);
@@ -166,9 +171,12 @@ public:
     void SaveToImageFile(const QString& FileName, QChar Kind);
     // Writes the plot to exactly that file: JPEG (quality 90, baseline) and bitmap of the
     // picture as the screen shows it; PNG at Dpi dots per inch, the picture's size standing for
-    // ScreenDpi; SVG and PDF as vector drawings of the picture's size. A file that cannot be
-    // written raises EPlatformFault, and an existing file is then left as it was.
-    void SavePicture(const QString& FileName, TPictureFormat Format, int Dpi = ScreenDpi);
+    // ScreenDpi; SVG and PDF as vector drawings of the picture's size. With a size in
+    // centimetres, PNG, SVG and PDF are drawn as a picture of that size instead (a PNG of it at
+    // Dpi; a vector page of it). A file that cannot be written raises EPlatformFault, and an
+    // existing file is then left as it was.
+    void SavePicture(const QString& FileName, TPictureFormat Format, int Dpi = ScreenDpi,
+                     QSizeF Centimetres = QSizeF());
 
     // The layout the picture shows; a change paints the record again in the new layout.
     void SetReportLayout(const TReportLayout& Layout);
@@ -272,6 +280,9 @@ public:
 private:
     void ReleaseControls();
     void NewPicture();
+    // The picture's size in the screen's units, with the plot area and the scale that follow
+    // from it (the window stays).
+    void SetPictureSize(QSize size);
     void LayOutTitleRow();
     // Pixel coordinates of plot values: rounded as the specified mapping rounds them on the
     // screen, exact on another device. Empty for a value whose pixel cannot be represented.
@@ -299,12 +310,15 @@ private:
     TFigure LayOutFigure() const;
     void PaintFigure(QPainter& painter);
     void PaintOnto(QPainter& painter, bool exact);
-    QImage PictureAt(double pixelRatio, bool exact);
+    // pixels: the image's size when it must be exactly that (a figure of a size in centimetres);
+    // else the picture's size at the ratio.
+    QImage PictureAt(double pixelRatio, bool exact, QSize pixels = QSize());
     // The title a vector file carries: the figure's in the report layout, else the caption.
     QString DocumentTitle() const;
     QPainter& Canvas();
 
     QPointer<QWidget> panel_;
+    QPointer<QObject> panelWatch_;
     QPointer<QLabel> hintLabel_;
     QString name_;
     // The title in full; the label may show it shortened beside a hint.

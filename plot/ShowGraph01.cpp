@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSettings>
@@ -536,7 +537,7 @@ void DrawResiduals(const TResidualDrawing& drawing) {
               QStringLiteral("Остатки: ") + drawing.Legend);
     if (s) {
         AddLegend(plot, GraphXYv02::TLegendEntry::TSymbol::Line, tone, tone,
-                  QStringLiteral("±2s, s = ") + Common::NumberToText(*s));
+                  QStringLiteral("±2s, s = ") + Common::NumberToShortText(*s, 3));
     }
 }
 
@@ -614,9 +615,13 @@ const TSaveFormat NameFormats[] = {
     {".png", TPictureFormat::Png},  {".svg", TPictureFormat::Svg},
     {".pdf", TPictureFormat::Pdf},  {".bmp", TPictureFormat::Bitmap}};
 
-// The resolution a PNG picture was last saved at, kept between sessions.
+// The resolution a PNG picture was last saved at, and the size of the last figure, kept between
+// sessions.
 const QString PngResolutionKey = QStringLiteral("Plots/PngResolution");
 constexpr int DefaultPngResolution = 300;
+const QString FigureWidthKey = QStringLiteral("Plots/FigureWidth");
+const QString FigureHeightKey = QStringLiteral("Plots/FigureHeight");
+const QString FigureAsShownKey = QStringLiteral("Plots/FigureAsShown");
 
 TGraphXY* PlotOf(QChar viewLetter) {
     switch (viewLetter.toUpper().unicode()) {
@@ -653,6 +658,14 @@ void SaveGraphDialog(QChar viewLetter, Platform::TFileDialog& saveDialog) {
     saveDialog.Title = QStringLiteral("СОХРАНИТЬ КАК ...");
     saveDialog.Filter = SaveFilter;
     saveDialog.Kind = Platform::TFileKind::Picture;
+    // The table's name is proposed (the last name given when the table has no file yet) with
+    // the extension of the filter.
+    const QString named = MainData::TabFunFileName.isEmpty() ? saveDialog.FileName
+                                                             : MainData::TabFunFileName;
+    const QString base = QFileInfo(Platform::ExtractFileName(named)).completeBaseName();
+    saveDialog.FileName =
+        base.isEmpty() ? QString()
+                       : base + Platform::FilterExtension(SaveFilter, saveDialog.FilterIndex);
     if (!Platform::ExecuteFileDialog(saveDialog)) return;
 
     // The format follows the name's extension; a name without one of them gets the chosen
@@ -668,15 +681,26 @@ void SaveGraphDialog(QChar viewLetter, Platform::TFileDialog& saveDialog) {
     if (Platform::ExtractFileName(name).startsWith(QLatin1Char('.'))) return;
     if (!Platform::MayOverwrite(name)) return;
 
-    int dpi = GraphXYv02::ScreenDpi;
-    if (format->Format == TPictureFormat::Png) {
-        dpi = Platform::Settings().value(PngResolutionKey, DefaultPngResolution).toInt();
-        const TGraphXY* plot = PlotOf(viewLetter);
-        const QSize size = plot != nullptr ? plot->PictureSize() : QSize();
-        if (!Platform::AskResolution(dpi, size, GraphXYv02::ScreenDpi)) return;
-        Platform::Settings().setValue(PngResolutionKey, dpi);
+    if (format->Format == TPictureFormat::Jpeg || format->Format == TPictureFormat::Bitmap) {
+        SaveGraphAs(viewLetter, name, format->Format, GraphXYv02::ScreenDpi);
+        return;
     }
-    SaveGraphAs(viewLetter, name, format->Format, dpi);
+    QSettings& settings = Platform::Settings();
+    const Platform::TFigureSize start;
+    Platform::TFigureSize size{
+        QSizeF(settings.value(FigureWidthKey, start.Centimetres.width()).toDouble(),
+               settings.value(FigureHeightKey, start.Centimetres.height()).toDouble()),
+        settings.value(PngResolutionKey, DefaultPngResolution).toInt(),
+        settings.value(FigureAsShownKey, false).toBool()};
+    const bool png = format->Format == TPictureFormat::Png;
+    const TGraphXY* plot = PlotOf(viewLetter);
+    if (!Platform::AskFigureSize(size, png, plot ? plot->PictureSize() : QSize())) return;
+    settings.setValue(FigureWidthKey, size.Centimetres.width());
+    settings.setValue(FigureHeightKey, size.Centimetres.height());
+    settings.setValue(FigureAsShownKey, size.AsShown);
+    if (png) settings.setValue(PngResolutionKey, size.Dpi);
+    SaveGraphAs(viewLetter, name, format->Format, png ? size.Dpi : GraphXYv02::ScreenDpi,
+                size.AsShown ? QSizeF() : size.Centimetres);
 }
 
 void SaveGraphAsJPEG(QChar viewLetter, const QString& fileName) {
@@ -684,8 +708,8 @@ void SaveGraphAsJPEG(QChar viewLetter, const QString& fileName) {
 }
 
 void SaveGraphAs(QChar viewLetter, const QString& fileName, GraphXYv02::TPictureFormat format,
-                 int dpi) {
-    if (TGraphXY* plot = PlotOf(viewLetter)) plot->SavePicture(fileName, format, dpi);
+                 int dpi, QSizeF centimetres) {
+    if (TGraphXY* plot = PlotOf(viewLetter)) plot->SavePicture(fileName, format, dpi, centimetres);
 }
 
 std::optional<GraphXYv02::TPictureFormat> PictureFormatOfName(const QString& fileName) {

@@ -113,13 +113,15 @@ void ClearAllGraphs();
 
 // View letters: "F" function, "S" spectrum, "V" basis, "R" residuals. The dialog offers JPEG, PNG, SVG, PDF
 // and bitmap files; the format follows the chosen name's extension, or the chosen filter for a
-// name without one of theirs (which then gets the filter's). A PNG picture asks for its
-// resolution (300 dpi at first, later the one last chosen).
+// name without one of theirs (which then gets the filter's). PNG, SVG and PDF ask for the
+// figure's size in centimetres (16 x 10 at first, later the one last chosen), a PNG picture also
+// for its resolution (300 dpi at first, later the one last chosen).
 void SaveGraphDialog(QChar viewLetter, Platform::TFileDialog& saveDialog);
 void SaveGraphAsJPEG(QChar viewLetter, const QString& fileName);
-// Saves one plot to exactly that file, without asking.
+// Saves one plot to exactly that file, without asking; PNG, SVG and PDF of the size in
+// centimetres when one is given, else of the picture's size on the screen.
 void SaveGraphAs(QChar viewLetter, const QString& fileName, GraphXYv02::TPictureFormat format,
-                 int dpi);
+                 int dpi, QSizeF centimetres = QSizeF());
 // The format a file name's extension names (.jpg or .jpeg, .png, .svg, .pdf, .bmp, in any case),
 // none for another extension.
 std::optional<GraphXYv02::TPictureFormat> PictureFormatOfName(const QString& fileName);

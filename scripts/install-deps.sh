@@ -12,6 +12,9 @@ PACKAGES="$PACKAGES ccache"
 PACKAGES="$PACKAGES libboost-math-dev"
 # The tests render the plots saved as PDF with pdftoppm.
 PACKAGES="$PACKAGES poppler-utils"
+# The tests compile a locale with a decimal comma (localedef and its character maps), as a
+# Russian session sets the C library's.
+PACKAGES="$PACKAGES locales"
 # Installing and packaging: the icons are rendered with rsvg-convert; the desktop entry and the
 # metainfo are checked with desktop-file-validate and appstreamcli, the MIME package with
 # update-mime-database; cpack's Debian package needs dpkg-shlibdeps and file.

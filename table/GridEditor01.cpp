@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <iterator>
 #include <numeric>
 #include <utility>
 
@@ -199,11 +200,18 @@ void BindGridEditor(QWidget* mainWindow, QLineEdit* projectDesc, Platform::TStri
     History::Clear();
 }
 
+namespace {
+
+// The points of a new table.
+constexpr Common::TPointXY NewTablePoints[] = {{1.0, 0.0}, {2.0, 0.0}, {3.0, 0.0}};
+
+}  // namespace
+
 void NewTabFun(const QString& description) {
     MainData::TabFunFileName.clear();
     ShowTabFunTitle();
     Controls::ShowDescription(description);
-    MainData::TabFun = {{1.0, 0.0}, {2.0, 0.0}, {3.0, 0.0}};
+    MainData::TabFun.assign(std::begin(NewTablePoints), std::end(NewTablePoints));
     if (Grid) Grid->SetRowCount(4);
     TabFunToGrid();
     // The new points are in order, whatever the table before them was. (At start-up the
@@ -215,6 +223,15 @@ void NewTabFun(const QString& description) {
 
 bool IsTableChanged() {
     return TableChanged;
+}
+
+bool IsUntouchedNewTable() {
+    const std::vector<Common::TPointXY>& points = MainData::TabFun;
+    return !IsTableChanged() && MainData::TabFunFileName.isEmpty() &&
+           std::equal(points.begin(), points.end(), std::begin(NewTablePoints),
+                      std::end(NewTablePoints), [](const auto& a, const auto& b) {
+                          return a.X == b.X && a.Y == b.Y;
+                      });
 }
 
 void SetTableChanged(bool changed) {

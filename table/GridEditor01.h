@@ -128,6 +128,7 @@ void RedoTableChange();
 // The names of the steps that replace the whole table.
 extern const QString NewTableStep;
 extern const QString ImportStep;
+extern const QString PasteStep;
 // Runs a command that changes the table in many ways at once ("Создать (New)", "Импортировать")
 // and records the table before and after it as one step, named stepName; what the command
 // changes is not recorded step by step. A command that leaves the table as it was records
@@ -151,7 +152,11 @@ void CopyTabFunPoints();
 // two numbers is skipped and adds no point. A clipboard without a valid line changes nothing,
 // nor does one whose points would take the table past its largest size. The sort order is
 // checked after points were added.
+// Pasted into the untouched new table (the three points "Создать" or the start made, nothing
+// done to it since), three points or more replace its points instead.
 void PasteTabFunPoints(int index);
+// The table stands as "Создать" (or the start) made it: its three points, no file, unchanged.
+bool IsUntouchedNewTable();
 
 // ---------------------------------------------------------------------------------------------
 // The table-definition file (.tf1): the line PROGRAMM=TABLIX02, the line PROJECT= with the

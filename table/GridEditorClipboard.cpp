@@ -72,9 +72,21 @@ void PasteTabFunPoints(int index) {
         return;
     }
 
-    const int at = index >= 0 && index < count ? index + 1 : count;
+    // The three points "Создать" makes are no data: points pasted into that table before
+    // anything else was done to it take their place (a table keeps at least three points).
+    const bool replace = pasted.size() >= 3 && IsUntouchedNewTable();
+    const int at = replace ? 0 : index >= 0 && index < count ? index + 1 : count;
     const int flagBefore = MainData::NeedSortFlag;
-    if (!pasted.empty()) {
+    if (replace) {
+        RunAsOneStep(PasteStep, [&] {
+            MainData::TabFun = pasted;
+            SetTableChanged(true);
+            TabFunToGrid();
+        });
+        if (Grid) Grid->SelectRows(1, static_cast<int>(pasted.size()));
+        Report01::AddMessageLine(
+            QStringLiteral("Вставленные точки заменили три точки новой таблицы."));
+    } else if (!pasted.empty()) {
         std::vector<Common::TPointXY>& points = MainData::TabFun;
         points.insert(points.begin() + at, pasted.begin(), pasted.end());
         TabFunToGrid();
@@ -92,7 +104,7 @@ void PasteTabFunPoints(int index) {
     Report01::AddOperationEnd(reading.Skipped == 0 ? PasteSuccessText : PasteFailureText);
     if (pasted.empty()) return;
     CheckSortTabFun();
-    History::RecordPaste(at, static_cast<int>(pasted.size()), flagBefore);
+    if (!replace) History::RecordPaste(at, static_cast<int>(pasted.size()), flagBefore);
 }
 
 }  // namespace GridEditor01

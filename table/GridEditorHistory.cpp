@@ -25,6 +25,7 @@ namespace GridEditor01 {
 
 const QString NewTableStep = QStringLiteral("создание новой таблицы");
 const QString ImportStep = QStringLiteral("импорт файла");
+const QString PasteStep = QStringLiteral("вставка точек\nвставку точек");
 
 namespace {
 
@@ -447,7 +448,7 @@ void RecordSort(std::vector<std::uint32_t> order, int flagBefore) {
 
 void RecordPaste(int at, int count, int flagBefore) {
     const auto first = MainData::TabFun.begin() + at;
-    Record(new TPointsInOut(QStringLiteral("вставка точек\nвставку точек"), at,
+    Record(new TPointsInOut(PasteStep, at,
                             std::vector<Common::TPointXY>(first, first + count), true, flagBefore));
 }
 

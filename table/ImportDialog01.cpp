@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QButtonGroup>
 #include <QColor>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
@@ -15,6 +16,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -154,6 +156,19 @@ TOKBottomDlg::TOKBottomDlg(QWidget* parent) : QDialog(parent) {
     columns->addRow(QStringLiteral("Столбец X"), SpinColumnX);
     columns->addRow(QStringLiteral("Столбец Y"), SpinColumnY);
 
+    CBoxEncoding = new QComboBox(Bevel1);
+    CBoxEncoding->setObjectName(QStringLiteral("CBoxEncoding"));
+    CBoxEncoding->addItem(QStringLiteral("Определить по тексту"),
+                          static_cast<int>(Platform::TTextEncoding::Auto));
+    CBoxEncoding->addItem(QStringLiteral("UTF-8"), static_cast<int>(Platform::TTextEncoding::Utf8));
+    CBoxEncoding->addItem(QStringLiteral("Windows-1251"),
+                          static_cast<int>(Platform::TTextEncoding::Windows1251));
+    columns->addRow(QStringLiteral("Кодировка"), CBoxEncoding);
+    LabelEncoding = new QLabel(Bevel1);
+    LabelEncoding->setObjectName(QStringLiteral("LabelEncoding"));
+    LabelEncoding->setWordWrap(true);
+    columns->addRow(LabelEncoding);
+
     auto* choice = new QHBoxLayout(Bevel1);
     choice->addWidget(RadioGroup1, 1);
     choice->addLayout(columns);
@@ -209,6 +224,7 @@ TOKBottomDlg::TOKBottomDlg(QWidget* parent) : QDialog(parent) {
     for (QSpinBox* box : {SpinColumnX, SpinColumnY}) {
         connect(box, &QSpinBox::valueChanged, this, [this] { ShowPreview(); });
     }
+    connect(CBoxEncoding, &QComboBox::currentIndexChanged, this, [this] { ReadPreview(); });
     connect(OKBtn, &QPushButton::clicked, this,
             [this] { Platform::RunCommand([this] { OKBtnClick(); }); });
     connect(CancelBtn, &QPushButton::clicked, this,
@@ -225,6 +241,15 @@ void TOKBottomDlg::SetItemIndex(int item) {
 
 QString TOKBottomDlg::SeparatorText() const {
     return EditSep->text();
+}
+
+Platform::TTextEncoding TOKBottomDlg::Encoding() const {
+    return static_cast<Platform::TTextEncoding>(CBoxEncoding->currentData().toInt());
+}
+
+void TOKBottomDlg::SetEncoding(Platform::TTextEncoding encoding) {
+    const int index = CBoxEncoding->findData(static_cast<int>(encoding));
+    if (index >= 0) CBoxEncoding->setCurrentIndex(index);
 }
 
 TImportLayout TOKBottomDlg::Layout() const {
@@ -262,15 +287,27 @@ void TOKBottomDlg::SaveChoice() const {
 
 void TOKBottomDlg::SetImportFile(const QString& path) {
     importFile_ = path;
-    previewLines_.clear();
-    previewFault_.clear();
     LabelFile->setText(QStringLiteral("Файл: ") + path);
     LabelFile->setToolTip(path);
     LabelFile->setVisible(!path.isEmpty());
-    if (!path.isEmpty()) {
+    // The encoding belongs to the file: each one is first read as its text says.
+    const QSignalBlocker quiet(CBoxEncoding);
+    SetEncoding(Platform::TTextEncoding::Auto);
+    ReadPreview();
+}
+
+void TOKBottomDlg::ReadPreview() {
+    previewLines_.clear();
+    previewFault_.clear();
+    LabelEncoding->clear();
+    if (!importFile_.isEmpty()) {
         // A file that cannot be read says why here; OK then reports it as any import does.
         try {
-            previewLines_ = ReadFirstLines(path, PreviewLineCount);
+            const Platform::TTextLines read =
+                ReadFirstLines(importFile_, PreviewLineCount, Encoding());
+            previewLines_ = read.Lines;
+            LabelEncoding->setText(QStringLiteral("Прочитан как ") +
+                                   Platform::EncodingText(read.Encoding, read.ByteOrderMark));
         } catch (const Platform::EPlatformFault& fault) {
             previewFault_ = fault.Message();
         }
@@ -316,6 +353,11 @@ void TOKBottomDlg::ShowPreview() {
         const int xRow = static_cast<int>(point.XLine);
         const int yRow = static_cast<int>(point.YLine);
         reached[static_cast<std::size_t>(xRow)] = reached[static_cast<std::size_t>(yRow)] = true;
+        if (point.Header) {
+            SGPreview->item(xRow, PointColumn)->setText(QStringLiteral("заголовок"));
+            SGPreview->item(xRow, TextColumn)->setForeground(PassedOverText);
+            return true;
+        }
         if (!point.Read()) {
             MarkSkipped(*SGPreview, xRow, point.XText, xRow == yRow ? point.YText : QString());
             if (yRow != xRow) MarkSkipped(*SGPreview, yRow, QString(), point.YText);
@@ -385,6 +427,10 @@ void ShowImportDialog(const QString& fileName) {
 
 TImportLayout ChosenLayout() {
     return OKBottomDlg ? OKBottomDlg->Layout() : TImportLayout();
+}
+
+Platform::TTextEncoding ChosenEncoding() {
+    return OKBottomDlg ? OKBottomDlg->Encoding() : Platform::TTextEncoding::Auto;
 }
 
 // ---------------------------------------------------------------------------------------------

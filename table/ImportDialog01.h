@@ -9,9 +9,11 @@
 #include <QStringList>
 
 #include "common/SharedTypes.h"
+#include "platform/TextFiles.h"
 #include "table/TableText01.h"
 
 class QButtonGroup;
+class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -50,6 +52,11 @@ public:
     void SetItemIndex(int item);
     QString SeparatorText() const;
 
+    // The encoding the file is read in: "Определить по тексту" (Auto), "UTF-8" or
+    // "Windows-1251". Each file chosen starts with Auto.
+    Platform::TTextEncoding Encoding() const;
+    void SetEncoding(Platform::TTextEncoding encoding);
+
     // The whole choice.
     TImportLayout Layout() const;
     void SetLayout(const TImportLayout& layout);
@@ -73,6 +80,8 @@ protected:
 
 private:
     void ShowPreview();
+    // Reads the first lines of the chosen file in the chosen encoding, and shows them.
+    void ReadPreview();
 
     QLabel* Label1 = nullptr;
     QLabel* LabelFile = nullptr;
@@ -82,6 +91,8 @@ private:
     QLineEdit* EditSep = nullptr;
     QSpinBox* SpinColumnX = nullptr;
     QSpinBox* SpinColumnY = nullptr;
+    QComboBox* CBoxEncoding = nullptr;
+    QLabel* LabelEncoding = nullptr;
     QLabel* LabelPreview = nullptr;
     QTableWidget* SGPreview = nullptr;
     QPushButton* OKBtn = nullptr;
@@ -121,15 +132,24 @@ bool ImportTabFunText(const QString& path);
 
 // The dialog's choice; without the dialog, the choice it starts with.
 TImportLayout ChosenLayout();
+// The encoding chosen for the file: Auto unless the user chose one.
+Platform::TTextEncoding ChosenEncoding();
 
 // ---------------------------------------------------------------------------------------------
 // Reading the lines of a text of points (the reading itself: TableText01).
 
-// The lines of a text file as the import reads them: a UTF-8 byte-order mark before the first
-// is removed. A file that cannot be read raises EPlatformFault.
-QStringList ReadImportLines(const QString& path);
-// The same for the first lines only, at most count of them.
-QStringList ReadFirstLines(const QString& path, qsizetype count);
+// The lines of a text file as the import reads them, in the encoding given (Auto: found from
+// the text); a byte-order mark before the first is removed. encodingNote, when given, receives
+// the encoding as the journal names it when it is not Windows-1251. A file that cannot be read
+// raises EPlatformFault.
+QStringList ReadImportLines(const QString& path,
+                            Platform::TTextEncoding encoding = Platform::TTextEncoding::Auto,
+                            QString* encodingNote = nullptr);
+// The first lines only, at most count of them, with the encoding they were read in.
+Platform::TTextLines ReadFirstLines(const QString& path, qsizetype count,
+                                    Platform::TTextEncoding encoding);
+// The note on the encoding of a file read, for the journal: empty for Windows-1251.
+QString EncodingNote(const Platform::TTextLines& lines);
 
 using TableText01::CleanedLine;
 using TableText01::IsPassedOverLine;

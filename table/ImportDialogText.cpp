@@ -14,23 +14,33 @@
 
 namespace ImportDialog01 {
 
-QStringList ReadImportLines(const QString& path) {
-    QStringList lines = Platform::ReadTextLines(path);
-    TableText01::RemoveByteOrderMark(lines);
-    return lines;
+QString EncodingNote(const Platform::TTextLines& lines) {
+    if (lines.Encoding == Platform::TTextEncoding::Windows1251) return QString();
+    return Platform::EncodingText(lines.Encoding, lines.ByteOrderMark);
 }
 
-QStringList ReadFirstLines(const QString& path, qsizetype count) {
-    QStringList lines = Platform::ReadTextLines(path, Platform::MaxTextFileSize, count).Lines;
-    TableText01::RemoveByteOrderMark(lines);
-    return lines;
+QStringList ReadImportLines(const QString& path, Platform::TTextEncoding encoding,
+                            QString* encodingNote) {
+    Platform::TTextLines read = Platform::ReadTextLines(path, Platform::MaxTextFileSize, -1, encoding);
+    TableText01::RemoveByteOrderMark(read.Lines);
+    if (encodingNote) *encodingNote = EncodingNote(read);
+    return std::move(read.Lines);
+}
+
+Platform::TTextLines ReadFirstLines(const QString& path, qsizetype count,
+                                    Platform::TTextEncoding encoding) {
+    Platform::TTextLines read =
+        Platform::ReadTextLines(path, Platform::MaxTextFileSize, count, encoding);
+    TableText01::RemoveByteOrderMark(read.Lines);
+    return read;
 }
 
 bool ImportTabFunText(const QString& path) {
     Report01::AddOperationHead(TableText01::ImportHeadText(path));
     QStringList lines;
+    QString encoding;
     try {
-        lines = ReadImportLines(path);
+        lines = ReadImportLines(path, ChosenEncoding(), &encoding);
     } catch (const Common::EFault&) {
         // The block closes as failed; the general error report says why.
         Report01::AddOperationEnd(TableText01::ImportFailedText);
@@ -38,6 +48,7 @@ bool ImportTabFunText(const QString& path) {
     }
     const TImportLayout layout = ChosenLayout();
     TableText01::TImportReading reading = TableText01::ReadImport(lines, layout);
+    reading.Encoding = encoding;
     const bool taken = reading.Taken();
     const Common::TJournalLines report = TableText01::ImportLines(layout, reading);
     if (taken) {

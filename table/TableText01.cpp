@@ -1,6 +1,7 @@
 #include "table/TableText01.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/NumberText.h"
 #include "common/Texts.h"
@@ -409,6 +410,27 @@ QString CleanedLine(const QString& line) {
     return visible.size() == 1 ? visible.toString() : line;
 }
 
+bool IsHeaderLine(const QString& line, const TLineSplit& split, const TImportLayout& layout) {
+    const QString cleaned = CleanedLine(line);
+    // Words, and no control character but the tab: text, not bytes of another kind of file.
+    if (std::none_of(cleaned.begin(), cleaned.end(), [](QChar c) { return c.isLetter(); }) ||
+        std::any_of(line.begin(), line.end(),
+                    [](QChar c) { return c.unicode() < 32 && c != QLatin1Char('\t'); })) {
+        return false;
+    }
+    QString x;
+    QString y;
+    if (layout.Item == ParagraphItem) {
+        x = Common::TrimView(cleaned).toString();
+    } else {
+        SplitLineXY(cleaned, split, layout.ColumnX, layout.ColumnY, x, y);
+    }
+    // No number where X and Y are taken.
+    double value = 0.0;
+    return !(!x.isEmpty() && Common::FileTextToNumber(x, value)) &&
+           !(!y.isEmpty() && Common::FileTextToNumber(y, value));
+}
+
 bool SplitLineXY(QStringView line, const TLineSplit& split, int columnX, int columnY, QString& x,
                  QString& y) {
     x.clear();
@@ -433,8 +455,17 @@ void ReadFilePoints(const QStringList& lines, const TImportLayout& layout,
     const bool paragraphs = layout.Item == ParagraphItem;
     qsizetype waitingX = -1;  // the paragraph layout: the line of an X waiting for its Y
     QString xText;
+    bool firstLine = true;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (IsPassedOverLine(lines[i])) continue;
+        if (std::exchange(firstLine, false) && IsHeaderLine(lines[i], split, layout)) {
+            TFilePoint header;
+            header.XLine = header.YLine = i;
+            header.XText = Common::TrimView(lines[i]).toString();
+            header.Header = true;
+            if (!visit(header)) return;
+            continue;
+        }
         TFilePoint point;
         if (paragraphs) {
             if (waitingX < 0) {
@@ -463,6 +494,10 @@ void ReadFilePoints(const QStringList& lines, const TImportLayout& layout,
 TImportReading ReadImport(const QStringList& lines, const TImportLayout& layout) {
     TImportReading reading;
     ReadFilePoints(lines, layout, [&](const TFilePoint& point) {
+        if (point.Header) {
+            reading.Header = point.XText;
+            return true;
+        }
         if (point.Read()) {
             // Point numbers are 16-bit: a larger table cannot be held, so nothing is taken.
             reading.TooMany =
@@ -492,6 +527,15 @@ QString ImportHeadText(const QString& path) {
 Common::TJournalLines ImportLines(const TImportLayout& layout, const TImportReading& reading) {
     Common::TJournalLines lines;
     lines.push_back({TJournalLineKind::Message, LayoutText(layout)});
+    if (!reading.Encoding.isEmpty()) {
+        lines.push_back({TJournalLineKind::Message,
+                         QStringLiteral("Кодировка файла: ") + reading.Encoding + QLatin1Char('.')});
+    }
+    if (reading.Header) {
+        lines.push_back({TJournalLineKind::Message,
+                         QStringLiteral("Первая строка файла - заголовок столбцов: [") +
+                             QuotedText(*reading.Header) + QLatin1Char(']')});
+    }
     for (const TImportFinding& finding : reading.NotNumbers) {
         lines.push_back(
             {TJournalLineKind::Event, NotANumberText(finding.Text, finding.XLine, finding.YLine)});

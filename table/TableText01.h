@@ -161,6 +161,10 @@ bool IsPassedOverLine(QStringView line);
 // other stays as it is, untrimmed.
 QString CleanedLine(const QString& line);
 
+// The file's first line is the columns' header when it holds a letter, no control character
+// but the tab, and no number where the layout takes X and Y ("t, с;h, м"; "X<tab>Y").
+bool IsHeaderLine(const QString& line, const TLineSplit& split, const TImportLayout& layout);
+
 // The texts of columns columnX and columnY (counted from 1) of a line, trimmed of blanks and
 // control characters; the line itself is trimmed the same way first. False when the line has
 // fewer columns or either text is empty.
@@ -176,6 +180,10 @@ struct TFilePoint {
     bool XRead = false;  // whether each text is a number
     bool YRead = false;
     Common::TPointXY Point;  // when both are
+    // The file's first line (after blank lines and comments) with no number where the layout
+    // looks for X and Y: the columns' header, which gives no point and is no fault. XText holds
+    // the line, trimmed.
+    bool Header = false;
 
     bool Read() const { return XRead && YRead; }
     // Both texts present, so that each one that is no number is worth a word.
@@ -183,7 +191,8 @@ struct TFilePoint {
 };
 // Reads the lines of a file (a byte-order mark already removed) under the layout, point by point
 // in file order, passing over blank lines and comments; a last line without its partner in the
-// paragraph layout gives nothing. Stops when visit returns false.
+// paragraph layout gives nothing; a header line is visited as such. Stops when visit returns
+// false.
 void ReadFilePoints(const QStringList& lines, const TImportLayout& layout,
                     const std::function<bool(const TFilePoint&)>& visit);
 
@@ -200,8 +209,13 @@ struct TImportReading {
     std::vector<Common::TPointXY> Points;
     // The texts of the points that are no numbers, in file order.
     std::vector<TImportFinding> NotNumbers;
-    // The lines skipped.
+    // The lines skipped; the header line is not one of them.
     int Skipped = 0;
+    // The file's header line, trimmed, when it has one.
+    std::optional<QString> Header;
+    // The file's encoding as the journal names it, when it is not Windows-1251 (set by the
+    // reader of the file).
+    QString Encoding;
     // More points than a table holds: the reading stopped at the first beyond.
     bool TooMany = false;
 

@@ -694,8 +694,8 @@ TEST_F(BatchTest, AReportFigureCarriesItsTitlesAndLegend) {
                                     U("МНК, X, n = 2")}) {
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in " << text.toStdString();
     }
-    // Without --title the figure takes the table's description; an imported table has the
-    // import's.
+    // Without --title the figure takes the table's description; an imported table, whose
+    // description is the import's, the file's name.
     ASSERT_EQ(RunProgram({"--run", "fourier", "1", "--plot", folder + "/{name}.pdf", "--figure",
                           "report", a, b})
                   .Status,
@@ -703,7 +703,15 @@ TEST_F(BatchTest, AReportFigureCarriesItsTitlesAndLegend) {
     const QString loaded = PdfText(QDir(folder).filePath("fig.pdf"));
     EXPECT_TRUE(loaded.contains(U("опыт"))) << loaded.toStdString();
     EXPECT_TRUE(loaded.contains(U("Фурье, n = 1"))) << loaded.toStdString();
-    EXPECT_TRUE(PdfText(QDir(folder).filePath("imported.pdf")).contains(U("ИМПОРТИРОВАННЫЙ")));
+    const QString imported = PdfText(QDir(folder).filePath("imported.pdf"));
+    EXPECT_TRUE(imported.startsWith(QStringLiteral("imported "))) << imported.toStdString();
+    EXPECT_FALSE(imported.contains(U("ИМПОРТИРОВАННЫЙ")));
+    // {name} in --title is the file's name, as in --plot.
+    ASSERT_EQ(RunProgram({"--run", "x", "1", "--plot", folder + "/{name}.pdf", "--figure",
+                          "report", "--title", U("Опыт {name}"), b})
+                  .Status,
+              0);
+    EXPECT_TRUE(PdfText(QDir(folder).filePath("imported.pdf")).contains(U("Опыт imported")));
     // The plain figure has no legend, and an unknown layout is a wrong command line.
     ASSERT_EQ(RunProgram({"--run", "x", "2", "--plot", folder + "/plain.pdf", a}).Status, 0);
     EXPECT_FALSE(PdfText(QDir(folder).filePath("plain.pdf")).contains(U("Точки таблицы")));
@@ -712,13 +720,48 @@ TEST_F(BatchTest, AReportFigureCarriesItsTitlesAndLegend) {
               64);
 }
 
+// A UTF-8 file with its header line, read as UTF-8 unless told otherwise.
+TEST_F(BatchTest, ATextFileIsReadInItsEncoding) {
+    const QString path = TempPath("utf8.csv");
+    TestSupport::WriteBytes(path, U("t, с;h, м\n0;1\n1;3\n2;5\n3;7\n").toUtf8());
+    const auto journalOf = [&](const QStringList& options) {
+        const TProgramRun run = RunProgram(QStringList{"--run", "x", "1", "--layout", "semicolon",
+                                                       "--format", "json"} +
+                                           options + QStringList{path});
+        EXPECT_EQ(run.Status, 0) << run.Errors.toStdString();
+        const std::vector<QJsonObject> objects = JsonLines(run.Out);
+        return objects.empty() ? QStringList() : Strings(objects[0][QStringLiteral("journal")]);
+    };
+    const QStringList found = journalOf({});
+    EXPECT_TRUE(found.contains(U("Кодировка файла: UTF-8."))) << found.join('\n').toStdString();
+    EXPECT_TRUE(found.contains(U("Первая строка файла - заголовок столбцов: [t, с;h, м]")));
+    EXPECT_TRUE(found.contains(U("УСПЕШНОЕ ЗАВЕРШЕНИЕ ИМПОРТА ФАЙЛА")));
+    EXPECT_EQ(journalOf({"--encoding", "utf-8"}), found);
+    // Taken as Windows-1251, as asked: the same header, mis-spelled.
+    const QStringList asked = journalOf({"--encoding", "cp1251"});
+    EXPECT_TRUE(asked.contains(U("Первая строка файла - заголовок столбцов: [t, СЃ;h, Рј]")));
+    EXPECT_EQ(RunProgram({"--run", "x", "1", "--encoding", "koi8-r", path}).Status, 64);
+}
+
+TEST_F(BatchTest, APlotGetsTheSizeAskedFor) {
+    const QString path = Write("sized.txt", {"0 1", "1 3", "2 5", "3 7"});
+    // 8 x 5 cm at 300 dpi: 8 / 2,54 * 300 = 944,9 and 5 / 2,54 * 300 = 590,6 dots.
+    const QString png = TempPath("sized.png");
+    ASSERT_EQ(RunProgram({"--run", "x", "1", "--plot", png, "--size", "8x5", path}).Status, 0);
+    EXPECT_EQ(QImage(png).size(), QSize(945, 591));
+    for (const char* wrong : {"8", "1x5", "8x5x2", "8xa"}) {
+        EXPECT_EQ(RunProgram({"--run", "x", "1", "--plot", png, "--size", wrong, path}).Status, 64)
+            << wrong;
+    }
+}
+
 TEST(BatchHelpTest, TheHelpListsTheBatchOptions) {
     const TProgramRun run = RunProgram({"--help"});
     EXPECT_EQ(run.Status, 0);
     const QString help = QString::fromUtf8(run.Out);
     for (const char* option :
          {"--run", "--layout", "--columns", "--sort", "--format", "--plot", "--figure", "--title",
-          "--xlabel", "--ylabel", "--explore", "--max", "--tolerance"}) {
+          "--xlabel", "--ylabel", "--explore", "--max", "--tolerance", "--encoding", "--size"}) {
         EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
     }
     EXPECT_EQ(RunProgram({"--run", "--help"}).Out, run.Out);
@@ -797,6 +840,12 @@ TEST_F(BatchTest, AnExplorationPrintsTheWindowsTableAndSuggestion) {
         Find<QPushButton>("BtnExploreIndex")->click();
         Platform::Script::SetFormHook(nullptr);
         ASSERT_TRUE(seen);
+        // Index 0 of least squares, the weighted mean, explains nothing of the spread: its
+        // adjusted R2 is 0 exactly, here and (the same bits) in the window's dialog.
+        if (c.Row == RowX) {
+            const QJsonObject first = object["rows"].toArray()[0].toObject();
+            EXPECT_TRUE(SameBits(first["r2_adjusted"].toDouble(), 0.0));
+        }
         const QStringList window = Dateless(Report01::JournalLines().mid(mark));
         EXPECT_EQ(Strings(object["journal"]), window);
         EXPECT_EQ(QString::fromUtf8(text.Out), window.join(QLatin1Char('\n')) + QLatin1Char('\n'));

@@ -92,14 +92,9 @@ TEST_F(ClipboardTest, CopyThenPasteIntoANewTableGivesTheSamePointsBitForBit) {
                                            "3\t0\n"));
     EXPECT_EQ(Report01::JournalLines().size(), 3) << "a copy writes nothing";
 
-    // Into a new table: after its last row, then its three points deleted.
+    // Into a new table: the pasted points take the place of its three.
     Find<QAction>("N2")->trigger();
     PressOnGrid(PointGrid(), 3, Qt::Key_V);
-    ASSERT_EQ(MainData::TabFun.size(), 8u);
-    for (int i = 0; i < 3; ++i) {
-        PointGrid()->SetCurrentCell(1, 1);
-        Find<QAction>("N17")->trigger();
-    }
     EXPECT_EQ(Bits(MainData::TabFun), Bits(table));
     EXPECT_EQ(PointGrid()->RowCount(), 6);
     EXPECT_EQ(PointGrid()->Cell(1, 3), U("-9,48010488882438E-7"));
@@ -121,6 +116,8 @@ TEST_F(ClipboardTest, CopyTakesTheSelectedRowsOnly) {
 
 TEST_F(ClipboardTest, APasteWritesItsBlockAndSkipsLinesWithoutTwoNumbers) {
     SetTable({{1, 0}, {2, 0}, {3, 0}});
+    // A table worked on, though its points are those of a new one: the paste goes in among them.
+    GridEditor01::SetTableChanged(true);
     // A header, a comment, a blank line, points in both layouts (CR LF and lone CR line ends),
     // a third column left over, and lines that hold no two numbers.
     Platform::SetClipboardText(

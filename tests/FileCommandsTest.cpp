@@ -421,7 +421,7 @@ TEST_F(FileCommandsTest, TheLargestDoublesSurviveSaveLoadCopyAndPaste) {
     EXPECT_EQ(Cells(PointGrid(), 1), (QStringList{"1,79769313486232E308", "1,79769313486232E308",
                                                   "-1,79769313486232E308"}));
 
-    // Copied, and pasted after the last point of a new table.
+    // Copied, and pasted into a new table, whose three points they replace.
     Trigger("N36");
     EXPECT_EQ(Platform::ClipboardText(),
               QStringLiteral("1,79769313486232E308\t-1,79769313486232E308\n"
@@ -430,8 +430,7 @@ TEST_F(FileCommandsTest, TheLargestDoublesSurviveSaveLoadCopyAndPaste) {
     Trigger("N2");
     PointGrid()->SetCurrentCell(1, 3);
     Trigger("N37");
-    ASSERT_EQ(MainData::TabFun.size(), 6u);
-    EXPECT_EQ(bits({MainData::TabFun.begin() + 3, MainData::TabFun.end()}), bits(readBack));
+    EXPECT_EQ(bits(MainData::TabFun), bits(readBack));
     EXPECT_EQ(LastClosing(), QStringLiteral("УСПЕШНОЕ ЗАВЕРШЕНИЕ ВСТАВКИ ТОЧЕК"));
     EXPECT_TRUE(Platform::Script::Messages().empty());
 }

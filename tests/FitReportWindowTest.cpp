@@ -7,7 +7,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
+#include <QLabel>
+#include <QPalette>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -253,10 +256,12 @@ TEST_F(FitReportWindowTest, TheResidualPageShowsTheResidualsAndTwoS) {
         EXPECT_EQ(curves[3][i].X, Line[i].X);
         EXPECT_NEAR(curves[3][i].Y, residuals[i], 1e-14) << i;
     }
-    // Its own save, as a vector drawing.
+    // Its own save, as a vector drawing of the size the form asks for.
     const QString path = TempPath(QStringLiteral("residuals.svg"));
     Platform::Script::QueueFileName(path);
+    Platform::Script::SetFormHook([](QDialog& form) { form.accept(); });
     Find<QAction>("SaveResid")->trigger();
+    Platform::Script::SetFormHook({});
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll().contains("<svg"));
@@ -316,6 +321,89 @@ TEST_F(FitReportWindowTest, BothBandsLieUnderTheCurveInASavedDrawing) {
     for (const auto& drawn : ShowGraph01::GraphFunc->Record()) EXPECT_NE(drawn.Kind, TKind::Band);
 }
 
+// The results stay after the table changed, but say that they belong to the table before; a
+// run, or the table the results belong to coming back, ends the note.
+TEST_F(FitReportWindowTest, ResultsOfAnotherTableAreMarkedAsSuchUntilTheNextRun) {
+    AprroxCentr01::SetChosenRunOptions({LeastSquares01::TWeights::Equal, {}});
+    auto* note = Find<QLabel>("LabelStaleResults");
+    EXPECT_EQ(note->text(), U("Результаты получены для прежней таблицы"));
+    const auto greyed = [&] {
+        return KoeffGrid()->palette().color(QPalette::Active, QPalette::Text) ==
+               QApplication::palette(KoeffGrid()).color(QPalette::Disabled, QPalette::Text);
+    };
+    const auto marked = [&] { return !note->isHidden() && greyed(); };
+    const auto shown = [&] {
+        QStringList cells;
+        for (int row = 1; row < KoeffGrid()->RowCount(); ++row) {
+            for (int col = 1; col < KoeffGrid()->ColCount(); ++col)
+                cells.append(KoeffGrid()->Cell(col, row));
+        }
+        return cells.join('|');
+    };
+    Run(Line, RowX, 1);
+    const QString results = shown();
+    EXPECT_TRUE(results.contains(U("0,6")));
+    EXPECT_FALSE(marked());
+    EXPECT_TRUE(note->isHidden());
+
+    // "Создать": the results stay, marked.
+    Find<QAction>("N2")->trigger();
+    EXPECT_TRUE(marked());
+    EXPECT_EQ(shown(), results);
+    // Its undo brings back the table of the results.
+    Find<QAction>("N39")->trigger();
+    EXPECT_EQ(MainData::TabFun.size(), Line.size());
+    EXPECT_FALSE(marked());
+    // A paste.
+    Platform::SetClipboardText(QStringLiteral("7\t8\n"));
+    Find<QAction>("N37")->trigger();
+    EXPECT_TRUE(marked());
+    // An undo that changes the table to another than the run's.
+    Run(Line, RowX, 1);
+    EXPECT_FALSE(marked());
+    Find<QAction>("N39")->trigger();  // the paste undone: 4 points, but not those of this run
+    EXPECT_TRUE(marked());
+    // An import.
+    Run(Line, RowX, 1);
+    GridEditor01::SetTableChanged(false);
+    const QString path = TempPath(QStringLiteral("other.txt"));
+    TestSupport::WriteBytes(path, "1\t1\n2\t4\n3\t9\n");
+    Platform::Script::SetFormHook(
+        [](QDialog& form) { form.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click(); });
+    Platform::Script::QueueFileName(path);
+    Find<QAction>("N35")->trigger();
+    Platform::Script::SetFormHook({});
+    EXPECT_EQ(MainData::TabFun.size(), 3u);
+    EXPECT_TRUE(marked());
+    // A change of method discards the results, and the note with them.
+    Pick(Find<QComboBox>("CBoxAproxSelect"), RowExp);
+    EXPECT_FALSE(marked());
+}
+
+// Ticking a band draws it at once with the last run's series; the residual legend gives s to
+// three significant digits.
+TEST_F(FitReportWindowTest, ATickedBandShowsAtOnceAndTheLegendGivesSShort) {
+    AprroxCentr01::SetChosenRunOptions({LeastSquares01::TWeights::Equal, {}});
+    Run(Line, RowX, 1);
+    using TKind = GraphXYv02::TGraphXY::TDrawn::TKind;
+    const auto bands = [] {
+        return std::count_if(
+            ShowGraph01::GraphFunc->Record().begin(), ShowGraph01::GraphFunc->Record().end(),
+            [](const auto& drawn) { return drawn.Kind == TKind::Band; });
+    };
+    EXPECT_EQ(bands(), 0);
+    Find<QAction>("ActConfidenceBand")->setChecked(true);
+    EXPECT_EQ(bands(), 1);
+    Find<QAction>("ActConfidenceBand")->setChecked(false);
+    EXPECT_EQ(bands(), 1);  // unticking draws nothing
+
+    Find<QTabWidget>("PageControl1")->setCurrentWidget(Find<QWidget>("TabSheetResid"));
+    QStringList legend;
+    for (const auto& entry : ShowGraph01::GraphResid->Legend()) legend.append(entry.Text);
+    // s = sqrt(0,1) = 0,316227...
+    EXPECT_TRUE(legend.contains(U("±2s, s = 0,316"))) << legend.join('|').toStdString();
+}
+
 // For docs/screenshots: a parabola through 30 scattered measurements with both bands on the
 // series page, and its residual page.
 TEST_F(FitReportWindowTest, PicturesOfTheBandsAndTheResidualPage) {
@@ -337,6 +425,31 @@ TEST_F(FitReportWindowTest, PicturesOfTheBandsAndTheResidualPage) {
     pages->setCurrentWidget(Find<QWidget>("TabSheetResid"));
     QTest::qWait(100);
     TestSupport::SavePicture(form_->grab(), "residuals_page");
+}
+
+// For docs/screenshots: the window enlarged to 1270 x 990 with the series page of a run, and the
+// residual page of small residuals under the Russian locale (the C library's decimal comma
+// too), whose labels read as numbers.
+TEST_F(FitReportWindowTest, PicturesOfAnEnlargedWindowAndTheResidualsUnderTheRussianLocale) {
+    if (TestSupport::ScreenshotFolder().isEmpty()) GTEST_SKIP() << "a picture only";
+    const TestSupport::TCommaCLocale comma;
+    std::vector<TPointXY> table;
+    for (int i = 0; i < 25; ++i) {
+        const double x = 0.2 * i;
+        table.push_back({x, 1.5 + 0.8 * x + 0.003 * std::sin(5.1 * i + 0.7 * i * i)});
+    }
+    Find<QAction>("ActConfidenceBand")->setChecked(true);
+    Run(table, RowX, 1);
+    Find<QPushButton>("BtnShowTFunc")->click();
+    form_->resize(1270, 990);
+    auto* pages = Find<QTabWidget>("PageControl1");
+    pages->setCurrentWidget(Find<QWidget>("TabSheetSeries"));
+    QTest::qWait(200);
+    TestSupport::SavePicture(form_->grab(), "window_enlarged");
+    form_->resize(800, 600);
+    pages->setCurrentWidget(Find<QWidget>("TabSheetResid"));
+    QTest::qWait(200);
+    TestSupport::SavePicture(form_->grab(), "residuals_page_ru");
 }
 
 }  // namespace

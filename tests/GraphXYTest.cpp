@@ -524,6 +524,35 @@ TEST_F(GraphXYTest, GridLabelsKeepTwoDecimalsUnlessNeighboursWouldReadAlike) {
               (QStringList{"0.01", "0.0101"}));
 }
 
+TEST_F(GraphXYTest, GridLabelsAreWellFormedWhateverTheCLibrarysLocale) {
+    // A Russian session gives the C library a decimal comma; the labels take only the
+    // separator of the regional settings, under either of them.
+    const TestSupport::TCommaCLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << "localedef cannot make a locale here";
+    const struct {
+        const char* Name;
+        std::vector<double> Values;
+        double Step;
+        QStringList Texts;  // under the Russian settings
+    } cases[] = {
+        {"small", {0.001, 0.0012, 0.0014}, 0.0002, {"0,001", "0,0012", "0,0014"}},
+        {"two decimals", {0.01, 0.02}, 0.01, {"0,01", "0,02"}},
+        {"tiny", {2.37e-6, 4.74e-6}, 2.37e-6, {"2,4E-6", "4,7E-6"}},
+        {"large", {1.5e20, 3e20}, 1.5e20, {"1,5E20", "3E20"}},
+        {"fixed", {-1, 0.5}, 1.5, {"-1,00", "0,50"}},
+    };
+    for (const bool russian : {true, false}) {
+        russian ? TestSupport::UseRussianSettings() : TestSupport::UseEnglishSettings();
+        for (const auto& c : cases) {
+            QStringList expected = c.Texts;
+            if (!russian) expected.replaceInStrings(QStringLiteral(","), QStringLiteral("."));
+            EXPECT_EQ(GraphXYv02::GridLabelTexts(QStringLiteral("%-0.2f"), c.Values, c.Step),
+                      expected)
+                << c.Name << (russian ? " russian" : " english");
+        }
+    }
+}
+
 TEST_F(GraphXYTest, AxisOfANarrowRangeLabelsEachGridLineDifferently) {
     // Y 0.01..0.011: with two decimals every label would read 0,01.
     plot_.SetXLabelFormat(QString());
@@ -722,6 +751,44 @@ TEST_F(GraphXYTest, ATextKeptWithinEndsAtTheRightEdgeWhereTheOtherIsLeftOut) {
     const int column = plot_.XToPixel(2) + 2;
     EXPECT_TRUE(AnyIn(column, row, width, plot_.TextHeight(), RgbOf(Red)));
     EXPECT_FALSE(AnyIn(0, 0, column, Height(), RgbOf(Red)));
+}
+
+TEST_F(GraphXYTest, ABandLiesUnderTheGridAndItsLabels) {
+    plot_.SetScaleBounds(0, 10, 0, 10);
+    // A band over the whole window: its upper edge forward, its lower edge back.
+    const TPointXY band[] = {{0, 10}, {10, 10}, {10, 0}, {0, 0}};
+    plot_.PaintBandXY(band, 4, Common::RGBColor(210, 210, 255));
+    // The X label of 5 stands just above the horizontal axis at the bottom edge.
+    const QString text = QStringLiteral("5,00");
+    const int row = plot_.YToPixel(0) - plot_.TextHeight() - 2;
+    const QRect cell(plot_.XToPixel(5) + 2, row + 2, plot_.TextWidth(text), plot_.TextHeight());
+    EXPECT_TRUE(AnyIn(cell.x(), cell.y(), cell.width(), cell.height(), 0u));
+    EXPECT_FALSE(AnyIn(cell.x(), cell.y(), cell.width(), cell.height(),
+                       RgbOf(Common::RGBColor(210, 210, 255))));
+    // The band shows elsewhere.
+    EXPECT_EQ(At(plot_.XToPixel(2.5), plot_.YToPixel(7.5)), RgbOf(Common::RGBColor(210, 210, 255)));
+}
+
+TEST_F(GraphXYTest, ThePictureFollowsThePanelInTheSameWindow) {
+    plot_.SetScaleBounds(0, 10, 0, 10);
+    const TPointXY diagonal[] = {{0, 0}, {10, 10}};
+    plot_.PaintCurveXY(diagonal, 2, Red);
+    const std::size_t drawings = plot_.Record().size();
+    panel_.show();
+    for (const QSize size : {QSize(1000, 700), QSize(400, 300)}) {
+        SCOPED_TRACE(size.width());
+        panel_.resize(size);
+        const QSize picture = size - QSize(12, 32);
+        EXPECT_EQ(plot_.PictureSize(), picture);
+        EXPECT_EQ(plot_.Picture().size(), picture);
+        EXPECT_EQ(panel_.findChild<QFrame*>(QStringLiteral("BevelFunc"))->size(), picture);
+        // The same window on the new size, the margins of 8 pixels kept.
+        EXPECT_EQ(plot_.XMax, 10.0);
+        EXPECT_EQ(plot_.XToPixel(10), picture.width() - 9);
+        EXPECT_EQ(plot_.YToPixel(10), 8);
+        EXPECT_EQ(plot_.Record().size(), drawings);
+        EXPECT_EQ(At(plot_.XToPixel(5), plot_.YToPixel(5)), RgbOf(Red));
+    }
 }
 
 TEST_F(GraphXYTest, RepaintsEraseDrawingsButKeepTheScale) {
@@ -960,6 +1027,30 @@ TEST_F(SavedPlotTest, PdfIsAPageOfThePlotsSizeShowingTheCurve) {
     }
     EXPECT_TRUE(Tinted(page, 375, 208, 1, false));
     EXPECT_EQ(page.pixelColor(700, 300).red(), 200);  // the background
+}
+
+TEST_F(SavedPlotTest, AFigureOfAChosenSizeInCentimetres) {
+    // 16 x 10 cm at 300 dpi: 16 / 2,54 * 300 = 1889,8 and 10 / 2,54 * 300 = 1181,1 dots.
+    const QString png = TempPath(QStringLiteral("sized.png"));
+    plot_.SavePicture(png, GraphXYv02::TPictureFormat::Png, 300, QSizeF(16, 10));
+    const QImage read(png);
+    EXPECT_EQ(read.size(), QSize(1890, 1181));
+    EXPECT_EQ(read.dotsPerMeterX(), qRound(300 / 0.0254));
+    // The diagonal at (2,5; 2,5) on the figure's own picture of 605 x 378 units (16 and 10 cm at
+    // 96 dpi), its plot area 588 x 361 units from (8, 8), at 300 / 96 = 3,125 dots a unit.
+    EXPECT_TRUE(Tinted(read, (8 + 588 / 4.0) * 3.125, (8 + 361 * 0.75) * 3.125, 4, true));
+    // A PDF page of 16 x 10 cm, in whole points: about 604,7 x 378 pixels at 96 dpi.
+    const QString pdf = TempPath(QStringLiteral("sized.pdf"));
+    plot_.SavePicture(pdf, GraphXYv02::TPictureFormat::Pdf, 96, QSizeF(16, 10));
+    const QImage page = RenderPdf(pdf, TempPath(QStringLiteral("sized-page.png")));
+    EXPECT_NEAR(page.width(), 604.7, 2);
+    EXPECT_NEAR(page.height(), 378, 2);
+    // The screen's picture and scale stay as they were.
+    EXPECT_EQ(plot_.PictureSize(), QSize(751, 417));
+    EXPECT_EQ(plot_.XToPixel(10), 742);
+    const QString svg = TempPath(QStringLiteral("sized.svg"));
+    plot_.SavePicture(svg, GraphXYv02::TPictureFormat::Svg, 96, QSizeF(16, 10));
+    EXPECT_TRUE(TestSupport::ReadBytes(svg).contains("width=\"160"));
 }
 
 // The JPEG standard's example quantisation tables in natural order, and the zigzag order in

@@ -2,6 +2,7 @@
 // sessions, the cleaning of the file's lines, the layouts and columns, and the journal report.
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -9,6 +10,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStringEncoder>
 #include <QTableWidget>
 
 #include "TableFixture.h"
@@ -41,6 +43,11 @@ QString Layout(const char* name, int columnX = 1, int columnY = 2) {
            QStringLiteral(". Столбец X = %1, Столбец Y = %2.").arg(columnX).arg(columnY);
 }
 const QString Paragraphs = QStringLiteral("Разделитель между X и Y: Знак абзаца.");
+
+// The line that quotes the file's header line.
+QString HeaderLine(const char* text) {
+    return QStringLiteral("Первая строка файла - заголовок столбцов: [") + U(text) + ']';
+}
 
 // The event of a text that is no number, on a line of one point or on a pair of lines.
 QString NotANumber(const char* text, int line) {
@@ -197,13 +204,41 @@ TEST_F(ImportDialogTest, EveryLayoutReadsItsLinesAndReportsTheSkippedOnes) {
          {{1, 2}, {2, 4}, {3, 8}, {4, 16}, {5, 32}},
          {Layout("Знак табуляции")},
          true},
-        {"a header line gives no point",
+        {"a header line gives no point and is no fault",
          ImportDialog01::TabItem,
          "&",
          "X\tY\n1\t2\n3\t4\n5\t6\n",
          {{1, 2}, {3, 4}, {5, 6}},
-         {Layout("Знак табуляции"), NotANumber("X", 0), NotANumber("Y", 0), Skipped(1)},
+         {Layout("Знак табуляции"), HeaderLine("X\\tY")},
+         true},
+        {"a header after a comment, in a CSV of words",
+         ImportDialog01::SemicolonItem,
+         "&",
+         "# run 3\n\"t, с\";\"h, м\"\n0;1\n1;2\n2;3\n",
+         {{0, 1}, {1, 2}, {2, 3}},
+         {Layout("Точка с запятой"), HeaderLine("\"t, с\";\"h, м\"")},
+         true},
+        {"other lines without a number still count",
+         ImportDialog01::TabItem,
+         "&",
+         "X\tY\n1\t2\nx\t4\n3\t4\n5\t6\n",
+         {{1, 2}, {3, 4}, {5, 6}},
+         {Layout("Знак табуляции"), HeaderLine("X\\tY"), NotANumber("x", 2), Skipped(1)},
          false},
+        {"a first line with a number in its place is no header",
+         ImportDialog01::TabItem,
+         "&",
+         "1\tY\n1\t2\n3\t4\n5\t6\n",
+         {{1, 2}, {3, 4}, {5, 6}},
+         {Layout("Знак табуляции"), NotANumber("Y", 0), Skipped(1)},
+         false},
+        {"a header in the paragraph layout keeps the pairs",
+         ImportDialog01::ParagraphItem,
+         "&",
+         "Y(X)\n1\n2\n3\n4\n5\n6\n",
+         {{1, 2}, {3, 4}, {5, 6}},
+         {Paragraphs, HeaderLine("Y(X)")},
+         true},
         {"comments with // and # anywhere",
          ImportDialog01::TabItem,
          "&",
@@ -356,12 +391,13 @@ TEST_F(ImportDialogTest, AFileLaidOutAsNistDataReadsItsPointsWithXFromColumnTwo)
               (TPoints{{0.2, 0.1}, {337.4, 338.8}, {118.25, -118.1}, {-0.0025, 15}, {10.1, 9.2}}));
     EXPECT_EQ(GridRows().size(), 5);
     EXPECT_EQ(desc_->text(), ImportDialog01::ImportedTableDescription);
-    // The nine lines of text before the data are reported and counted.
+    // The nine lines of text before the data are reported: the first as the file's header, the
+    // other eight counted.
     const QStringList report = OperationLines();
     ASSERT_GE(report.size(), 4);
     EXPECT_EQ(report[1], Layout("Пробелы", 2, 1));
-    EXPECT_EQ(report[2], NotANumber("StRD", 0));
-    EXPECT_EQ(report.mid(report.size() - 2), (QStringList{Skipped(9), ImportWithErrors}));
+    EXPECT_EQ(report[2], HeaderLine("NIST/ITL StRD"));
+    EXPECT_EQ(report.mid(report.size() - 2), (QStringList{Skipped(8), ImportWithErrors}));
 }
 
 // A file that gives no table leaves everything as it was: the table, the grid, the description,
@@ -374,7 +410,7 @@ TEST_F(ImportDialogTest, AFileWithoutThreeReadablePointsChangesNothing) {
     } cases[] = {
         {"no readable line",
          "X\tY\nx\t1\n\t\n",
-         {NotANumber("X", 0), NotANumber("Y", 0), NotANumber("x", 1), TooFewPoints, Skipped(2)}},
+         {HeaderLine("X\\tY"), NotANumber("x", 1), TooFewPoints, Skipped(1)}},
         {"only blank lines and comments",
          "\r\n# x\ty\r\n  \r\n// 1\t2\r\n",
          {TooFewPoints, Skipped(0)}},
@@ -415,12 +451,12 @@ TEST_F(ImportDialogTest, ThePreviewShowsThePointsOfTheFirstLinesAndCancelChanges
         QStringList rows = PreviewRows();
         ASSERT_EQ(rows.size(), 20);
         EXPECT_EQ(rows.mid(0, 9),
-                  (QStringList{U("0|# probe|||"), U("1|X→Y|пропущена|X|Y"), U("2|1→2|0|1|2"),
+                  (QStringList{U("0|# probe|||"), U("1|X→Y|заголовок||"), U("2|1→2|0|1|2"),
                                U("3||||"), U("4|3,5→abc|пропущена|3,5|abc"), U("5|4.5→6|1|4,5|6"),
                                U("6|7|пропущена|7|"), U("7|8|пропущена|8|"), U("8|10→0|2|10|0")}));
         EXPECT_EQ(rows.last(), U("19|21→0|13|21|0"));
         auto* preview = Child<QTableWidget>("SGPreview");
-        EXPECT_NE(preview->item(1, 2)->background(), preview->item(2, 2)->background());
+        EXPECT_NE(preview->item(4, 2)->background(), preview->item(2, 2)->background());
 
         // Other columns, then paragraphs: the preview follows at once.
         Choose(ImportDialog01::BlanksItem, QStringLiteral("&"), 2, 1);
@@ -431,9 +467,10 @@ TEST_F(ImportDialogTest, ThePreviewShowsThePointsOfTheFirstLinesAndCancelChanges
         EXPECT_FALSE(Child<QSpinBox>("SpinColumnX")->isEnabled());
         rows = PreviewRows();
         EXPECT_EQ(rows.mid(1, 8),
-                  (QStringList{U("1|X→Y|пропущена|X→Y|"), U("2|1→2|пропущена||1→2"), U("3||||"),
-                               U("4|3,5→abc|пропущена|3,5→abc|"), U("5|4.5→6|пропущена||4.5→6"),
-                               U("6|7|0|7|"), U("7|8|0||8"), U("8|10→0|пропущена|10→0|")}));
+                  (QStringList{U("1|X→Y|заголовок||"), U("2|1→2|пропущена|1→2|"), U("3||||"),
+                               U("4|3,5→abc|пропущена||3,5→abc"), U("5|4.5→6|пропущена|4.5→6|"),
+                               U("6|7|пропущена||7"), U("7|8|пропущена|8|"),
+                               U("8|10→0|пропущена||10→0")}));
 
         Child<QPushButton>("CancelBtn")->click();
     });
@@ -570,6 +607,62 @@ TEST_F(ImportDialogTest, AFileThatCannotBeReadIsReportedAndTheTableStays) {
     }
 }
 
+// A UTF-8 or UTF-16 file is read as such, with or without a byte-order mark; the preview says
+// what it took, the journal names any encoding but Windows-1251, and the user may choose.
+TEST_F(ImportDialogTest, TheEncodingIsFoundFromTheTextAndCanBeChosen) {
+    const QString text = U("t, с;h, м\n0;1\n1;2\n2;3\n");
+    QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        const char* Found;    // the preview's words
+        const char* Journal;  // the journal's line, none for Windows-1251
+    } cases[] = {
+        {"UTF-8", text.toUtf8(), "Прочитан как UTF-8", "Кодировка файла: UTF-8."},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + text.toUtf8(),
+         "Прочитан как UTF-8 (метка порядка байтов)",
+         "Кодировка файла: UTF-8 (метка порядка байтов)."},
+        {"UTF-16", utf16.encode(text), "Прочитан как UTF-16 LE (метка порядка байтов)",
+         "Кодировка файла: UTF-16 LE (метка порядка байтов)."},
+        {"Windows-1251", TestSupport::Encode1251(text), "Прочитан как Windows-1251", nullptr},
+        {"ASCII", QByteArray("x;y\n0;1\n1;2\n2;3\n"), "Прочитан как Windows-1251", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = TempPath(QStringLiteral("encoded.csv"));
+        TestSupport::WriteBytes(path, c.Bytes);
+        Platform::Script::SetFormHook([&](QDialog&) {
+            Choose(ImportDialog01::SemicolonItem);
+            EXPECT_EQ(Child<QComboBox>("CBoxEncoding")->currentText(),
+                      U("Определить по тексту"));
+            EXPECT_EQ(Child<QLabel>("LabelEncoding")->text(), U(c.Found));
+            EXPECT_EQ(PreviewRows().value(0).section('|', 2, 2), U("заголовок"));
+            Child<QPushButton>("OKBtn")->click();
+        });
+        ImportDialog01::ShowImportDialog(path);
+        EXPECT_EQ(Table(), (TPoints{{0, 1}, {1, 2}, {2, 3}}));
+        QStringList expected{QStringLiteral("ИМПОРТ ФАЙЛА: ") + path, Layout("Точка с запятой")};
+        if (c.Journal) expected << U(c.Journal);
+        expected << (c.Bytes.startsWith("x") ? HeaderLine("x;y") : HeaderLine("t, с;h, м"))
+                 << ImportDone;
+        EXPECT_EQ(OperationLines(), expected);
+    }
+
+    // The UTF-8 file taken as Windows-1251, as the user may choose: the preview follows.
+    const QString path = TempPath(QStringLiteral("utf8.csv"));
+    TestSupport::WriteBytes(path, text.toUtf8());
+    Platform::Script::SetFormHook([&](QDialog&) {
+        Choose(ImportDialog01::SemicolonItem);
+        EXPECT_TRUE(PreviewRows().value(0).contains(U("t, с;h, м")));
+        auto* encoding = Child<QComboBox>("CBoxEncoding");
+        encoding->setCurrentIndex(encoding->findText(QStringLiteral("Windows-1251")));
+        EXPECT_EQ(Child<QLabel>("LabelEncoding")->text(), U("Прочитан как Windows-1251"));
+        EXPECT_TRUE(PreviewRows().value(0).contains(U("t, СЃ;h, Рј")));
+        Child<QPushButton>("CancelBtn")->click();
+    });
+    ImportDialog01::ShowImportDialog(path);
+}
+
 TEST_F(ImportDialogTest, AFileBeyondThePointLimitIsRefusedAndTheTableStays) {
     // One line per point: one point too many, after a header that takes no place.
     QStringList lines{QStringLiteral("x y")};
@@ -579,10 +672,10 @@ TEST_F(ImportDialogTest, AFileBeyondThePointLimitIsRefusedAndTheTableStays) {
     ExpectTableAsBefore();
     EXPECT_EQ(OperationLines(),
               (QStringList{QStringLiteral("ИМПОРТ ФАЙЛА: ") + beyond, Layout("Пробелы"),
-                           NotANumber("x", 0), NotANumber("y", 0),
+                           HeaderLine("x y"),
                            QStringLiteral("СОБЫТИЕ: Число точек в файле больше максимального "
                                           "числа 65535. ДЕЙСТВИЕ: Импорт файла ОТМЕНЕН."),
-                           Skipped(1), ImportWithErrors}));
+                           Skipped(0), ImportWithErrors}));
 
     // The same file without its last line makes the largest table.
     lines.removeLast();

@@ -120,7 +120,8 @@ TEST_F(JournalTest, SavingAsksForANameAndWritesCrLfInWindows1251WithTheUsersText
     const auto& dialogs = Platform::Script::FileDialogs();
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].Title, QStringLiteral("Сохранить журнал как ..."));
-    EXPECT_EQ(dialogs[0].Filter, QStringLiteral("Report text files (*.txt)|*.txt"));
+    EXPECT_EQ(dialogs[0].Filter,
+              QStringLiteral("Report text files (*.txt)|*.txt|Текст в UTF-8 (*.txt)|*.txt"));
     const QByteArray bytes = TestSupport::ReadBytes(path + QStringLiteral(".txt"));
     QByteArray expected;
     for (const QString& line : Lines()) expected += TestSupport::Encode1251(line) + "\r\n";
@@ -128,6 +129,17 @@ TEST_F(JournalTest, SavingAsksForANameAndWritesCrLfInWindows1251WithTheUsersText
     EXPECT_TRUE(bytes.endsWith(QByteArray(
         "\xc2\xfb\xe2\xee\xe4\xfb \xef\xee\xeb\xfc\xe7\xee\xe2\xe0\xf2\xe5\xeb\xff\r\n")));
     EXPECT_TRUE(Platform::Script::Messages().empty());
+}
+
+TEST_F(JournalTest, TheSecondFilterSavesUtf8) {
+    const QString path = TempPath(QStringLiteral("utf8.txt"));
+    Platform::Script::QueueFileName(path, 2);
+    Report01::SaveJournalAsText(dialog_);
+    QByteArray expected;
+    for (const QString& line : Lines()) expected += line.toUtf8() + "\r\n";
+    EXPECT_EQ(TestSupport::ReadBytes(path), expected);
+    // The journal's Russian letters in UTF-8: two bytes each, the first D0 or D1.
+    EXPECT_TRUE(TestSupport::ReadBytes(path).contains("\xD0"));
 }
 
 // A soft line break (Shift+Enter) in the user's text is a line break of the saved file, and an

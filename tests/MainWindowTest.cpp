@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -38,9 +39,12 @@
 #include "app/Application.h"
 #include "app/Main.h"
 #include "journal/Report01.h"
+#include "platform/Clipboard.h"
 #include "platform/StaticText.h"
 #include "platform/StringGrid.h"
 #include "platform/TextFiles.h"
+#include "plot/GraphXYv02.h"
+#include "plot/ShowGraph01.h"
 #include "table/GridEditor01.h"
 #include "table/RecentFiles.h"
 #include "workspace/MainData.h"
@@ -335,6 +339,7 @@ TEST_F(MainWindowTest, MenusInOrderWithShortcutsAndIcons) {
         {"MenuResiduals", "SaveResid", "Сохранить остатки как ...", ""},
         {"MenuJournal", "N27", "Очистить журнал", ""},
         {"MenuJournal", "N34", "Сохранить журнал в txt - файл", ""},
+        {"MenuHelp", "N41", "Руководство", "F1"},
         {"MenuHelp", "N30", "О программе", ""},
         // The grid's pop-up menu holds the editing menu's own actions.
         {"PopupMenuSGEditor", "N39", "Отменить", "Ctrl+Z"},
@@ -577,6 +582,100 @@ TEST_F(MainWindowTest, NewTableFromTheFileMenuIsInOrder) {
     Action("N40")->trigger();
     EXPECT_EQ(MainData::NeedSortFlag, 0);
     EXPECT_EQ(indicator->Color(), Common::clBtnFace);
+}
+
+// Points pasted into the table "Создать" made replace its three points; into any other table,
+// or once something was done to the new one, they go in among the points.
+TEST_F(MainWindowTest, PastingIntoTheUntouchedNewTableReplacesItsPoints) {
+    Platform::SetClipboardText(QStringLiteral("0,5\t1\n1,5\t2\n2,5\t3\n3,5\t4\n"));
+    Action("N2")->trigger();
+    Action("N37")->trigger();
+    EXPECT_EQ(Xs(), std::vector<double>({0.5, 1.5, 2.5, 3.5}));
+    EXPECT_EQ(MainData::TabFun[3].Y, 4.0);
+    EXPECT_EQ(MainData::NeedSortFlag, 0);
+    EXPECT_EQ(PointGrid()->RowCount(), 5);
+    EXPECT_TRUE(Report01::JournalLines().contains(
+        U("Вставленные точки заменили три точки новой таблицы.")));
+    // One step to undo, back to the new table.
+    Action("N39")->trigger();
+    EXPECT_EQ(Xs(), std::vector<double>({1, 2, 3}));
+
+    // A new table with a point typed over is no longer untouched: the paste goes in after the
+    // current point.
+    Action("N2")->trigger();
+    PointGrid()->SetCurrentCell(1, 1);
+    GridEditor01::VerifyCellText(PointGrid(), 2, 1, QStringLiteral("7"));
+    GridEditor01::SetTableChanged(true);
+    Action("N37")->trigger();
+    EXPECT_EQ(Xs(), std::vector<double>({1, 0.5, 1.5, 2.5, 3.5, 2, 3}));
+    // Fewer than three points never replace the table.
+    GridEditor01::SetTableChanged(false);
+    Action("N2")->trigger();
+    Platform::SetClipboardText(QStringLiteral("9\t9\n"));
+    Action("N37")->trigger();
+    EXPECT_EQ(MainData::TabFun.size(), 4u);
+}
+
+// F1 and "Помощь" → "Руководство" open the Russian user's guide that comes with the program, in
+// a window beside the main one.
+TEST_F(MainWindowTest, F1OpensTheUsersGuide) {
+    form_->activateWindow();
+    QApplication::setActiveWindow(form_.get());
+    QTest::keyClick(PointGrid(), Qt::Key_F1);
+    auto* guide = form_->findChild<QDialog*>(QStringLiteral("GuideWindow"));
+    ASSERT_NE(guide, nullptr);
+    EXPECT_TRUE(guide->isVisible());
+    EXPECT_FALSE(guide->isModal());
+    const QString text = guide->findChild<QTextBrowser*>(QStringLiteral("GuideText"))->toPlainText();
+    for (const char* words : {"Табликс: руководство пользователя", "Импорт текстового файла",
+                              "Результаты получены для прежней таблицы", "man tablix"}) {
+        EXPECT_TRUE(text.contains(U(words))) << words;
+    }
+    guide->close();
+    Action("N41")->trigger();
+    EXPECT_TRUE(guide->isVisible());
+    EXPECT_EQ(form_->findChildren<QDialog*>(QStringLiteral("GuideWindow")).size(), 1);
+}
+
+// The window's size, place and maximised state, the method row and the index come back in the
+// next session; a first session starts at 800 x 600, which is also the least size.
+TEST_F(MainWindowTest, TheNextSessionStartsAsTheLastOneEnded) {
+    EXPECT_EQ(form_->size(), QSize(800, 600));
+    EXPECT_EQ(form_->minimumSize(), QSize(800, 600));
+    form_->resize(1000, 700);
+    Find<QComboBox>("CBoxAproxSelect")->setCurrentIndex(3);
+    Find<QLineEdit>("EdAproxMaxInd")->setText(QStringLiteral("7"));
+    form_.reset();
+    form_ = std::make_unique<Main::TFormMain>();
+    form_->show();
+    EXPECT_EQ(form_->size(), QSize(1000, 700));
+    EXPECT_EQ(Find<QComboBox>("CBoxAproxSelect")->currentIndex(), 3);
+    EXPECT_EQ(MainData::SelectedMethod, 3);
+    EXPECT_EQ(Find<QLineEdit>("EdAproxMaxInd")->text(), QStringLiteral("7"));
+
+    form_->showMaximized();
+    form_.reset();
+    form_ = std::make_unique<Main::TFormMain>();
+    EXPECT_TRUE(form_->windowState() & Qt::WindowMaximized);
+}
+
+// The plot panels grow with the window, and each plot's picture with its panel.
+TEST_F(MainWindowTest, ThePlotsGrowAndShrinkWithTheWindow) {
+    auto* panel = Find<QFrame>("PanelFunction");
+    Find<QTabWidget>("PageControl1")->setCurrentWidget(Find<QWidget>("TabSheetSeries"));
+    const QSize start = panel->size();
+    EXPECT_GE(start.width(), 763);
+    EXPECT_GE(start.height(), 449);
+    form_->resize(1270, 990);
+    QApplication::processEvents();
+    const QSize large = panel->size();
+    EXPECT_EQ(large.width() - start.width(), 470);
+    EXPECT_EQ(large.height() - start.height(), 390);
+    EXPECT_EQ(ShowGraph01::GraphFunc->PictureSize(), large - QSize(12, 32));
+    form_->resize(800, 600);
+    QApplication::processEvents();
+    EXPECT_EQ(panel->size(), start);
+    EXPECT_EQ(ShowGraph01::GraphFunc->PictureSize(), start - QSize(12, 32));
 }
 
 TEST_F(MainWindowTest, JournalCommandsClearAndSave) {

@@ -6,9 +6,11 @@
 // With TABLIX_SCREENSHOT_DIR set (run under a display, e.g. xvfb-run with QT_QPA_PLATFORM=xcb)
 // the pages in the report layout and a saved PDF page are also saved there as PNG pictures.
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -427,11 +429,16 @@ protected:
         QTest::keyClick(box, Qt::Key_Delete);
         TestSupport::Type(box, text);
     }
-    // Saves the page's plot through its save button under that name.
+    // Saves the page's plot through its save button under that name, as the screen shows it.
     QString SaveThroughPage(const TPage& page, const QString& name) {
         const QString path = TempPath(name);
         Platform::Script::QueueFileName(path);
+        Platform::Script::SetFormHook([](QDialog& form) {
+            form.findChild<QAbstractButton*>(QStringLiteral("CheckAsShown"))->setChecked(true);
+            form.accept();
+        });
         Find<QPushButton>(page.SaveButton)->click();
+        Platform::Script::SetFormHook({});
         return path;
     }
     void Restart() {

@@ -4,10 +4,12 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTreeWidget>
@@ -15,6 +17,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "TestSupport.h"
@@ -869,7 +872,7 @@ QString KindOf(const QByteArray& bytes) {
 }
 
 TEST_F(SaveGraphTest, TheFormatFollowsTheExtensionOrElseTheChosenFilter) {
-    Platform::Script::SetFormHook([](QDialog& form) { form.accept(); });  // the resolution
+    Platform::Script::SetFormHook([](QDialog& form) { form.accept(); });  // the size
     struct {
         const char* typed;
         int filter;  // 1 JPEG, 2 PNG, 3 SVG, 4 PDF, 5 BMP
@@ -890,14 +893,16 @@ TEST_F(SaveGraphTest, TheFormatFollowsTheExtensionOrElseTheChosenFilter) {
                   QLatin1String(c.kind));
         EXPECT_EQ(dialog_.FilterIndex, c.filter);
     }
-    // Only the PNG pictures asked for a resolution.
-    EXPECT_EQ(Platform::Script::Forms().size(), 2u);
+    // Only the PNG, SVG and PDF figures asked for their size: two, two and three of them.
+    EXPECT_EQ(Platform::Script::Forms().size(), 7u);
     EXPECT_FALSE(Platform::FileExists(TempPath("plot.PNG")));
     EXPECT_TRUE(Messages().empty());
 }
 
-TEST_F(SaveGraphTest, APngAsksForItsResolutionAndRemembersTheLastOne) {
-    Platform::Settings().remove(QStringLiteral("Plots/PngResolution"));
+TEST_F(SaveGraphTest, APngAsksForItsSizeAndResolutionAndRemembersTheLastOnes) {
+    for (const char* key :
+         {"Plots/PngResolution", "Plots/FigureWidth", "Plots/FigureHeight", "Plots/FigureAsShown"})
+        Platform::Settings().remove(QLatin1String(key));
     std::vector<int> offered;
     int answer = 0;
     Platform::Script::SetFormHook([&](QDialog& form) {
@@ -910,16 +915,23 @@ TEST_F(SaveGraphTest, APngAsksForItsResolutionAndRemembersTheLastOne) {
             return;
         }
         spin->setValue(answer);
-        // The size the picture gets: 751 x 417 at 96 dpi.
+        auto* width = form.findChild<QDoubleSpinBox*>(QStringLiteral("SpinWidth"));
+        auto* height = form.findChild<QDoubleSpinBox*>(QStringLiteral("SpinHeight"));
+        ASSERT_NE(width, nullptr);
+        ASSERT_NE(height, nullptr);
+        EXPECT_EQ(width->value(), 16.0);
+        EXPECT_EQ(height->value(), 10.0);
+        // 16 x 10 cm: 16 / 2,54 * 300 = 1889,8 and 10 / 2,54 * 300 = 1181,1 dots; at 150 dpi
+        // half of the unrounded ones, 944,9 and 590,6.
         EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("LabelSize"))->text(),
-                  answer == 150 ? U("1173 x 652 точек") : U("2347 x 1303 точек"));
+                  answer == 150 ? U("945 x 591 точек") : U("1890 x 1181 точек"));
         form.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
     });
     const QString path = TempPath("graph.png");
     const struct {
         int answer;
         QSize size;  // 0 x 0: no file, cancelled
-    } presses[] = {{300, {2347, 1303}}, {150, {1173, 652}}, {0, {0, 0}}, {300, {2347, 1303}}};
+    } presses[] = {{300, {1890, 1181}}, {150, {945, 591}}, {0, {0, 0}}, {300, {1890, 1181}}};
     for (const auto& press : presses) {
         answer = press.answer;
         QFile::remove(path);
@@ -928,6 +940,42 @@ TEST_F(SaveGraphTest, APngAsksForItsResolutionAndRemembersTheLastOne) {
         EXPECT_EQ(QImage(path).size(), press.size) << press.answer;
     }
     EXPECT_EQ(offered, (std::vector<int>{300, 300, 150, 150}));
+}
+
+TEST_F(SaveGraphTest, AVectorFigureGetsTheChosenSizeAndTheNameOfTheTable) {
+    for (const char* key : {"Plots/FigureWidth", "Plots/FigureHeight", "Plots/FigureAsShown"})
+        Platform::Settings().remove(QLatin1String(key));
+    Platform::Script::SetFormHook([](QDialog& form) {
+        // A PDF asks for no resolution.
+        EXPECT_TRUE(form.findChild<QSpinBox*>(QStringLiteral("SpinResolution"))->isHidden());
+        form.findChild<QDoubleSpinBox*>(QStringLiteral("SpinWidth"))->setValue(8);
+        form.findChild<QDoubleSpinBox*>(QStringLiteral("SpinHeight"))->setValue(6);
+        form.accept();
+    });
+    MainData::TabFunFileName = TempPath(QStringLiteral("ball.tf1"));
+    // The proposed name is the table's with the extension of the filter shown.
+    for (const auto& [filter, proposed] : {std::pair{1, "ball.jpg"}, std::pair{4, "ball.pdf"}}) {
+        dialog_.FilterIndex = filter;
+        Platform::Script::QueueFileName(TempPath(QStringLiteral("ball")), filter);
+        ShowGraph01::SaveGraphDialog(u'F', dialog_);
+        EXPECT_EQ(Platform::Script::FileDialogs().back().ProposedName, QLatin1String(proposed));
+    }
+    // 8 x 6 cm: a page of 8 / 2,54 * 72 = 226,77 by 170,08 points (written in whole points);
+    // the choice is kept.
+    const QRegularExpressionMatch box =
+        QRegularExpression(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"))
+            .match(QString::fromLatin1(TestSupport::ReadBytes(TempPath("ball.pdf"))));
+    ASSERT_TRUE(box.hasMatch());
+    EXPECT_NEAR(box.captured(1).toDouble(), 226.77, 0.5);
+    EXPECT_NEAR(box.captured(2).toDouble(), 170.08, 0.5);
+    EXPECT_EQ(Platform::Settings().value(QStringLiteral("Plots/FigureWidth")).toDouble(), 8.0);
+    // Without a file the last name given is proposed the same way.
+    MainData::TabFunFileName.clear();
+    dialog_.FilterIndex = 2;
+    dialog_.FileName = QStringLiteral("report.v2.pdf");
+    Platform::Script::QueueFileCancel();
+    ShowGraph01::SaveGraphDialog(u'F', dialog_);
+    EXPECT_EQ(Platform::Script::FileDialogs().back().ProposedName, QStringLiteral("report.v2.png"));
 }
 
 TEST_F(SaveGraphTest, AnExistingFileIsReplacedOnlyAfterYes) {

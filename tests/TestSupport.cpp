@@ -4,10 +4,52 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QFile>
+#include <QProcess>
+#include <clocale>
+#include <cstdlib>
 
 #include "platform/TextFiles.h"
 
 namespace TestSupport {
+
+namespace {
+
+// The folder that holds the compiled comma locale, made on first use; empty when it cannot be.
+QString CommaLocaleFolder() {
+    static QTemporaryDir folder;
+    static const bool made = [] {
+        if (!folder.isValid()) return false;
+        const QString source = folder.filePath(QStringLiteral("comma.src"));
+        QFile file(source);
+        if (!file.open(QIODevice::WriteOnly)) return false;
+        file.write("LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \"\"\ngrouping -1\n"
+                   "END LC_NUMERIC\n");
+        file.close();
+        QProcess localedef;
+        localedef.start(QStringLiteral("localedef"),
+                        {QStringLiteral("-c"), QStringLiteral("-i"), source, QStringLiteral("-f"),
+                         QStringLiteral("UTF-8"), folder.filePath(QStringLiteral("comma"))});
+        localedef.waitForFinished(60000);
+        return QFile::exists(folder.filePath(QStringLiteral("comma/LC_NUMERIC")));
+    }();
+    return made ? folder.path() : QString();
+}
+
+}  // namespace
+
+TCommaCLocale::TCommaCLocale() {
+    const QString folder = CommaLocaleFolder();
+    if (folder.isEmpty()) return;
+    previous_ = std::setlocale(LC_NUMERIC, nullptr);
+    setenv("LOCPATH", QFile::encodeName(folder).constData(), 1);
+    active_ = std::setlocale(LC_NUMERIC, "comma") != nullptr;
+}
+
+TCommaCLocale::~TCommaCLocale() {
+    if (previous_.isEmpty()) return;
+    std::setlocale(LC_NUMERIC, previous_.constData());
+    unsetenv("LOCPATH");
+}
 
 QStringList Dateless(const QStringList& lines) {
     QStringList kept;

@@ -73,6 +73,22 @@ inline void UseEnglishSettings() {
         {QLatin1Char('.'), QStringLiteral("M/d/yyyy"), QStringLiteral("h:mm:ss AP")});
 }
 
+// While it lives, the C library writes and reads numbers with a decimal comma, as under a
+// Russian desktop session (Qt takes the C library's locale from the environment). The locale
+// is compiled once into a temporary folder; Active() is false when that cannot be done.
+class TCommaCLocale {
+public:
+    TCommaCLocale();
+    ~TCommaCLocale();
+    TCommaCLocale(const TCommaCLocale&) = delete;
+    TCommaCLocale& operator=(const TCommaCLocale&) = delete;
+    bool Active() const { return active_; }
+
+private:
+    QByteArray previous_;
+    bool active_ = false;
+};
+
 // The journal lines without the fit report blocks a run writes after its own block: from the
 // opening line and the rule line before each report head to the rule line after its end.
 QStringList WithoutFitReports(const QStringList& lines);

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QPixmap>
 #include <QScreen>
+#include <QSettings>
 #include <QString>
 #include <QTest>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "app/Application.h"
 #include "app/Main.h"
 #include "common/SharedTypes.h"
+#include "platform/Settings.h"
 #include "table/GridEditor01.h"
 #include "workspace/MainData.h"
 
@@ -28,6 +30,8 @@ class TWindowTest : public TScriptedTest {
 protected:
     void SetUp() override {
         TScriptedTest::SetUp();
+        // Every test's window starts as a first session does.
+        Platform::Settings().remove(QStringLiteral("Window"));
         form_ = std::make_unique<Main::TFormMain>();
         Application::CreateForms(form_.get());
         form_->show();

@@ -22,6 +22,13 @@ fail() {
 }
 
 [ -x "$stage/usr/bin/tablix" ] || fail "no program usr/bin/tablix"
+[ -f "$share/man/man1/tablix.1" ] || fail "no manual page share/man/man1/tablix.1"
+[ -f "$share/doc/tablix/README.md" ] || fail "no README under share/doc/tablix"
+# The manual page reads as one: man's formatter warns of nothing in it.
+if command -v groff >/dev/null 2>&1; then
+    warnings=$(groff -man -Tutf8 -K utf8 -ww -z "$share/man/man1/tablix.1" 2>&1)
+    [ -z "$warnings" ] || { echo "$warnings"; fail "groff warns about the manual page"; }
+fi
 desktop="$share/applications/tablix.desktop"
 [ -f "$desktop" ] || fail "no desktop entry"
 [ -f "$share/icons/hicolor/scalable/apps/tablix.svg" ] || fail "no scalable icon"

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTreeWidget>
+#include <cstring>
 
 #include "platform/StringGrid.h"
 
@@ -43,6 +44,7 @@ TAproxStat AproxStat;
 std::vector<double> Spectrum;
 std::vector<bool> BasisSelection;
 TColor BasisColor = 0;
+std::vector<TPointXY> ResultsTabFun;
 
 namespace {
 
@@ -56,6 +58,7 @@ QPointer<QLabel> RelativeErrorText;
 }  // namespace
 
 void InitWorkspace() {
+    ResultsTabFun.clear();
     TabFunFileName.clear();
     NeedSortFlag = 0;
     TabFun.clear();
@@ -122,8 +125,17 @@ void ResetAproxResults() {
     AproxFun.clear();
     ErrorFun.clear();
     ClearBasisList();
+    ResultsTabFun.clear();
     LastMethodKind = -1;
     LastFuncType = -1;
+}
+
+bool ResultsForOtherTable() {
+    if (LastMethodKind <= 0 || LastFuncType <= 0) return false;
+    // Bit for bit: a value typed over with the same number is the same table.
+    return ResultsTabFun.size() != TabFun.size() ||
+           (!TabFun.empty() &&
+            std::memcmp(ResultsTabFun.data(), TabFun.data(), TabFun.size() * sizeof(TPointXY)) != 0);
 }
 
 }  // namespace MainData

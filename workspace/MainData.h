@@ -61,6 +61,12 @@ extern TAproxStat AproxStat;
 extern std::vector<double> Spectrum;
 extern std::vector<bool> BasisSelection;
 extern TColor BasisColor;
+// The table the results of the last successful run were computed for.
+extern std::vector<TPointXY> ResultsTabFun;
+
+// True while the results of a run stand but the table is no longer the one they were computed
+// for (a new table, an import, a paste, an edit or an undo changed it since).
+bool ResultsForOtherTable();
 
 // Puts every variable back to its value at program start and forgets the widgets.
 void InitWorkspace();
