@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "engine/AprroxCentr01.h"
+#include "app/AprroxCentr01.h"
 #include "journal/Report01.h"
 #include "platform/Dialogs.h"
 #include "platform/LineEdit.h"

@@ -8,7 +8,7 @@
 
 #include "TestSupport.h"
 #include "engine/AproxStatistics01.h"
-#include "engine/AprroxCentr01.h"
+#include "app/AprroxCentr01.h"
 #include "journal/Report01.h"
 #include "platform/ErrorReport.h"
 #include "workspace/MainData.h"

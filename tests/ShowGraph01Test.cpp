@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "engine/AprroxCentr01.h"
+#include "app/AprroxCentr01.h"
 #include "engine/LeastSquares01.h"
 #include "platform/ImageControl.h"
 #include "platform/Settings.h"

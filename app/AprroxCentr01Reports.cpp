@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "engine/AproxStatistics01.h"
-#include "engine/AprroxCentr01.h"
+#include "app/AprroxCentr01.h"
 #include "engine/LeastSquares01.h"
 #include "journal/Report01.h"
 #include "workspace/MainData.h"

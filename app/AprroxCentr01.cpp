@@ -1,4 +1,4 @@
-#include "engine/AprroxCentr01.h"
+#include "app/AprroxCentr01.h"
 
 #include <QComboBox>
 #include <QLabel>
