@@ -44,7 +44,7 @@ std::vector<IndexPlot01::TSeries> PlotSeries(const AproxExplore01::TExplored& ex
     }
     std::vector<IndexPlot01::TSeries> series{rms};
     // A Fourier series has no leave-one-out error.
-    if (explored.Method.MethodKind == 1) series.push_back(loo);
+    if (AproxMethods01::IsLeastSquares(explored.Method)) series.push_back(loo);
     return series;
 }
 

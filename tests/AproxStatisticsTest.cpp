@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "app/AproxWorkspace01.h"
 #include "engine/AproxStatistics01.h"
 #include "app/AprroxCentr01.h"
 #include "journal/Report01.h"

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "app/AproxWorkspace01.h"
 #include "engine/Fourier01.h"
 #include "platform/ErrorReport.h"
 #include "workspace/MainData.h"

@@ -41,7 +41,7 @@ bool SameBits(double a, double b) {
 }
 
 // The largest |error| of a run's statistics.
-double LargestError(const MainData::TAproxStat& stat) {
+double LargestError(const Common::TAproxStat& stat) {
     return std::max(std::fabs(stat.MaxAbsError), std::fabs(stat.MinAbsError));
 }
 
@@ -226,8 +226,7 @@ TEST_P(IndexExplorer01Threads, LeastSquaresRowsEqualSingleRunsBitForBit) {
         for (int k = 0; k <= 20; ++k) {
             SCOPED_TRACE(::testing::Message() << "type " << c.FuncType << ", index " << k);
             AproxJob01::TJob job;
-            job.MethodKind = 1;
-            job.FuncType = c.FuncType;
+            job.Method = *AproxMethods01::MethodOf(1, c.FuncType);
             job.NExp = static_cast<std::uint8_t>(k);
             job.Table = table;
             Workers01::TRunControl control;
@@ -289,8 +288,7 @@ TEST_P(IndexExplorer01Threads, FourierRowsEqualSingleRunsBitForBit) {
     ASSERT_EQ(exploration.Rows.size(), 25u);
     for (int k = 1; k <= 24; ++k) {
         AproxJob01::TJob job;
-        job.MethodKind = 2;
-        job.FuncType = 101;
+        job.Method = AproxMethods01::TMethod::Fourier;
         job.NMax = static_cast<std::uint16_t>(k);
         job.Table = table;
         Workers01::TRunControl control;

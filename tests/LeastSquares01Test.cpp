@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "app/AproxWorkspace01.h"
 #include "engine/LeastSquares01.h"
 #include "journal/Report01.h"
 #include "platform/ErrorReport.h"

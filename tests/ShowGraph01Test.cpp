@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "app/AproxWorkspace01.h"
 #include "app/AprroxCentr01.h"
 #include "engine/LeastSquares01.h"
 #include "platform/ImageControl.h"
