@@ -168,7 +168,7 @@ void DiscardShownResults() {
 // The fit report of the last least-squares series while it stands.
 const FitReport01::TFitReport* LastLeastSquaresFit() {
     const FitReport01::TFitReport* report = LastFitReport();
-    return report != nullptr && report->MethodKind == 1 ? report : nullptr;
+    return report != nullptr && report->LeastSquares ? report : nullptr;
 }
 
 // The series curve on the function plot, with the bands the series page asks for when the
@@ -470,9 +470,14 @@ void RunOptionsChosen() {
 }
 
 const FitReport01::TFitReport* LastFitReport() {
-    if (!LastFit || MainData::LastMethodKind != LastFit->MethodKind) return nullptr;
+    const std::optional<TMethod> last =
+        AproxMethods01::MethodOf(static_cast<std::int16_t>(MainData::LastMethodKind),
+                                 static_cast<std::int16_t>(MainData::LastFuncType));
+    if (!LastFit || !last || AproxMethods01::IsLeastSquares(*last) != LastFit->LeastSquares) {
+        return nullptr;
+    }
     // The workspace still holds the series the report was made for.
-    if (LastFit->MethodKind == 1) {
+    if (LastFit->LeastSquares) {
         const std::vector<double>& coeffs = MainData::PowerCoeffs;
         if (coeffs.size() != LastFit->Coefficients.size()) return nullptr;
         for (std::size_t k = 0; k < coeffs.size(); ++k) {

@@ -130,8 +130,7 @@ TPreparation Prepare(const TExploreRequest& request) {
     if (request.Unsorted) return {TPreparationStep::Unsorted, -1, AproxRun01::SortText, {}};
     const std::size_t points = request.Table.size();
     if (points < static_cast<std::size_t>(AproxRun01::MinPoints) || request.MaxIndex < 1) return {};
-    const int largest = IndexExplorer01::LargestIndex(AproxMethods01::KindOf(request.Method),
-                                                      points, request.MaxIndex);
+    const int largest = IndexExplorer01::LargestIndex(request.Method, points, request.MaxIndex);
     if (AproxMethods01::IsLeastSquares(request.Method)) {
         return PrepareLeastSquares(request, largest);
     }
@@ -141,8 +140,7 @@ TPreparation Prepare(const TExploreRequest& request) {
 IndexExplorer01::TRequest ExplorerRequest(const TExploreRequest& request,
                                           const TPreparation& preparation) {
     IndexExplorer01::TRequest explorer;
-    explorer.MethodKind = AproxMethods01::KindOf(request.Method);
-    explorer.FuncType = AproxMethods01::FuncTypeOf(request.Method);
+    explorer.Method = request.Method;
     explorer.MaxIndex = preparation.MaxIndex;
     explorer.Weights = request.Options.Weights;
     explorer.Solution = request.Options.Solution;
