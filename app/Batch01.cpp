@@ -31,7 +31,6 @@
 #include "platform/TextFiles.h"
 #include "plot/ShowGraph01.h"
 #include "table/ImportDialog01.h"
-#include "workspace/MainData.h"
 
 namespace Batch01 {
 
@@ -99,12 +98,6 @@ void WriteOut(const QByteArray& bytes) {
 
 // ---------------------------------------------------------------------------------------------
 // The command line
-
-struct TMethodName {
-    const char* Name;
-    int Row;  // of MainData::SelectorTable
-};
-constexpr TMethodName MethodNames[] = {{"x", 0}, {"1/x", 1}, {"exp", 2}, {"ln", 3}, {"fourier", 4}};
 
 struct TLayoutName {
     const char* Name;
@@ -261,41 +254,42 @@ public:
         AproxRun01::TRunRequest request;
         request.Unsorted = OutOfOrder(command_, table, report_);
         request.Table = table;
-        request.Method = MainData::SelectorTable[static_cast<std::size_t>(command_.MethodRow)];
+        request.Method = *AproxMethods01::MethodAt(command_.MethodRow);
         request.Index = command_.Index;
         request.Options = command_.Options;
-        AproxRun01::TPreparation preparation = AproxRun01::Prepare(request);
-        if (preparation.Step == TPreparationStep::Lowered) {
-            Note(QStringLiteral("предупреждение: ") + OneLine(preparation.BoxText) +
-                 QStringLiteral(" Индекс понижен до %1.").arg(preparation.Index));
-            request.Index = preparation.Index;
-            preparation = AproxRun01::Prepare(request);
+        AproxRun01::TRunHooks hooks;
+        hooks.GoOnLowered = [this](const AproxRun01::TPreparation& lowering) {
+            Note(QStringLiteral("предупреждение: ") + OneLine(lowering.BoxText) +
+                 QStringLiteral(" Индекс понижен до %1.").arg(lowering.Index));
+        };
+        // The computation, stopped by Ctrl+C; with its progress on standard error at most once
+        // a second while that is a terminal.
+        hooks.Watch = [this](Workers01::TRunControl& control, const std::function<void()>& work) {
+            ComputeUnderControl(report_.File, control, work);
+        };
+        AproxRun01::TRunResult result;
+        try {
+            result = AproxRun01::Run(request, hooks);
+        } catch (...) {
+            // A fault of the computation ends the run after its head, as in the window.
+            Add(TJournalLineKind::Head, AproxRun01::HeadText(request.Method));
+            Fail(StatusFailed, FaultText(std::current_exception()));
+            return;
         }
-        switch (preparation.Step) {
+        switch (result.Preparation.Step) {
             case TPreparationStep::Ready:
                 break;
             case TPreparationStep::Unsorted:
                 Fail(StatusFailed, UnsortedText(AproxRun01::SortQuestionText));
                 return;
             case TPreparationStep::Refused:
-                Fail(StatusFailed, QStringLiteral("ошибка: ") + OneLine(preparation.BoxText));
+                Fail(StatusFailed, QStringLiteral("ошибка: ") + OneLine(result.Preparation.BoxText));
                 return;
             default:
                 Fail(StatusFailed, QStringLiteral("аппроксимация не выполнена."));
                 return;
         }
-
-        AproxJob01::TOutcome outcome;
-        try {
-            outcome = Compute(AproxRun01::JobOf(request, preparation.Index));
-        } catch (...) {
-            // A fault of the computation ends the run after its head, as in the window.
-            Add(TJournalLineKind::Head, AproxRun01::HeadText(request.Method.MethodKind));
-            Fail(StatusFailed, FaultText(std::current_exception()));
-            return;
-        }
-        report_.Run = AproxRun01::Finish(request, preparation.Index, std::move(outcome));
-        report_.Run.Preparation = preparation;
+        report_.Run = std::move(result);
         report_.Ran = true;
         const AproxRun01::TRunResult& run = report_.Run;
         Append(run.Journal);
@@ -333,8 +327,8 @@ private:
 
     static bool FewDigits(const AproxRun01::TRunResult& run) {
         const AproxAccuracy01::TAproxAccuracy& accuracy = run.Outcome.Accuracy;
-        return run.Method.MethodKind == 1 && accuracy.Assessed() && accuracy.Digits >= 1 &&
-               accuracy.Digits < AproxRun01::TrustedDigits;
+        return AproxMethods01::IsLeastSquares(run.Method) && accuracy.Assessed() &&
+               accuracy.Digits >= 1 && accuracy.Digits < AproxRun01::TrustedDigits;
     }
 
     static QString FaultText(const std::exception_ptr& fault) {
@@ -347,17 +341,6 @@ private:
         } catch (...) {
             return QStringLiteral("Аппроксимация прервана сбоем.");
         }
-    }
-
-    // The computation, stopped by Ctrl+C; with its progress on standard error at most once a
-    // second while that is a terminal.
-    AproxJob01::TOutcome Compute(const AproxJob01::TJob& job) {
-        Workers01::TRunControl control;
-        control.AddTotal(std::max<std::int64_t>(AproxJob01::WorkUnits(job), 1));
-        AproxJob01::TOutcome outcome;
-        ComputeUnderControl(report_.File, control,
-                            [&] { outcome = AproxRun01::ComputeJob(job, &control); });
-        return outcome;
     }
 
     const TBatchCommand& command_;
@@ -395,10 +378,8 @@ public:
         ShowGraph01::UseReportLayout(u'F', layout);
         ShowGraph01::ShowTabFun(table.data(), static_cast<int>(table.size()));
         const std::vector<Common::TPointXY>& curve = run.Outcome.Curve;
-        ShowGraph01::ShowAproxCurve(
-            curve.data(), static_cast<int>(curve.size()),
-            AproxRun01::SeriesLegend(run.Method.MethodKind, run.Method.FuncType,
-                                     static_cast<std::size_t>(run.Index)));
+        ShowGraph01::ShowAproxCurve(curve.data(), static_cast<int>(curve.size()),
+                                    AproxRun01::RunLegend(run));
         ShowGraph01::SaveGraphAs(u'F', path, *ShowGraph01::PictureFormatOfName(path), PlotDpi,
                                  size);
     }
@@ -464,7 +445,7 @@ QString FigureTitleOf(const TBatchCommand& command, const TFileReport& report) {
 
 QJsonValue StatisticsOf(const AproxRun01::TRunResult& run) {
     if (!run.HasSeries || !run.Outcome.Statistics) return QJsonValue::Null;
-    const MainData::TAproxStat& stat = run.Outcome.Statistics->Stat;
+    const Common::TAproxStat& stat = run.Outcome.Statistics->Stat;
     return QJsonObject{
         {QStringLiteral("max_error"), stat.MaxAbsError},
         {QStringLiteral("min_error"), stat.MinAbsError},
@@ -486,7 +467,7 @@ QJsonValue FigureOf(const FitReport01::TFigure& figure) {
 // Fourier series those that apply to it. Null where the run has no report (it did not
 // complete).
 void AddFitReport(const AproxRun01::TRunResult& run, QJsonObject& object) {
-    const bool leastSquares = run.Method.MethodKind == 1;
+    const bool leastSquares = AproxMethods01::IsLeastSquares(run.Method);
     const FitReport01::TFitReport* report =
         run.Completed && run.Outcome.Fit ? &*run.Outcome.Fit : nullptr;
     const auto figure = [&](const char* name, const FitReport01::TFigure& value) {
@@ -533,7 +514,7 @@ void AddFitReport(const AproxRun01::TRunResult& run, QJsonObject& object) {
 QJsonValue CoefficientsOf(const AproxRun01::TRunResult& run) {
     if (!run.HasSeries) return QJsonValue::Null;
     QJsonArray coefficients;
-    if (run.Method.MethodKind == 1) {
+    if (AproxMethods01::IsLeastSquares(run.Method)) {
         for (const double a : run.Outcome.LeastSquares.Coeffs) coefficients.append(a);
     } else {
         for (const Common::TFourierTerm& term : run.Outcome.Fourier.Terms) {
@@ -725,14 +706,15 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
         }
     }
     command.MethodName = given[0].toLower();
-    const auto method = std::find_if(
-        std::begin(MethodNames), std::end(MethodNames),
-        [&](const TMethodName& m) { return command.MethodName == QLatin1String(m.Name); });
-    if (method == std::end(MethodNames)) {
+    const auto& methods = AproxMethods01::Catalogue();
+    const auto method = std::find_if(methods.begin(), methods.end(), [&](const auto& row) {
+        return command.MethodName == QLatin1String(row.BatchName);
+    });
+    if (method == methods.end()) {
         command.Error = QStringLiteral("неизвестный метод ") + given[0];
         return command;
     }
-    command.MethodRow = method->Row;
+    command.MethodRow = static_cast<int>(method - methods.begin());
     if (exploring) {
         command.Files = given.mid(1);
         if (parser.isSet(max)) {
@@ -850,7 +832,7 @@ void RunTable(const TBatchCommand& command, std::vector<Common::TPointXY>& table
 
 QJsonObject JsonOf(const TBatchCommand& command, const TFileReport& report) {
     const AproxRun01::TRunResult& run = report.Run;
-    const bool leastSquares = run.Method.MethodKind == 1;
+    const bool leastSquares = AproxMethods01::IsLeastSquares(run.Method);
     QJsonObject object{
         {QStringLiteral("file"), report.File},
         {QStringLiteral("description"), DescriptionOf(report)},
@@ -875,7 +857,7 @@ QJsonObject JsonOf(const TBatchCommand& command, const TFileReport& report) {
         object.insert(QStringLiteral("period"), *run.Outcome.Fourier.Period);
     }
     if (command.MethodRow >= 0 &&
-        MainData::SelectorTable[static_cast<std::size_t>(command.MethodRow)].MethodKind == 1) {
+        AproxMethods01::IsLeastSquares(*AproxMethods01::MethodAt(command.MethodRow))) {
         object.insert(QStringLiteral("weights"),
                       command.Options.Weights == LeastSquares01::TWeights::Equal
                           ? QStringLiteral("equal")

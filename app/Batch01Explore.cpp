@@ -57,7 +57,7 @@ void ExploreTable(const TBatchCommand& command, std::vector<Common::TPointXY>& t
     AproxExplore01::TExploreRequest request;
     request.Unsorted = OutOfOrder(command, table, report);
     request.Table = table;
-    request.Method = MainData::SelectorTable[static_cast<std::size_t>(command.MethodRow)];
+    request.Method = *AproxMethods01::MethodAt(command.MethodRow);
     request.MaxIndex = command.MaxIndex;
     request.Options = command.Options;
     const AproxExplore01::TPreparation preparation = AproxExplore01::Prepare(request);
@@ -73,8 +73,7 @@ void ExploreTable(const TBatchCommand& command, std::vector<Common::TPointXY>& t
     }
 
     Workers01::TRunControl control;
-    control.AddTotal(std::max<std::int64_t>(
-        IndexExplorer01::WorkUnits(AproxExplore01::ExplorerRequest(request, preparation)), 1));
+    control.AddTotal(AproxExplore01::ProgressTotal(request, preparation));
     AproxExplore01::TExplored explored;
     ComputeUnderControl(report.File, control, [&] {
         explored = AproxExplore01::Explore(request, preparation, &control);

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "engine/AprroxCentr01.h"
+#include "app/AprroxCentr01.h"
 #include "journal/Report01.h"
 #include "platform/Dialogs.h"
 #include "platform/LineEdit.h"
@@ -44,7 +44,7 @@ std::vector<IndexPlot01::TSeries> PlotSeries(const AproxExplore01::TExplored& ex
     }
     std::vector<IndexPlot01::TSeries> series{rms};
     // A Fourier series has no leave-one-out error.
-    if (explored.Method.MethodKind == 1) series.push_back(loo);
+    if (AproxMethods01::IsLeastSquares(explored.Method)) series.push_back(loo);
     return series;
 }
 

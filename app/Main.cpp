@@ -11,7 +11,7 @@
 #include <QTreeWidget>
 
 #include "app/AppIcons.h"
-#include "engine/AprroxCentr01.h"
+#include "app/AprroxCentr01.h"
 #include "journal/Report01.h"
 #include "platform/ErrorReport.h"
 #include "platform/Progress.h"

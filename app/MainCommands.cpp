@@ -21,7 +21,7 @@
 #include "app/FourierExport01.h"
 #include "app/IndexExplorerDialog01.h"
 #include "app/Main.h"
-#include "engine/AprroxCentr01.h"
+#include "app/AprroxCentr01.h"
 #include "journal/Report01.h"
 #include "platform/ErrorReport.h"
 #include "platform/StaticText.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BenchTables.h"
+#include "app/AproxWorkspace01.h"
 #include "engine/AproxAccuracy01.h"
 #include "engine/Fourier01.h"
 #include "engine/LeastSquares01.h"

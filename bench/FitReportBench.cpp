@@ -38,8 +38,7 @@ const std::vector<TPointXY>& Table() {
 
 AproxJob01::TJob Job(std::int16_t methodKind) {
     AproxJob01::TJob job;
-    job.MethodKind = methodKind;
-    job.FuncType = methodKind == 2 ? 101 : 1;
+    job.Method = *AproxMethods01::MethodOf(methodKind, methodKind == 2 ? 101 : 1);
     job.NExp = LeastSquaresIndex;
     job.NMax = FourierIndex;
     job.Table = Table();
@@ -133,7 +132,7 @@ void Explore(benchmark::State& state, int methodRow, std::int32_t maxIndex,
              AproxAccuracy01::TSolution solution) {
     AproxExplore01::TExploreRequest request;
     request.Table = Table();
-    request.Method = MainData::SelectorTable[static_cast<std::size_t>(methodRow)];
+    request.Method = *AproxMethods01::MethodAt(methodRow);
     request.MaxIndex = maxIndex;
     request.Options.Solution = solution;
     for (auto _ : state) {

@@ -21,6 +21,7 @@
 
 #include "BenchTables.h"
 #include "app/Application.h"
+#include "app/AproxWorkspace01.h"
 #include "app/Main.h"
 #include "engine/AproxJob01.h"
 #include "engine/AproxStatistics01.h"
@@ -90,8 +91,7 @@ void RunJob(benchmark::State& state, const AproxJob01::TJob& job) {
 // The run of the Fourier series (method kind 2) or of the least-squares series of X (kind 1).
 AproxJob01::TJob Job(std::int16_t methodKind) {
     AproxJob01::TJob job;
-    job.MethodKind = methodKind;
-    job.FuncType = methodKind == 2 ? 101 : 1;
+    job.Method = *AproxMethods01::MethodOf(methodKind, methodKind == 2 ? 101 : 1);
     job.NMax = FourierTerms;
     job.NExp = LeastSquaresIndex;
     job.Table = Table();

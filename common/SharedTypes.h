@@ -19,6 +19,16 @@ struct TFourierTerm {
     double Pn = 0.0;
 };
 
+// Error statistics of a series against its table.
+struct TAproxStat {
+    double MaxAbsError = 0.0;
+    double MinAbsError = 0.0;
+    double TabFunArea = 0.0;
+    double AproxArea = 0.0;
+    double ErrorArea = 0.0;
+    double RelativError = 0.0;
+};
+
 // A colour as 0x00BBGGRR. A high byte of 0xFF names a system colour by its index instead.
 using TColor = std::uint32_t;
 

@@ -27,7 +27,7 @@ const QString NoFigure = QStringLiteral("—");
 const QString ColumnGap = QStringLiteral("  ");
 
 bool IsFourier(const TExplored& explored) {
-    return explored.Method.MethodKind == 2;
+    return !AproxMethods01::IsLeastSquares(explored.Method);
 }
 
 // The first line of a box text, without its blanks, beginning in lower case.
@@ -64,7 +64,7 @@ TPreparation PrepareLeastSquares(const TExploreRequest& request, int largest) {
                      QStringLiteral("Индексы выше %1 не подбираются: ").arg(allowed) +
                          note(allowed + 1));
     };
-    switch (request.Method.FuncType) {
+    switch (AproxMethods01::FuncTypeOf(request.Method)) {
         case 1:
             return Ready(largest);
         case 2: {
@@ -130,23 +130,27 @@ TPreparation Prepare(const TExploreRequest& request) {
     if (request.Unsorted) return {TPreparationStep::Unsorted, -1, AproxRun01::SortText, {}};
     const std::size_t points = request.Table.size();
     if (points < static_cast<std::size_t>(AproxRun01::MinPoints) || request.MaxIndex < 1) return {};
-    const std::int16_t kind = request.Method.MethodKind;
-    const int largest = IndexExplorer01::LargestIndex(kind, points, request.MaxIndex);
-    if (kind == 1) return PrepareLeastSquares(request, largest);
-    if (kind == 2 && request.Method.FuncType == 101) return Ready(largest);
-    return {};
+    const int largest = IndexExplorer01::LargestIndex(request.Method, points, request.MaxIndex);
+    if (AproxMethods01::IsLeastSquares(request.Method)) {
+        return PrepareLeastSquares(request, largest);
+    }
+    return Ready(largest);
 }
 
 IndexExplorer01::TRequest ExplorerRequest(const TExploreRequest& request,
                                           const TPreparation& preparation) {
     IndexExplorer01::TRequest explorer;
-    explorer.MethodKind = request.Method.MethodKind;
-    explorer.FuncType = request.Method.FuncType;
+    explorer.Method = request.Method;
     explorer.MaxIndex = preparation.MaxIndex;
     explorer.Weights = request.Options.Weights;
     explorer.Solution = request.Options.Solution;
     explorer.Table = request.Table;
     return explorer;
+}
+
+std::int64_t ProgressTotal(const TExploreRequest& request, const TPreparation& preparation) {
+    return std::max<std::int64_t>(IndexExplorer01::WorkUnits(ExplorerRequest(request, preparation)),
+                                  1);
 }
 
 TExplored Explore(const TExploreRequest& request, const TPreparation& preparation,
@@ -352,7 +356,8 @@ QString SuggestionText(const TExplored& explored, std::optional<double> toleranc
 
 QStringList DescriptionLines(const TExplored& explored) {
     QStringList lines;
-    lines.append(QStringLiteral("ВИД ФУНКЦИЙ РЯДА : ") + explored.Method.TermForm);
+    lines.append(QStringLiteral("ВИД ФУНКЦИЙ РЯДА : ") +
+                 AproxMethods01::RowOf(explored.Method).TermForm);
     lines.append(QStringLiteral("Точек: N = %1. Индексы: n = 0 ... %2.")
                      .arg(explored.Points)
                      .arg(explored.Exploration.MaxIndex));

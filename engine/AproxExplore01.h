@@ -14,10 +14,10 @@
 
 #include "common/JournalLines.h"
 #include "common/SharedTypes.h"
+#include "engine/AproxMethods01.h"
 #include "engine/AproxRun01.h"
 #include "engine/IndexExplorer01.h"
 #include "engine/Workers01.h"
-#include "workspace/MainData.h"
 
 namespace AproxExplore01 {
 
@@ -30,8 +30,7 @@ struct TExploreRequest {
     std::vector<Common::TPointXY> Table;
     // The table is flagged as out of ascending X order: the exploration is refused.
     bool Unsorted = false;
-    // The method: a row of MainData::SelectorTable.
-    MainData::TSelectorData Method{};
+    AproxMethods01::TMethod Method = AproxMethods01::TMethod::PowerX;
     // The largest index wanted: least squares 20 in the window; a Fourier series the index
     // box's value. Lowered to what the method and the points allow, as a run lowers it, and to
     // what the domain of the function type allows.
@@ -60,7 +59,7 @@ TPreparation Prepare(const TExploreRequest& request);
 
 // An exploration with what it was made of.
 struct TExplored {
-    MainData::TSelectorData Method{};
+    AproxMethods01::TMethod Method = AproxMethods01::TMethod::PowerX;
     AproxRun01::TRunOptions Options;
     std::size_t Points = 0;
     QString BoundNote;
@@ -70,8 +69,10 @@ struct TExplored {
 // The request of the computation, once prepared.
 IndexExplorer01::TRequest ExplorerRequest(const TExploreRequest& request,
                                           const TPreparation& preparation);
+// The progress total of the computation: the units it adds to its control, at least 1.
+std::int64_t ProgressTotal(const TExploreRequest& request, const TPreparation& preparation);
 // The computation, under the control when given (its total is to be set by the caller, from
-// IndexExplorer01::WorkUnits). A stop leaves Exploration.Stopped set and no rows.
+// ProgressTotal). A stop leaves Exploration.Stopped set and no rows.
 TExplored Explore(const TExploreRequest& request, const TPreparation& preparation,
                   Workers01::TRunControl* control);
 

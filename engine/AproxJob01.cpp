@@ -52,7 +52,7 @@ void ReportLeastSquares(const TJob& job, const AproxAccuracy01::TFactorisation& 
 void ComputeStatisticsOfPowerSeries(const TJob& job, Workers01::TRunControl& control,
                                     TOutcome& outcome) {
     const std::vector<double>& coeffs = outcome.LeastSquares.Coeffs;
-    const std::int16_t funcType = job.FuncType;
+    const std::int16_t funcType = AproxMethods01::FuncTypeOf(job.Method);
     ComputeStatistics(
         job,
         [funcType, &coeffs](double x) { return LeastSquares01::CalcPolinom(funcType, coeffs, x); },
@@ -62,8 +62,8 @@ void ComputeStatisticsOfPowerSeries(const TJob& job, Workers01::TRunControl& con
 // The normal equations, checked by the accurate solve beside the statistics.
 void ComputeByNormalEquations(const TJob& job, Workers01::TRunControl& control,
                               TOutcome& outcome) {
-    outcome.LeastSquares = LeastSquares01::ComputeLeastSquares(job.FuncType, job.Table, job.NExp,
-                                                               &control, job.Weights);
+    outcome.LeastSquares = LeastSquares01::ComputeLeastSquares(
+        AproxMethods01::FuncTypeOf(job.Method), job.Table, job.NExp, &control, job.Weights);
     if (!outcome.LeastSquares.Solvable) return;
     const std::vector<double>& coeffs = outcome.LeastSquares.Coeffs;
     Workers01::ThrowIfStopped(&control);
@@ -72,8 +72,9 @@ void ComputeByNormalEquations(const TJob& job, Workers01::TRunControl& control,
     // costs more than either. The factorisation stays for the fit report.
     AproxAccuracy01::TFactorisation factorisation;
     auto checkAccuracy = [&] {
-        outcome.Accuracy.ErrorKind = AproxAccuracy01::Factorise(job.Table, job.FuncType, job.NExp,
-                                                                job.Weights, factorisation);
+        outcome.Accuracy.ErrorKind =
+            AproxAccuracy01::Factorise(job.Table, AproxMethods01::FuncTypeOf(job.Method), job.NExp,
+                                       job.Weights, factorisation);
         if (outcome.Accuracy.Assessed()) {
             outcome.Accuracy = AproxAccuracy01::CheckCoefficients(factorisation, coeffs);
         }
@@ -102,9 +103,9 @@ void ComputeByNormalEquations(const TJob& job, Workers01::TRunControl& control,
 // The accurate solution: the orthogonal factorisation gives the coefficients, and the
 // statistics follow.
 void ComputeAccurately(const TJob& job, Workers01::TRunControl& control, TOutcome& outcome) {
-    FitReport01::TLeastSquaresSolution solution = FitReport01::SolveLeastSquares(
-        job.Table, job.FuncType, job.NExp, job.Weights, AproxAccuracy01::TSolution::Accurate,
-        &control);
+    FitReport01::TLeastSquaresSolution solution =
+        FitReport01::SolveLeastSquares(job.Table, AproxMethods01::FuncTypeOf(job.Method), job.NExp,
+                                       job.Weights, AproxAccuracy01::TSolution::Accurate, &control);
     // The normal equations are not built: their share of the work is done.
     Workers01::Advance(&control, static_cast<std::int64_t>(job.Table.size()));
     outcome.Accuracy = std::move(solution.Accuracy);
@@ -165,7 +166,7 @@ std::int64_t WorkUnits(const TJob& job) {
     // The points of the series area: the table's own points come with the coefficients of a
     // Fourier series.
     const std::int64_t evaluations = AproxStatistics01::EvaluationCount(job.Table.size());
-    if (job.MethodKind == 1) {
+    if (AproxMethods01::IsLeastSquares(job.Method)) {
         // The normal equations, the accurate solve, the statistics.
         return 2 * points + evaluations * (job.NExp + 1);
     }
@@ -176,9 +177,9 @@ std::int64_t WorkUnits(const TJob& job) {
 TOutcome Compute(const TJob& job, Workers01::TRunControl& control) {
     TOutcome outcome;
     try {
-        if (job.MethodKind == 1) {
+        if (AproxMethods01::IsLeastSquares(job.Method)) {
             ComputeLeastSquares(job, control, outcome);
-        } else if (job.MethodKind == 2) {
+        } else {
             ComputeFourier(job, control, outcome);
         }
     } catch (const Workers01::ERunStopped&) {

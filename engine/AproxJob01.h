@@ -10,6 +10,7 @@
 
 #include "common/SharedTypes.h"
 #include "engine/AproxAccuracy01.h"
+#include "engine/AproxMethods01.h"
 #include "engine/AproxStatistics01.h"
 #include "engine/FitReport01.h"
 #include "engine/Fourier01.h"
@@ -19,8 +20,7 @@
 namespace AproxJob01 {
 
 struct TJob {
-    std::int16_t MethodKind = 0;  // 1 least squares, 2 Fourier series
-    std::int16_t FuncType = 0;
+    AproxMethods01::TMethod Method = AproxMethods01::TMethod::PowerX;
     std::uint8_t NExp = 0;   // least squares: the highest index, settled by TestAndPrepare
     std::uint16_t NMax = 0;  // Fourier series: the highest term
     std::vector<Common::TPointXY> Table;

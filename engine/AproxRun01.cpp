@@ -88,7 +88,7 @@ TPreparation PrepareLeastSquares(const TRunRequest& request) {
     std::int64_t allowed = std::min<std::int64_t>(n, MaxLeastSquaresIndex);
     allowed = std::min<std::int64_t>(allowed, points - 1);
     if (allowed != n) return Lowered(allowed, LeastSquaresLoweredText);
-    switch (request.Method.FuncType) {
+    switch (AproxMethods01::FuncTypeOf(request.Method)) {
         case 1:
             return ReadyUnless({}, n);
         case 2:
@@ -107,7 +107,6 @@ TPreparation PrepareFourier(const TRunRequest& request) {
     const std::int64_t allowed =
         std::min<std::int64_t>(n, static_cast<std::int64_t>(request.Table.size() / 2));
     if (allowed != n) return Lowered(allowed, FourierLoweredText);
-    if (request.Method.FuncType != 101) return {};
     return ReadyUnless({}, n);
 }
 
@@ -207,7 +206,8 @@ void FinishLeastSquares(const TRunRequest& request, std::int32_t index, TRunResu
     result.HasSeries = true;
     result.Index = block.NExp;
     lines.Result(QStringLiteral(" Максимальная степень n = ") + QString::number(block.NExp));
-    lines.Result(QStringLiteral("ВИД ФУНКЦИЙ РЯДА : ") + request.Method.TermForm);
+    lines.Result(QStringLiteral("ВИД ФУНКЦИЙ РЯДА : ") +
+                 AproxMethods01::RowOf(request.Method).TermForm);
     lines.Result(QStringLiteral("КОЭФФИЦИЕНТЫ ПРИ ФУНКЦИЯХ РЯДА : "));
     for (std::size_t k = 0; k < block.Coeffs.size(); ++k) {
         lines.Result(QStringLiteral(" A") + QString::number(k) + QStringLiteral(" = ") +
@@ -238,8 +238,8 @@ void FinishFourier(const TRunRequest& request, TRunResult& result, TLines& lines
     }
 
     result.HasSeries = true;
-    lines.Result(QStringLiteral("    1. ВИД ФУНКЦИЙ РЯДА : ") + request.Method.TermForm +
-                 PeriodNote);
+    lines.Result(QStringLiteral("    1. ВИД ФУНКЦИЙ РЯДА : ") +
+                 AproxMethods01::RowOf(request.Method).TermForm + PeriodNote);
     lines.Result(QStringLiteral("    КОЭФФИЦИЕНТЫ ПРИ ФУНКЦИЯХ ВИДА-1 :"));
     for (std::size_t k = 0; k < terms.size(); ++k) {
         const QString n = QString::number(k);
@@ -268,9 +268,8 @@ void FinishFourier(const TRunRequest& request, TRunResult& result, TLines& lines
 TPreparation Prepare(const TRunRequest& request) {
     if (request.Unsorted) return {TPreparationStep::Unsorted, request.Index, SortText};
     if (request.Index < 0 || request.Table.size() < static_cast<std::size_t>(MinPoints)) return {};
-    if (request.Method.MethodKind == 1) return PrepareLeastSquares(request);
-    if (request.Method.MethodKind == 2) return PrepareFourier(request);
-    return {};
+    if (AproxMethods01::IsLeastSquares(request.Method)) return PrepareLeastSquares(request);
+    return PrepareFourier(request);
 }
 
 QString ExpRangeRefusal(const std::vector<TPointXY>& table, std::int32_t index) {
@@ -311,32 +310,22 @@ QString LnDomainRefusal(const std::vector<TPointXY>& table) {
     return {};
 }
 
-QString SeriesLegend(std::int16_t methodKind, std::int16_t funcType, std::size_t highestIndex) {
-    QString text;
-    if (methodKind == 1) {
-        static const std::array<const char*, 4> Types = {"X", "1/X", "Exp(X)", "Ln(X)"};
-        if (funcType < 1 || funcType > 4) return QString();
-        text = QStringLiteral("МНК, ") +
-               QLatin1String(Types[static_cast<std::size_t>(funcType - 1)]);
-    } else if (methodKind == 2) {
-        text = QStringLiteral("Фурье");
-    } else {
-        return QString();
-    }
-    return text + QStringLiteral(", n = ") + QString::number(highestIndex);
+QString SeriesLegend(AproxMethods01::TMethod method, std::size_t terms) {
+    if (terms == 0) return QString();
+    return AproxMethods01::RowOf(method).LegendName + QStringLiteral(", n = ") +
+           QString::number(terms - 1);
 }
 
-QString HeadText(std::int16_t methodKind) {
-    return methodKind == 2 ? FourierHead : LeastSquaresHead;
+QString HeadText(AproxMethods01::TMethod method) {
+    return AproxMethods01::IsLeastSquares(method) ? LeastSquaresHead : FourierHead;
 }
 
 AproxJob01::TJob JobOf(const TRunRequest& request, std::int32_t index) {
     AproxJob01::TJob job;
-    job.MethodKind = request.Method.MethodKind;
-    job.FuncType = request.Method.FuncType;
+    job.Method = request.Method;
     job.Table = request.Table;
     job.CurveSamples = CurveSamples;
-    if (job.MethodKind == 1) {
+    if (AproxMethods01::IsLeastSquares(job.Method)) {
         job.Weights = request.Options.Weights;
         job.Solution = request.Options.Solution;
         LeastSquares01::TAproxCB block;
@@ -358,33 +347,44 @@ TRunResult Finish(const TRunRequest& request, std::int32_t index, AproxJob01::TO
     result.Index = index;
     result.Outcome = std::move(outcome);
     TLines lines(result.Journal);
-    lines.Add(TJournalLineKind::Head, HeadText(request.Method.MethodKind));
-    if (request.Method.MethodKind == 1) {
+    lines.Add(TJournalLineKind::Head, HeadText(request.Method));
+    if (AproxMethods01::IsLeastSquares(request.Method)) {
         FinishLeastSquares(request, index, result, lines);
     } else {
         FinishFourier(request, result, lines);
     }
     if (result.Completed && result.Outcome.Fit) {
-        const std::size_t highest = request.Method.MethodKind == 1
-                                        ? result.Outcome.LeastSquares.Coeffs.size() - 1
-                                        : result.Outcome.Fourier.Terms.size() - 1;
-        result.FitJournal = FitReportLines(
-            *result.Outcome.Fit,
-            SeriesLegend(request.Method.MethodKind, request.Method.FuncType, highest),
-            request.Options.Solution);
+        result.FitJournal =
+            FitReportLines(*result.Outcome.Fit, RunLegend(result), request.Options.Solution);
     }
     return result;
 }
 
-AproxJob01::TOutcome ComputeJob(const AproxJob01::TJob& job, Workers01::TRunControl* control) {
-    Workers01::TRunControl own;
-    Workers01::TRunControl& used = control != nullptr ? *control : own;
-    if (control == nullptr) used.AddTotal(std::max<std::int64_t>(AproxJob01::WorkUnits(job), 1));
-    return AproxJob01::Compute(job, used);
+std::size_t SeriesTerms(const TRunResult& result) {
+    if (!result.HasSeries) return 0;
+    return AproxMethods01::IsLeastSquares(result.Method) ? result.Outcome.LeastSquares.Coeffs.size()
+                                                         : result.Outcome.Fourier.Terms.size();
 }
 
-TRunResult Run(const TRunRequest& request, const TComputeJob& compute) {
-    const TPreparation preparation = Prepare(request);
+QString RunLegend(const TRunResult& result) {
+    return SeriesLegend(result.Method, SeriesTerms(result));
+}
+
+std::int64_t ProgressTotal(const AproxJob01::TJob& job) {
+    return std::max<std::int64_t>(AproxJob01::WorkUnits(job), 1);
+}
+
+TRunResult Run(const TRunRequest& request, const TRunHooks& hooks) {
+    TPreparation preparation = Prepare(request);
+    TRunRequest taken;
+    const TRunRequest* used = &request;
+    if (preparation.Step == TPreparationStep::Lowered && hooks.GoOnLowered) {
+        hooks.GoOnLowered(preparation);
+        taken = request;
+        taken.Index = preparation.Index;
+        used = &taken;
+        preparation = Prepare(taken);
+    }
     if (preparation.Step != TPreparationStep::Ready) {
         TRunResult refused;
         refused.Preparation = preparation;
@@ -392,7 +392,20 @@ TRunResult Run(const TRunRequest& request, const TComputeJob& compute) {
         refused.Index = preparation.Index;
         return refused;
     }
-    return Finish(request, preparation.Index, compute(JobOf(request, preparation.Index)));
+    if (hooks.Started) hooks.Started(*used);
+    const AproxJob01::TJob job = JobOf(*used, preparation.Index);
+    Workers01::TRunControl control;
+    control.AddTotal(ProgressTotal(job));
+    AproxJob01::TOutcome outcome;
+    const std::function<void()> work = [&] { outcome = AproxJob01::Compute(job, control); };
+    if (hooks.Watch) {
+        hooks.Watch(control, work);
+    } else {
+        work();
+    }
+    TRunResult result = Finish(*used, preparation.Index, std::move(outcome));
+    result.Preparation = preparation;
+    return result;
 }
 
 }  // namespace AproxRun01

@@ -16,10 +16,10 @@
 #include "common/SharedTypes.h"
 #include "engine/AproxAccuracy01.h"
 #include "engine/AproxJob01.h"
+#include "engine/AproxMethods01.h"
 #include "engine/FitReport01.h"
 #include "engine/LeastSquares01.h"
 #include "engine/Workers01.h"
-#include "workspace/MainData.h"
 
 namespace AproxRun01 {
 
@@ -50,8 +50,7 @@ struct TRunRequest {
     std::vector<Common::TPointXY> Table;
     // The table is flagged as out of ascending X order: the run is refused.
     bool Unsorted = false;
-    // The method: its kind, function type and term form (a row of MainData::SelectorTable).
-    MainData::TSelectorData Method{};
+    AproxMethods01::TMethod Method = AproxMethods01::TMethod::PowerX;
     // The requested highest index n.
     std::int32_t Index = 0;
     TRunOptions Options;
@@ -81,12 +80,12 @@ QString ExpRangeRefusal(const std::vector<Common::TPointXY>& table, std::int32_t
 QString InverseDomainRefusal(const std::vector<Common::TPointXY>& table, std::int32_t index);
 QString LnDomainRefusal(const std::vector<Common::TPointXY>& table);
 
-// The title of the journal block of a run of the method kind.
-QString HeadText(std::int16_t methodKind);
+// The title of the journal block of a run of the method.
+QString HeadText(AproxMethods01::TMethod method);
 
-// How a figure's legend names a series of the method kind and function type with its highest
-// index: "МНК, X, n = 3", "Фурье, n = 5"; empty for anything else.
-QString SeriesLegend(std::int16_t methodKind, std::int16_t funcType, std::size_t highestIndex);
+// How a figure's legend names a series of the method with that many terms, by its highest index:
+// "МНК, X, n = 3", "Фурье, n = 5"; empty without terms.
+QString SeriesLegend(AproxMethods01::TMethod method, std::size_t terms);
 
 // The computation of a run with that index.
 AproxJob01::TJob JobOf(const TRunRequest& request, std::int32_t index);
@@ -104,7 +103,7 @@ struct TRunResult {
     bool HasSeries = false;
     // The block closed with "АППРОКСИМАЦИЯ УСПЕШНО ЗАВЕРШЕНА".
     bool Completed = false;
-    MainData::TSelectorData Method{};
+    AproxMethods01::TMethod Method = AproxMethods01::TMethod::PowerX;
     // The index the run was made with; for least squares, the highest index used.
     std::int32_t Index = 0;
     // The series, its accuracy, its statistics and the samples of its curve.
@@ -135,14 +134,34 @@ QString SolutionName(AproxAccuracy01::TSolution solution);
 // The result of a run with that index from the outcome of its computation.
 TRunResult Finish(const TRunRequest& request, std::int32_t index, AproxJob01::TOutcome outcome);
 
-// How the caller has a job computed: on worker threads while the window waits, or with progress
-// on the terminal.
-using TComputeJob = std::function<AproxJob01::TOutcome(const AproxJob01::TJob&)>;
-// The job computed on this thread and the worker threads, under the control when given.
-AproxJob01::TOutcome ComputeJob(const AproxJob01::TJob& job,
-                                Workers01::TRunControl* control = nullptr);
+// The terms of the run's series: its coefficients or its Fourier terms; 0 without a series.
+std::size_t SeriesTerms(const TRunResult& result);
+// How a figure's legend names the run's series (SeriesLegend of its terms).
+QString RunLegend(const TRunResult& result);
 
-// The checks, and when they let the run start, the computation and the result.
-TRunResult Run(const TRunRequest& request, const TComputeJob& compute);
+// The progress total of a job's computation: the units it adds to its control, at least 1.
+std::int64_t ProgressTotal(const AproxJob01::TJob& job);
+
+// How the caller watches a computation: it has work done (on this thread or another one while
+// the window waits) and meanwhile shows the progress of the control and hands a stop request
+// ("Отмена", Ctrl+C) to it. A fault of the work reaches the caller of Run.
+using TWatch =
+    std::function<void(Workers01::TRunControl& control, const std::function<void()>& work)>;
+
+struct TRunHooks {
+    // When given, an index the method or the points do not allow is lowered, told to this, and
+    // the run goes on with it (the command line); otherwise the run ends at the lowering (the
+    // window writes the lowered index back and warns).
+    std::function<void(const TPreparation& lowering)> GoOnLowered;
+    // Called once the checks let the run start, before its computation.
+    std::function<void(const TRunRequest& request)> Started;
+    // Watches the computation; without it the work is done unwatched on this thread.
+    TWatch Watch;
+};
+
+// One run: the checks (Prepare), and when they let it start, the computation of its job on the
+// worker threads under the control the hooks watch, and its result (Finish). Without a start the
+// result holds the checks' decision alone.
+TRunResult Run(const TRunRequest& request, const TRunHooks& hooks);
 
 }  // namespace AproxRun01

@@ -114,7 +114,7 @@ Common::TJournalLines FitReportLines(const FitReport01::TFitReport& report,
                                      const QString& series, AproxAccuracy01::TSolution solution) {
     Common::TJournalLines lines;
     const auto add = [&](const QString& text) { lines.push_back({TJournalLineKind::Result, text}); };
-    const bool leastSquares = report.MethodKind == 1;
+    const bool leastSquares = report.LeastSquares;
     lines.push_back({TJournalLineKind::Head, ReportHead});
     add(QStringLiteral(" Ряд: ") + series);
     if (leastSquares) {

@@ -8,9 +8,6 @@
 
 #include "common/Faults.h"
 #include "common/NumberText.h"
-#include "engine/Fourier01.h"
-#include "engine/LeastSquares01.h"
-#include "workspace/MainData.h"
 
 namespace AproxStatistics01 {
 
@@ -94,10 +91,6 @@ double SeriesArea(const std::vector<TPointXY>& table, std::uint32_t stepCount,
 
 }  // namespace
 
-TSeries LastSeries(std::int16_t methodKind, std::int16_t funcType) {
-    return [methodKind, funcType](double x) { return CalcAproxValue(methodKind, funcType, x); };
-}
-
 std::int64_t EvaluationCount(std::size_t points) {
     // Once at every point, then at the 4 * points + 1 nodes of the series area.
     return static_cast<std::int64_t>(points) * 5 + (points > 0 ? 1 : 0);
@@ -118,7 +111,7 @@ TStatisticsOutcome ComputeStatistics(const std::vector<TPointXY>& table, const T
     TStatisticsOutcome outcome;
     outcome.AproxFun.resize(count);
     outcome.ErrorFun.resize(count);
-    MainData::TAproxStat& stat = outcome.Stat;
+    Common::TAproxStat& stat = outcome.Stat;
     double tabSum = 0.0;
     double errorSum = 0.0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -149,18 +142,12 @@ TStatisticsOutcome ComputeStatistics(const std::vector<TPointXY>& table, const T
     return outcome;
 }
 
-double CalcAproxValue(std::int16_t methodKind, std::int16_t funcType, double x) {
-    if (methodKind == 1) return LeastSquares01::CalcPolinom(funcType, MainData::PowerCoeffs, x);
-    if (methodKind == 2 && funcType == 101) return Fourier01::CalcFourierFuncAB(x);
-    return 0.0;
+double SeriesArea(const std::vector<TPointXY>& table, std::uint32_t stepCount,
+                  const TSeries& series) {
+    return SeriesArea(table, stepCount, series, nullptr, 1);
 }
 
-double CalcSeriesArea(std::uint32_t stepCount, std::int16_t methodKind, std::int16_t funcType) {
-    if (MainData::LastMethodKind <= 0 || MainData::LastFuncType <= 0) return 0.0;
-    return SeriesArea(MainData::TabFun, stepCount, LastSeries(methodKind, funcType), nullptr, 1);
-}
-
-Common::TJournalLines StatisticsLines(const MainData::TAproxStat& stat, bool relativeKnown) {
+Common::TJournalLines StatisticsLines(const Common::TAproxStat& stat, bool relativeKnown) {
     using Common::NumberToText;
     using Kind = Common::TJournalLineKind;
     const QString relative = relativeKnown ? NumberToText(stat.RelativError) : UndefinedLineText;

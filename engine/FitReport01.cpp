@@ -7,6 +7,7 @@
 #include <new>
 
 #include "common/Faults.h"
+#include "engine/AproxMethods01.h"
 #include "engine/Fourier01.h"
 
 namespace FitReport01 {
@@ -223,7 +224,7 @@ TFitReport ReportLeastSquares(const std::vector<TPointXY>& table,
                               const std::vector<double>& coeffs,
                               const std::vector<double>* residuals) {
     TFitReport report;
-    report.MethodKind = 1;
+    report.LeastSquares = true;
     const std::size_t count = table.size();
     const int p = static_cast<int>(coeffs.size());
     const AproxAccuracy01::TFactorisation& f = factorisation;
@@ -307,8 +308,7 @@ TFitReport ReportFourier(const std::vector<TPointXY>& table,
                          const std::vector<Common::TFourierTerm>& terms, double period,
                          const std::vector<double>* residuals) {
     TFitReport report;
-    report.MethodKind = 2;
-    report.FuncType = 101;
+    report.FuncType = AproxMethods01::FuncTypeOf(AproxMethods01::TMethod::Fourier);
     report.Weights = TWeights::Equal;
     const std::size_t count = table.size();
     if (terms.empty() || count == 0) {
@@ -337,7 +337,7 @@ TFitReport ReportFourier(const std::vector<TPointXY>& table,
 TBandWidths BandsAt(const TFitReport& report, double x) {
     TBandWidths widths;
     TUndefined reason = TUndefined::None;
-    if (report.MethodKind != 1) {
+    if (!report.LeastSquares) {
         reason = TUndefined::NotApplicable;
     } else if (report.Inverse == nullptr) {
         reason = TUndefined::NotAssessed;

@@ -131,8 +131,8 @@ struct TFitReport {
     // 2 a residual leaves the double range (the run's statistics fault there too). The figures
     // are then empty.
     std::uint8_t ErrorKind = 0;
-    // 1 least squares, 2 Fourier series.
-    std::int16_t MethodKind = 0;
+    // The series' family: least squares (of the function type FuncType) or Fourier.
+    bool LeastSquares = false;
     std::size_t Points = 0;  // N
     int Parameters = 0;      // p
     // N - p; 0 or below leaves s and everything made of it undefined.

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "common/Faults.h"
-#include "workspace/MainData.h"
 
 namespace Fourier01 {
 
@@ -220,20 +219,6 @@ TFourierOutcome ComputeFourier(const std::vector<Common::TPointXY>& table, std::
     return outcome;
 }
 
-void StoreFourier(const TFourierOutcome& outcome) {
-    if (!outcome.Changed) return;
-    // Terms are published only when all of them are computed: a period too small to use and a
-    // floating-point fault both leave FourierCoeffs empty, so that no zero or stale terms of an
-    // earlier run can pass for the result of this one.
-    MainData::FourierCoeffs = outcome.Terms;
-    if (outcome.Period) MainData::FourierPeriod = *outcome.Period;
-    if (outcome.Fault) std::rethrow_exception(outcome.Fault);
-}
-
-void CalcFourierCoeffs(std::uint16_t nMax) {
-    StoreFourier(ComputeFourier(MainData::TabFun, nMax, nullptr, nullptr));
-}
-
 double EvaluateSeries(const std::vector<TFourierTerm>& terms, double period, double x) {
     if (terms.empty() || std::fabs(period) <= MinPeriod) return 0.0;
     const double w = AngularFrequency(period);
@@ -242,21 +227,13 @@ double EvaluateSeries(const std::vector<TFourierTerm>& terms, double period, dou
     return s;
 }
 
-double CalcFourierFuncAB(double x) {
-    const std::vector<TFourierTerm>& terms = MainData::FourierCoeffs;
-    // Without terms EvaluateSeries gives 0.
-    return EvaluateSeries(terms, MainData::FourierPeriod, x);
-}
-
-double CalcFourierFuncABSelected(bool useSelection, double x) {
-    const std::vector<TFourierTerm>& terms = MainData::FourierCoeffs;
-    const std::vector<bool>& selection = MainData::BasisSelection;
-    const bool applies = useSelection && !selection.empty() &&
+double EvaluateSeriesOver(const std::vector<bool>& selection,
+                          const std::vector<TFourierTerm>& terms, double period, double x) {
+    const bool applies = !selection.empty() &&
                          std::find(selection.begin(), selection.end(), true) != selection.end() &&
                          selection.size() == terms.size();
-    if (!applies) return CalcFourierFuncAB(x);
+    if (!applies) return EvaluateSeries(terms, period, x);
 
-    const double period = MainData::FourierPeriod;
     if (std::fabs(period) <= MinPeriod) return 0.0;
     const double w = AngularFrequency(period);
     double s = 0.0;

@@ -1,8 +1,10 @@
 #pragma once
-// Fourier sine/cosine series of the table MainData::TabFun over one period, the whole X range
+// Fourier sine/cosine series of a table over one period, the whole X range
 // of the table: F(X) = B0 + sum over k = 1..n of Ak*sin(k*w*X) + Bk*cos(k*w*X), w = 2*Pi/Period.
 // The coefficients are trapezoid sums over the table's own points, which need not be evenly
-// spaced. Each term is also given as amplitude Ck and phase Pk: Ck*sin(k*w*X + Pk).
+// spaced. Each term is also given as amplitude Ck and phase Pk: Ck*sin(k*w*X + Pk). The
+// computations on the workspace (CalcFourierCoeffs, CalcFourierFuncAB, StoreFourier) are the
+// window's (AproxWorkspace01).
 
 #include <cstdint>
 #include <exception>
@@ -15,25 +17,9 @@
 
 namespace Fourier01 {
 
-// Computes MainData::FourierPeriod and the terms 0..nMax of MainData::FourierCoeffs. With 2
-// points or fewer or nMax = 0 nothing changes; a period of magnitude at most 1e-300 leaves
-// FourierCoeffs empty. A floating-point fault (a value beyond the double range) raises
-// Common::EFault and leaves FourierCoeffs empty.
-void CalcFourierCoeffs(std::uint16_t nMax);
-
-// The series over all terms of FourierCoeffs at X (0 without terms or without a period).
-double CalcFourierFuncAB(double x);
-
-// The series over the terms ticked in MainData::BasisSelection when useSelection is set and the
-// selection fits the terms (same length, at least one tick); otherwise CalcFourierFuncAB.
-double CalcFourierFuncABSelected(bool useSelection, double x);
-
-// ---------------------------------------------------------------------------------------------
-// The same computations on plain data, for a run on worker threads.
-
-// What a coefficient computation yields, to be stored in the workspace by StoreFourier.
+// What a coefficient computation yields.
 struct TFourierOutcome {
-    // False with 2 points or fewer or nMax = 0: the workspace stays as it is.
+    // False with 2 points or fewer or nMax = 0: the earlier series stays as it is.
     bool Changed = false;
     // X last - X first; absent when forming it was a floating-point fault.
     std::optional<double> Period;
@@ -53,19 +39,20 @@ using TPartialSums = std::function<void(std::size_t k, const std::vector<double>
 
 // The coefficients of the table's series, the terms spread over the worker threads. With
 // atPoints, also the series over all terms at every point of the table, the values
-// CalcFourierFuncAB gives there, formed from the sines and cosines of the coefficient sums, and
+// EvaluateSeries gives there, formed from the sines and cosines of the coefficient sums, and
 // with partialSums (which needs atPoints) the sums of every index on the way.
 // A stop request of the control ends it with ERunStopped.
 TFourierOutcome ComputeFourier(const std::vector<Common::TPointXY>& table, std::uint16_t nMax,
                                Workers01::TIndexedValues* atPoints, Workers01::TRunControl* control,
                                const TPartialSums* partialSums = nullptr);
 
-// Stores the outcome in MainData::FourierPeriod and MainData::FourierCoeffs as CalcFourierCoeffs
-// does, then raises its fault, if any.
-void StoreFourier(const TFourierOutcome& outcome);
-
 // The series of the given terms and period at X: B0, then each term k in ascending order.
 // 0 without terms or with a period of magnitude at most 1e-300.
 double EvaluateSeries(const std::vector<Common::TFourierTerm>& terms, double period, double x);
+
+// The series over the terms marked in the selection when it fits the terms (same length, at
+// least one mark); otherwise EvaluateSeries.
+double EvaluateSeriesOver(const std::vector<bool>& selection,
+                          const std::vector<Common::TFourierTerm>& terms, double period, double x);
 
 }  // namespace Fourier01

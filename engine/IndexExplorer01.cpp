@@ -90,7 +90,7 @@ void ExploreLeastSquares(const TRequest& request, int maxIndex, Workers01::TRunC
     // The normal equations of the largest index, built once.
     Gauss01::TEquationsSet full;
     if (normal) {
-        LeastSquares01::BuildNormalSystem(request.FuncType, table,
+        LeastSquares01::BuildNormalSystem(AproxMethods01::FuncTypeOf(request.Method), table,
                                           static_cast<std::uint8_t>(maxIndex), full, control,
                                           request.Weights);
     }
@@ -100,10 +100,11 @@ void ExploreLeastSquares(const TRequest& request, int maxIndex, Workers01::TRunC
     // columns before it (the rows after it cannot be solved).
     AproxAccuracy01::TFactorisation f;
     int usable = 0;
+    const std::int16_t funcType = AproxMethods01::FuncTypeOf(request.Method);
     std::uint8_t kind =
-        AproxAccuracy01::Factorise(table, request.FuncType, maxIndex, request.Weights, f, &usable);
+        AproxAccuracy01::Factorise(table, funcType, maxIndex, request.Weights, f, &usable);
     if (kind == 3 && usable > 0) {
-        kind = AproxAccuracy01::Factorise(table, request.FuncType, usable - 1, request.Weights, f);
+        kind = AproxAccuracy01::Factorise(table, funcType, usable - 1, request.Weights, f);
     }
     const int factorised = kind == 0 ? f.Columns : 0;
     Workers01::Advance(control, units);
@@ -293,9 +294,9 @@ void ExploreFourier(const TRequest& request, int maxIndex, Workers01::TRunContro
 
 }  // namespace
 
-int LargestIndex(std::int16_t methodKind, std::size_t points, int requested) {
+int LargestIndex(AproxMethods01::TMethod method, std::size_t points, int requested) {
     const long long wanted = std::max(requested, 0);
-    if (methodKind == 2) {
+    if (!AproxMethods01::IsLeastSquares(method)) {
         if (points < 3) return -1;
         return static_cast<int>(std::min<long long>(wanted, static_cast<long long>(points / 2)));
     }
@@ -307,24 +308,24 @@ int LargestIndex(std::int16_t methodKind, std::size_t points, int requested) {
 
 std::int64_t WorkUnits(const TRequest& request) {
     const auto points = static_cast<std::int64_t>(request.Table.size());
-    const int maxIndex = LargestIndex(request.MethodKind, request.Table.size(), request.MaxIndex);
+    const int maxIndex = LargestIndex(request.Method, request.Table.size(), request.MaxIndex);
     if (maxIndex < 0) return 0;
-    if (request.MethodKind == 2) return points * std::max(maxIndex, 1);
+    if (!AproxMethods01::IsLeastSquares(request.Method)) return points * std::max(maxIndex, 1);
     // The normal equations or the accurate solutions, the factorisation, the residuals.
     return 3 * points;
 }
 
 TExploration Explore(const TRequest& request, Workers01::TRunControl* control) {
     TExploration exploration;
-    exploration.MethodKind = request.MethodKind;
+    exploration.Method = request.Method;
     exploration.Points = request.Table.size();
-    const int maxIndex = LargestIndex(request.MethodKind, request.Table.size(), request.MaxIndex);
-    if (maxIndex < 0 || (request.MethodKind != 1 && request.MethodKind != 2)) return exploration;
+    const int maxIndex = LargestIndex(request.Method, request.Table.size(), request.MaxIndex);
+    if (maxIndex < 0) return exploration;
     exploration.MaxIndex = maxIndex;
     exploration.Rows.resize(static_cast<std::size_t>(maxIndex) + 1);
     for (int k = 0; k <= maxIndex; ++k) exploration.Rows[k].Index = k;
     try {
-        if (request.MethodKind == 1) {
+        if (AproxMethods01::IsLeastSquares(request.Method)) {
             ExploreLeastSquares(request, maxIndex, control, exploration);
         } else {
             ExploreFourier(request, maxIndex, control, exploration);
@@ -341,7 +342,7 @@ TExploration Explore(const TRequest& request, Workers01::TRunControl* control) {
 TSuggestion Suggest(const TExploration& exploration, std::optional<double> tolerance) {
     const auto trusted = [&](const TRow& row) {
         if (!row.Fitted()) return false;
-        if (exploration.MethodKind != 1) return true;
+        if (!AproxMethods01::IsLeastSquares(exploration.Method)) return true;
         return row.Digits.Defined() && row.Digits.Value >= TrustedDigits;
     };
     TSuggestion suggestion;

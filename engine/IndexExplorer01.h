@@ -19,6 +19,7 @@
 
 #include "common/SharedTypes.h"
 #include "engine/AproxAccuracy01.h"
+#include "engine/AproxMethods01.h"
 #include "engine/FitReport01.h"
 #include "engine/LeastSquares01.h"
 #include "engine/Workers01.h"
@@ -32,9 +33,8 @@ inline constexpr int TrustedDigits = 6;
 // choices of the fit report (weights and solution). A Fourier series always weighs its points
 // equally.
 struct TRequest {
-    std::int16_t MethodKind = 1;  // 1 least squares, 2 Fourier series
-    std::int16_t FuncType = 1;    // 1..4 for least squares, 101 for a Fourier series
-    int MaxIndex = 20;            // lowered to what the table allows (LargestIndex)
+    AproxMethods01::TMethod Method = AproxMethods01::TMethod::PowerX;
+    int MaxIndex = 20;  // lowered to what the table allows (LargestIndex)
     LeastSquares01::TWeights Weights = LeastSquares01::TWeights::HalfAtEnds;
     AproxAccuracy01::TSolution Solution = AproxAccuracy01::TSolution::NormalEquations;
     std::vector<Common::TPointXY> Table;
@@ -43,7 +43,7 @@ struct TRequest {
 // The largest index a method can fit to a table of that many points, the request lowered as the
 // approximation command lowers it: least squares at most 20 and at most points - 1, a Fourier
 // series at most points div 2. -1 when there is no index (no point; a Fourier series needs 3).
-int LargestIndex(std::int16_t methodKind, std::size_t points, int requested);
+int LargestIndex(AproxMethods01::TMethod method, std::size_t points, int requested);
 
 enum class TRowState : std::uint8_t {
     Fitted,
@@ -91,7 +91,7 @@ struct TSuggestion {
 struct TExploration {
     // The stop request ended the exploration: there are no rows.
     bool Stopped = false;
-    std::int16_t MethodKind = 0;
+    AproxMethods01::TMethod Method = AproxMethods01::TMethod::PowerX;
     std::size_t Points = 0;
     // The largest index explored; the rows are those of 0..MaxIndex (none when it is -1).
     int MaxIndex = -1;

@@ -4,11 +4,8 @@
 #include <cmath>
 
 #include "common/Faults.h"
-#include "workspace/MainData.h"
 
 namespace LeastSquares01 {
-
-Gauss01::TEquationsSet NormalSet;
 
 namespace {
 
@@ -221,11 +218,6 @@ void BuildNormalSystem(std::int16_t funcType, const std::vector<Common::TPointXY
     }
 }
 
-void BuildNormalEquations(std::int16_t funcType, const std::vector<Common::TPointXY>& table,
-                          std::uint8_t nExp) {
-    BuildNormalSystem(funcType, table, nExp, NormalSet, nullptr);
-}
-
 TLeastSquaresOutcome ComputeLeastSquares(std::int16_t funcType,
                                          const std::vector<Common::TPointXY>& table,
                                          std::uint8_t nExp, Workers01::TRunControl* control,
@@ -303,10 +295,9 @@ double CalcPolinom(std::int16_t funcType, const std::vector<double>& coeffs, dou
     return sum;
 }
 
-double CalcPolinomSelected(bool useSelection, std::int16_t funcType,
-                           const std::vector<double>& coeffs, double x) {
-    const std::vector<bool>& selection = MainData::BasisSelection;
-    const bool applies = useSelection && !selection.empty() &&
+double CalcPolinomOver(const std::vector<bool>& selection, std::int16_t funcType,
+                       const std::vector<double>& coeffs, double x) {
+    const bool applies = !selection.empty() &&
                          std::find(selection.begin(), selection.end(), true) != selection.end() &&
                          selection.size() == coeffs.size();
     if (!applies) return CalcPolinom(funcType, coeffs, x);

@@ -2,7 +2,8 @@
 // Least-squares power series F(X) = A0 + A1*f(X) + ... + An*f(X)^n over the points of a table,
 // where the basis f is X, 1/X, Exp(X) or Ln(X) (function types 1 to 4). The first and the last
 // point weigh 1/2, every other point 1, unless every point is chosen to weigh 1. Also evaluates
-// such a series, over all terms or over the terms ticked in MainData::BasisSelection.
+// such a series, over all terms or over a selection of them. The runs on the workspace
+// (AproxLeastSquares and its steps, NormalSet) are the window's (AproxWorkspace01).
 
 #include <QString>
 #include <cstdint>
@@ -43,34 +44,9 @@ struct TAproxCB {
     std::vector<double> Coeffs;
 };
 
-// The normal equations of the last run, reduced in place by the solver.
-extern Gauss01::TEquationsSet NormalSet;
-
-// A run: TestAndPrepare, then SolveNormalEquations if the table is usable.
-void AproxLeastSquares(std::int16_t funcType, TAproxCB& block);
-
-// Checks the table, settles NExp (at most points - 1 and at most 20) and sizes Coeffs. A table
-// without points is a fatal error, written to the journal and shown in an error box.
-bool TestAndPrepare(TAproxCB& block);
-
-// Builds and solves the weighted normal equations and fills Coeffs (clamped to +-1e300, below
-// 1e-300 in magnitude set to 0). An unsolvable system gives ErrorKind 3 and its error message,
-// written to the journal and shown in an error box.
-void SolveNormalEquations(std::int16_t funcType, TAproxCB& block);
-
-// These three report their fatal errors to the user and live with the controller
-// (AprroxCentr01Reports.cpp); the numbers are formed by the plain routines below.
-
-// TestAndPrepare without a word to the user: the error stays in the block.
+// Checks the table and settles NExp (at most points - 1 and at most 20) and sizes Coeffs, without
+// a word to the user: an error (no table, a table without points) stays in the block.
 bool SettleIndex(TAproxCB& block);
-
-// Fills NormalSet with the weighted normal equations of the table for the highest index nExp
-// (at most 20). Every matrix entry is summed in ascending point order.
-void BuildNormalEquations(std::int16_t funcType, const std::vector<Common::TPointXY>& table,
-                          std::uint8_t nExp);
-
-// ---------------------------------------------------------------------------------------------
-// The same computation on plain data, for a run on worker threads.
 
 // The weighted normal equations of the table for the highest index nExp (at most 20), the
 // entries spread over the worker threads, each entry summed in ascending point order. A stop
@@ -81,7 +57,7 @@ void BuildNormalSystem(std::int16_t funcType, const std::vector<Common::TPointXY
                        Workers01::TRunControl* control, TWeights weights = TWeights::HalfAtEnds);
 
 // The outcome of a solve: the system as the solver left it and, when it was solvable, the
-// coefficients clamped as SolveNormalEquations clamps them.
+// coefficients (clamped to +-1e300, below 1e-300 in magnitude set to 0).
 struct TLeastSquaresOutcome {
     Gauss01::TEquationsSet Solved;
     bool Solvable = false;
@@ -92,7 +68,7 @@ TLeastSquaresOutcome ComputeLeastSquares(std::int16_t funcType,
                                          std::uint8_t nExp, Workers01::TRunControl* control,
                                          TWeights weights = TWeights::HalfAtEnds);
 
-// The coefficients of a solved system, clamped as SolveNormalEquations clamps them.
+// The coefficients of a solved system, clamped as ComputeLeastSquares clamps them.
 std::vector<double> ClampedSolution(const Gauss01::TEquationsSet& solved);
 
 // An extended value rounded to a double kept in [-1e300, -1e-300], {0} or [1e-300, 1e300], as
@@ -100,11 +76,8 @@ std::vector<double> ClampedSolution(const Gauss01::TEquationsSet& solved);
 // +-1e300 by its sign, below 1e-300 it is 0.
 double ClampToGuards(long double value);
 
-// Stores the outcome in NormalSet and the block as SolveNormalEquations does (an unsolvable
-// system gives ErrorKind 3 and the error message, written to the journal and shown in an error
-// box). With the controller, as the two above.
-void StoreLeastSquares(const TLeastSquaresOutcome& outcome, TAproxCB& block);
-// The outcome in the block alone, without a word to the user.
+// The outcome in the block, without a word to the user: an unsolvable system gives ErrorKind 3,
+// StatusCode 130 and the error message.
 void TakeOutcome(const TLeastSquaresOutcome& outcome, TAproxCB& block);
 
 // The basis value f(X): 1/X is +1e300 for |X| <= 1e-300, Exp(X) at most 1e300 (0 where the
@@ -119,9 +92,9 @@ double BasisPower(std::uint8_t n, double v);
 // the sum leaves the double range.
 double CalcPolinom(std::int16_t funcType, const std::vector<double>& coeffs, double x);
 
-// The series over the terms ticked in MainData::BasisSelection when useSelection is set and the
-// selection fits the coefficients (same length, at least one tick); otherwise CalcPolinom.
-double CalcPolinomSelected(bool useSelection, std::int16_t funcType,
-                           const std::vector<double>& coeffs, double x);
+// The series over the terms marked in the selection when it fits the coefficients (same length,
+// at least one mark); otherwise CalcPolinom.
+double CalcPolinomOver(const std::vector<bool>& selection, std::int16_t funcType,
+                       const std::vector<double>& coeffs, double x);
 
 }  // namespace LeastSquares01

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "NistData.h"
+#include "app/AproxWorkspace01.h"
 #include "engine/AproxAccuracy01.h"
 #include "engine/LeastSquares01.h"
 

@@ -22,7 +22,7 @@
 #include "app/Application.h"
 #include "app/Main.h"
 #include "common/NumberText.h"
-#include "engine/AprroxCentr01.h"
+#include "app/AprroxCentr01.h"
 #include "journal/Report01.h"
 #include "platform/ErrorReport.h"
 #include "platform/StaticText.h"

@@ -26,7 +26,7 @@ AproxExplore01::TExploreRequest Request(const std::vector<TPointXY>& table, int 
                                         std::int32_t maxIndex = 20) {
     AproxExplore01::TExploreRequest request;
     request.Table = table;
-    request.Method = MainData::SelectorTable[static_cast<std::size_t>(row)];
+    request.Method = *AproxMethods01::MethodAt(row);
     request.MaxIndex = maxIndex;
     return request;
 }

@@ -1,5 +1,6 @@
-// The error statistics of the last series: errors, areas, relative error, the journal block and
-// the relative-error text.
+// The error statistics of a series: errors, areas, relative error, the journal block and the
+// relative-error text, computed and shown as a run computes and shows them; and the operations
+// on the workspace's last series.
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -7,8 +8,10 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "app/AproxWorkspace01.h"
+#include "app/AprroxCentr01.h"
 #include "engine/AproxStatistics01.h"
-#include "engine/AprroxCentr01.h"
+#include "engine/LeastSquares01.h"
 #include "journal/Report01.h"
 #include "platform/ErrorReport.h"
 #include "workspace/MainData.h"
@@ -16,6 +19,7 @@
 using AproxStatistics01::CalcAproxValue;
 using AproxStatistics01::CalcSeriesArea;
 using AproxStatistics01::CalcStatistics;
+using AproxStatistics01::TStatisticsOutcome;
 using Common::TPointXY;
 
 namespace {
@@ -46,6 +50,23 @@ protected:
 
     QStringList NewJournalLines() const { return Report01::JournalLines().mid(opening_); }
 
+    // The statistics of a power series of X against the table, as a run computes them.
+    static TStatisticsOutcome Statistics(const std::vector<TPointXY>& table,
+                                         std::vector<double> coeffs) {
+        return AproxStatistics01::ComputeStatistics(
+            table, [coeffs](double x) { return LeastSquares01::CalcPolinom(1, coeffs, x); },
+            nullptr, nullptr, 1);
+    }
+
+    // Shown as the window shows a run's statistics: their block in the journal, the values in
+    // the workspace and the relative error on the page.
+    static void Show(const TStatisticsOutcome& outcome) {
+        Report01::AddJournalLines(
+            AproxStatistics01::StatisticsLines(outcome.Stat, outcome.RelativErrorKnown));
+        AproxStatistics01::KeepStatistics(outcome);
+        AprroxCentr01::ShowRelativeError();
+    }
+
     QPlainTextEdit journal_;
     QLabel panel_;
     QLabel relativeError_;
@@ -74,32 +95,28 @@ TEST_F(AproxStatisticsTest, ErrorsAndAreas) {
     };
     for (const TStatCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        MainData::TabFun = c.Table;
-        SetPowerSeries(1, c.Coeffs);
-        CalcStatistics(1, 1);
-        const MainData::TAproxStat& stat = MainData::AproxStat;
+        const TStatisticsOutcome outcome = Statistics(c.Table, c.Coeffs);
+        const MainData::TAproxStat& stat = outcome.Stat;
         EXPECT_EQ(stat.MaxAbsError, c.Expected.MaxAbsError);
         EXPECT_EQ(stat.MinAbsError, c.Expected.MinAbsError);
         EXPECT_EQ(stat.TabFunArea, c.Expected.TabFunArea);
         EXPECT_DOUBLE_EQ(stat.AproxArea, c.Expected.AproxArea);
         EXPECT_EQ(stat.ErrorArea, c.Expected.ErrorArea);
         EXPECT_EQ(stat.RelativError, c.Expected.RelativError);
-        ASSERT_EQ(MainData::AproxFun.size(), c.Table.size());
-        ASSERT_EQ(MainData::ErrorFun.size(), c.Table.size());
+        ASSERT_EQ(outcome.AproxFun.size(), c.Table.size());
+        ASSERT_EQ(outcome.ErrorFun.size(), c.Table.size());
         for (std::size_t i = 0; i < c.Table.size(); ++i) {
-            const double f = CalcAproxValue(1, 1, c.Table[i].X);
-            EXPECT_EQ(MainData::AproxFun[i].X, c.Table[i].X);
-            EXPECT_EQ(MainData::AproxFun[i].Y, f);
-            EXPECT_EQ(MainData::ErrorFun[i].X, c.Table[i].X);
-            EXPECT_EQ(MainData::ErrorFun[i].Y, c.Table[i].Y - f);
+            const double f = LeastSquares01::CalcPolinom(1, c.Coeffs, c.Table[i].X);
+            EXPECT_EQ(outcome.AproxFun[i].X, c.Table[i].X);
+            EXPECT_EQ(outcome.AproxFun[i].Y, f);
+            EXPECT_EQ(outcome.ErrorFun[i].X, c.Table[i].X);
+            EXPECT_EQ(outcome.ErrorFun[i].Y, c.Table[i].Y - f);
         }
     }
 }
 
 TEST_F(AproxStatisticsTest, TheBlockHasElevenLinesAndTheTextTwoLeadingBlanks) {
-    MainData::TabFun = {{0, 4}, {1, 6}, {2, 4.5}};
-    SetPowerSeries(1, {5});
-    CalcStatistics(1, 1);
+    Show(Statistics({{0, 4}, {1, 6}, {2, 4.5}}, {5}));
     const QStringList expected = {
         U("СТАТИСТИКА:"),
         U(" 1. Максимум абсолютной ошибки аппроксимации: 1"),
@@ -122,9 +139,8 @@ TEST_F(AproxStatisticsTest, TheBlockHasElevenLinesAndTheTextTwoLeadingBlanks) {
 
 TEST_F(AproxStatisticsTest, WithoutAreaUnderTheTableTheRelativeErrorIsUndefined) {
     // A first run leaves a relative error of 100 per cent.
-    MainData::TabFun = {{0, 1}, {1, 2}, {2, 3}};
-    SetPowerSeries(1, {0});
-    CalcStatistics(1, 1);
+    const std::vector<TPointXY> withArea = {{0, 1}, {1, 2}, {2, 3}};
+    Show(Statistics(withArea, {0}));
     ASSERT_EQ(MainData::AproxStat.RelativError, 100);
 
     // The two trapezoids of this table are each 0; the previous 100 must not come back.
@@ -139,9 +155,10 @@ TEST_F(AproxStatisticsTest, WithoutAreaUnderTheTableTheRelativeErrorIsUndefined)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        MainData::TabFun = c.Table;
         const qsizetype before = Report01::JournalLines().size();
-        CalcStatistics(1, 1);
+        const TStatisticsOutcome outcome = Statistics(c.Table, {0});
+        EXPECT_FALSE(outcome.RelativErrorKnown);
+        Show(outcome);
         EXPECT_EQ(MainData::AproxStat.TabFunArea, 0);
         EXPECT_EQ(MainData::AproxStat.RelativError, 0);
         EXPECT_FALSE(AproxStatistics01::RelativErrorDefined());
@@ -153,8 +170,7 @@ TEST_F(AproxStatisticsTest, WithoutAreaUnderTheTableTheRelativeErrorIsUndefined)
     }
 
     // The next run with an area reports its value again.
-    MainData::TabFun = {{0, 1}, {1, 2}, {2, 3}};
-    CalcStatistics(1, 1);
+    Show(Statistics(withArea, {0}));
     EXPECT_TRUE(AproxStatistics01::RelativErrorDefined());
     EXPECT_EQ(relativeError_.text(), "  100");
 }
@@ -192,15 +208,14 @@ TEST_F(AproxStatisticsTest, SeriesAreaOfLargeTablesUsesFourStepsPerPoint) {
     // 16 bits.
     for (int points : {16384, 20000}) {
         SCOPED_TRACE(points);
-        MainData::TabFun.clear();
-        for (int i = 0; i < points; ++i) MainData::TabFun.push_back({double(i), 1.0});
-        SetPowerSeries(1, {0, 0, 1});
-        CalcStatistics(1, 1);
+        std::vector<TPointXY> table;
+        for (int i = 0; i < points; ++i) table.push_back({double(i), 1.0});
+        const TStatisticsOutcome outcome = Statistics(table, {0, 0, 1});
         const double b = points - 1;
         const double steps = 4.0 * points;
         const double expected = b * b * b / 3 + b * b * b / (6 * steps * steps);
-        EXPECT_NEAR(MainData::AproxStat.AproxArea, expected, expected * 2e-10);
-        EXPECT_EQ(MainData::AproxStat.TabFunArea, b);
+        EXPECT_NEAR(outcome.Stat.AproxArea, expected, expected * 2e-10);
+        EXPECT_EQ(outcome.Stat.TabFunArea, b);
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "LiteralEngine.h"
 #include "TestSupport.h"
+#include "app/AproxWorkspace01.h"
 #include "engine/AproxJob01.h"
 #include "engine/AproxStatistics01.h"
 #include "engine/Fourier01.h"
@@ -251,8 +252,7 @@ TEST_P(EngineLiteralTest, RunsWithTheirStatisticsMatchTheLiteralComputationBitFo
         // Least squares: 2000 points, the matrix and the statistics spread over the threads.
         for (std::int16_t funcType : {1, 3}) {
             AproxJob01::TJob job;
-            job.MethodKind = 1;
-            job.FuncType = funcType;
+            job.Method = *AproxMethods01::MethodOf(1, funcType);
             job.NExp = 12;
             job.Table = RandomTable(random, 2000, -1.5, 2.5, function.F, 0.2);
             Workers01::TRunControl control;
@@ -274,8 +274,7 @@ TEST_P(EngineLiteralTest, RunsWithTheirStatisticsMatchTheLiteralComputationBitFo
         // Fourier: the terms spread over the threads, the series at the points formed from the
         // sines and cosines of the coefficients.
         AproxJob01::TJob job;
-        job.MethodKind = 2;
-        job.FuncType = 101;
+        job.Method = AproxMethods01::TMethod::Fourier;
         job.NMax = 150;
         job.Table = RandomTable(random, 301, -3.5, 12.25, function.F, 1.0);
         Workers01::TRunControl control;

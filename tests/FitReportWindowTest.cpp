@@ -24,7 +24,7 @@
 
 #include "TestSupport.h"
 #include "WindowFixture.h"
-#include "engine/AprroxCentr01.h"
+#include "app/AprroxCentr01.h"
 #include "journal/Report01.h"
 #include "platform/Clipboard.h"
 #include "platform/StringGrid.h"

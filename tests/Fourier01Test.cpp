@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "app/AproxWorkspace01.h"
 #include "engine/Fourier01.h"
 #include "platform/ErrorReport.h"
 #include "workspace/MainData.h"
 
 using Common::TFourierTerm;
 using Common::TPointXY;
-using Fourier01::CalcFourierCoeffs;
 using Fourier01::CalcFourierFuncAB;
 using Fourier01::CalcFourierFuncABSelected;
 using MainData::FourierCoeffs;
@@ -22,6 +22,13 @@ constexpr double Pi = std::numbers::pi;
 
 class Fourier01Test : public TestSupport::TWorkspaceTest {
 protected:
+    // The coefficients of the table as a run computes them, with the series at the table's
+    // points beside them (kept in atPoints_), published as the window publishes a run's series.
+    void ComputeAndStore(std::uint16_t nMax) {
+        atPoints_ = {};
+        Fourier01::StoreFourier(Fourier01::ComputeFourier(TabFun, nMax, &atPoints_, nullptr));
+    }
+
     // y = f(x) at 0, 0.25, 0.5, 0.75, 1 (period 1).
     static std::vector<TPointXY> QuarterPoints(double (*f)(double)) {
         std::vector<TPointXY> table;
@@ -40,13 +47,14 @@ protected:
     }
 
     const std::vector<TFourierTerm> stale_ = {{1, 2, 3, 4}, {5, 6, 7, 8}};
+    Workers01::TIndexedValues atPoints_;
 };
 
 }  // namespace
 
 TEST_F(Fourier01Test, ConstantTableHasOnlyItsMean) {
     TabFun = QuarterPoints([](double) { return 1.0; });
-    CalcFourierCoeffs(2);
+    ComputeAndStore(2);
     EXPECT_EQ(FourierPeriod, 1.0);
     ASSERT_EQ(FourierCoeffs.size(), 3u);
     EXPECT_EQ(FourierCoeffs[0].An, 0.0);
@@ -79,7 +87,7 @@ TEST_F(Fourier01Test, PhaseFollowsTheQuadrantOfAnAndBn) {
             TabFun.push_back(
                 {x, c.SinFactor * std::sin(2 * Pi * x) + c.CosFactor * std::cos(2 * Pi * x)});
         }
-        CalcFourierCoeffs(2);
+        ComputeAndStore(2);
         ASSERT_EQ(FourierCoeffs.size(), 3u);
         const TFourierTerm& t = FourierCoeffs[1];
         EXPECT_NEAR(t.An, c.SinFactor, 1e-14) << c.Phase;
@@ -97,7 +105,7 @@ TEST_F(Fourier01Test, EachIntervalWeighsByItsOwnWidth) {
     // Trapezoids over [0, 0.25] and [0.25, 1]: the mean is 0.5 (equal weights would give 1/3),
     // A1 = 2 * (1 * 0.25/2 + 1 * 0.75/2) = 1.
     TabFun = {{0, 0}, {0.25, 1}, {1, 0}};
-    CalcFourierCoeffs(1);
+    ComputeAndStore(1);
     ASSERT_EQ(FourierCoeffs.size(), 2u);
     EXPECT_NEAR(FourierCoeffs[0].Bn, 0.5, 1e-15);
     EXPECT_NEAR(FourierCoeffs[1].An, 1.0, 1e-15);
@@ -117,7 +125,7 @@ TEST_F(Fourier01Test, SampledSineAndCosineMatchTheClosedFormTrapezoidSums) {
         const double x = a + period * j / 16;
         TabFun.push_back({x, 3 * std::sin(3 * w * x + 0.7) - 0.5 * std::cos(5 * w * x) + 0.25});
     }
-    CalcFourierCoeffs(7);
+    ComputeAndStore(7);
     ASSERT_EQ(FourierCoeffs.size(), 8u);
     EXPECT_EQ(FourierPeriod, period);
     for (int k = 0; k <= 7; ++k) {
@@ -132,12 +140,18 @@ TEST_F(Fourier01Test, SampledSineAndCosineMatchTheClosedFormTrapezoidSums) {
     }
     // Evaluated back at the points the series gives the table (17 points, 7 terms: exact
     // up to rounding for these frequencies).
-    for (const TPointXY& p : TabFun) EXPECT_NEAR(CalcFourierFuncAB(p.X), p.Y, 1e-12) << p.X;
+    // So do the values the run forms at the points along with the coefficients.
+    ASSERT_EQ(atPoints_.Values.size(), TabFun.size());
+    for (std::size_t i = 0; i < TabFun.size(); ++i) {
+        const TPointXY& p = TabFun[i];
+        EXPECT_NEAR(CalcFourierFuncAB(p.X), p.Y, 1e-12) << p.X;
+        EXPECT_NEAR(atPoints_.Values[i], p.Y, 1e-12) << p.X;
+    }
 }
 
 TEST_F(Fourier01Test, SeriesHasTheSameValueAtBothEndsOfThePeriod) {
     TabFun = {{-1.5, 2}, {-0.2, -1}, {0.1, 4}, {1.7, 0.5}, {2.0, 3}, {3.25, -2}};
-    CalcFourierCoeffs(3);
+    ComputeAndStore(3);
     ASSERT_EQ(FourierCoeffs.size(), 4u);
     EXPECT_EQ(FourierPeriod, 4.75);
     EXPECT_NEAR(CalcFourierFuncAB(-1.5), CalcFourierFuncAB(3.25), 1e-12);
@@ -147,7 +161,7 @@ TEST_F(Fourier01Test, EqualFirstAndLastXLeaveNoTerms) {
     FourierCoeffs = stale_;
     FourierPeriod = 5;
     TabFun = {{1, 1}, {2, 5}, {1, 3}};
-    CalcFourierCoeffs(1);
+    ComputeAndStore(1);
     EXPECT_EQ(FourierPeriod, 0.0);
     EXPECT_TRUE(FourierCoeffs.empty());
     EXPECT_EQ(CalcFourierFuncAB(1.5), 0.0);
@@ -157,9 +171,9 @@ TEST_F(Fourier01Test, TooFewPointsOrNoIndexChangeNothing) {
     FourierCoeffs = stale_;
     FourierPeriod = 5;
     TabFun = {{0, 1}, {1, 2}};
-    CalcFourierCoeffs(1);
+    ComputeAndStore(1);
     TabFun = {{0, 1}, {1, 2}, {2, 0}};
-    CalcFourierCoeffs(0);
+    ComputeAndStore(0);
     EXPECT_EQ(FourierPeriod, 5.0);
     ASSERT_EQ(FourierCoeffs.size(), 2u);
     EXPECT_EQ(FourierCoeffs[1].Pn, 8.0);
@@ -205,7 +219,7 @@ TEST_F(Fourier01Test, FaultsRaiseAndLeaveNoTermsBehind) {
         FourierCoeffs = stale_;
         FourierPeriod = 5;
         TabFun = c.Table;
-        EXPECT_THROW(CalcFourierCoeffs(1), Platform::EPlatformFault) << c.What;
+        EXPECT_THROW(ComputeAndStore(1), Platform::EPlatformFault) << c.What;
         EXPECT_TRUE(FourierCoeffs.empty()) << c.What;
         EXPECT_TRUE(AllFinite()) << c.What;
     }

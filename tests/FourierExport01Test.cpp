@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "TestSupport.h"
+#include "app/AproxWorkspace01.h"
 #include "app/FourierExport01.h"
 #include "common/NumberText.h"
 #include "engine/Fourier01.h"

@@ -13,7 +13,7 @@
 
 #include "TestSupport.h"
 #include "WindowFixture.h"
-#include "engine/AprroxCentr01.h"
+#include "app/AprroxCentr01.h"
 #include "plot/GraphXYv02.h"
 #include "workspace/MainData.h"
 

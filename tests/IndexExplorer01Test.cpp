@@ -23,12 +23,17 @@ using TestSupport::TNoise;
 
 namespace {
 
+// The method of the kind (1 least squares, 2 Fourier) with the function type, X by default.
+AproxMethods01::TMethod MethodOf(std::int16_t methodKind, std::int16_t funcType = 0) {
+    return *AproxMethods01::MethodOf(methodKind,
+                                     funcType != 0 ? funcType : (methodKind == 2 ? 101 : 1));
+}
+
 TExploration Explore(const std::vector<TPointXY>& table, std::int16_t methodKind, int maxIndex,
                      TWeights weights = TWeights::HalfAtEnds,
                      TSolution solution = TSolution::NormalEquations, std::int16_t funcType = 0) {
     TRequest request;
-    request.MethodKind = methodKind;
-    request.FuncType = funcType != 0 ? funcType : (methodKind == 2 ? 101 : 1);
+    request.Method = MethodOf(methodKind, funcType);
     request.MaxIndex = maxIndex;
     request.Weights = weights;
     request.Solution = solution;
@@ -41,7 +46,7 @@ bool SameBits(double a, double b) {
 }
 
 // The largest |error| of a run's statistics.
-double LargestError(const MainData::TAproxStat& stat) {
+double LargestError(const Common::TAproxStat& stat) {
     return std::max(std::fabs(stat.MaxAbsError), std::fabs(stat.MinAbsError));
 }
 
@@ -148,7 +153,8 @@ TEST(IndexExplorer01, TheLargestIndexIsLoweredAsTheCommandLowersIt) {
         {1, 0, 20, -1}, {2, 9, 5, 4},    {2, 8, 4, 4},  {2, 2, 1, -1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(IndexExplorer01::LargestIndex(c.MethodKind, c.Points, c.Requested), c.Largest)
+        EXPECT_EQ(IndexExplorer01::LargestIndex(MethodOf(c.MethodKind), c.Points, c.Requested),
+                  c.Largest)
             << c.MethodKind << " " << c.Points << " " << c.Requested;
     }
 }
@@ -182,8 +188,7 @@ TEST(IndexExplorer01, AStopLeavesNoRowsAndAWholeRunAddsItsUnits) {
     const std::vector<TPointXY> table = Table(0, 1, 50, [](double x) { return std::sin(5 * x); });
     for (const std::int16_t kind : {1, 2}) {
         TRequest request;
-        request.MethodKind = kind;
-        request.FuncType = kind == 2 ? 101 : 1;
+        request.Method = MethodOf(kind);
         request.MaxIndex = 10;
         request.Table = table;
         for (const TSolution solution : {TSolution::NormalEquations, TSolution::Accurate}) {
@@ -226,8 +231,7 @@ TEST_P(IndexExplorer01Threads, LeastSquaresRowsEqualSingleRunsBitForBit) {
         for (int k = 0; k <= 20; ++k) {
             SCOPED_TRACE(::testing::Message() << "type " << c.FuncType << ", index " << k);
             AproxJob01::TJob job;
-            job.MethodKind = 1;
-            job.FuncType = c.FuncType;
+            job.Method = *AproxMethods01::MethodOf(1, c.FuncType);
             job.NExp = static_cast<std::uint8_t>(k);
             job.Table = table;
             Workers01::TRunControl control;
@@ -289,8 +293,7 @@ TEST_P(IndexExplorer01Threads, FourierRowsEqualSingleRunsBitForBit) {
     ASSERT_EQ(exploration.Rows.size(), 25u);
     for (int k = 1; k <= 24; ++k) {
         AproxJob01::TJob job;
-        job.MethodKind = 2;
-        job.FuncType = 101;
+        job.Method = AproxMethods01::TMethod::Fourier;
         job.NMax = static_cast<std::uint16_t>(k);
         job.Table = table;
         Workers01::TRunControl control;

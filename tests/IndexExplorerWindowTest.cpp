@@ -77,8 +77,7 @@ protected:
     // The exploration the engine makes of the window's table by itself.
     static IndexExplorer01::TExploration EngineExploration(int row, int maxIndex) {
         IndexExplorer01::TRequest request;
-        request.MethodKind = MainData::SelectorTable[row].MethodKind;
-        request.FuncType = MainData::SelectorTable[row].FuncType;
+        request.Method = *AproxMethods01::MethodAt(row);
         request.MaxIndex = maxIndex;
         request.Table = MainData::TabFun;
         return IndexExplorer01::Explore(request, nullptr);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "app/AproxWorkspace01.h"
 #include "engine/LeastSquares01.h"
 #include "journal/Report01.h"
 #include "platform/ErrorReport.h"
@@ -14,6 +15,7 @@ using LeastSquares01::AproxLeastSquares;
 using LeastSquares01::BasisPower;
 using LeastSquares01::BasisValue;
 using LeastSquares01::CalcPolinom;
+using LeastSquares01::CalcPolinomOver;
 using LeastSquares01::CalcPolinomSelected;
 using LeastSquares01::TAproxCB;
 using Platform::Script::Messages;
@@ -32,7 +34,22 @@ protected:
     // The lines written since the journal was opened.
     QStringList NewJournalLines() const { return Report01::JournalLines().mid(openingLines_); }
 
-    TAproxCB Run(std::int16_t funcType, const std::vector<TPointXY>& table, int rqExp) {
+    // A run as the program makes it: the index settled, the coefficients computed, and the
+    // outcome taken into the block.
+    static TAproxCB Run(std::int16_t funcType, const std::vector<TPointXY>& table, int rqExp) {
+        TAproxCB block;
+        block.PTabFun = &table;
+        block.RqExp = static_cast<std::uint8_t>(rqExp);
+        if (LeastSquares01::SettleIndex(block)) {
+            LeastSquares01::TakeOutcome(
+                LeastSquares01::ComputeLeastSquares(funcType, table, block.NExp, nullptr), block);
+        }
+        return block;
+    }
+
+    // The same run through the workspace's operation, which reports fatal errors itself.
+    static TAproxCB RunReported(std::int16_t funcType, const std::vector<TPointXY>& table,
+                                int rqExp) {
         TAproxCB block;
         block.PTabFun = &table;
         block.RqExp = static_cast<std::uint8_t>(rqExp);
@@ -125,9 +142,10 @@ TEST_F(LeastSquares01Test, OnePointGivesItsYWithHalfWeightOnBothSides) {
     ASSERT_EQ(block.ErrorKind, 0);
     ASSERT_EQ(block.Coeffs.size(), 1u);
     EXPECT_EQ(block.Coeffs[0], 7.25);
-    LeastSquares01::BuildNormalEquations(1, table, 0);
-    EXPECT_EQ(LeastSquares01::NormalSet.Matrix[1][1], 0.5L);
-    EXPECT_EQ(LeastSquares01::NormalSet.Matrix[1][2], 3.625L);
+    Gauss01::TEquationsSet set;
+    LeastSquares01::BuildNormalSystem(1, table, 0, set, nullptr);
+    EXPECT_EQ(set.Matrix[1][1], 0.5L);
+    EXPECT_EQ(set.Matrix[1][2], 3.625L);
 }
 
 TEST_F(LeastSquares01Test, LowersTheIndexWithAWarningTextAndRunsOn) {
@@ -172,7 +190,9 @@ TEST_F(LeastSquares01Test, MissingOrEmptyTableStopsTheRun) {
     EXPECT_TRUE(Messages().empty());
 
     const std::vector<TPointXY> empty;
-    const TAproxCB block = Run(1, empty, 2);
+    EXPECT_EQ(Run(1, empty, 2).ErrorKind, 2);
+    EXPECT_TRUE(NewJournalLines().isEmpty());
+    const TAproxCB block = RunReported(1, empty, 2);
     const QString text = QStringLiteral("Аварийное завершение. TabFun содержит менее одной точки");
     EXPECT_EQ(block.ErrorKind, 2);
     EXPECT_EQ(block.StatusCode, 129);
@@ -186,7 +206,9 @@ TEST_F(LeastSquares01Test, MissingOrEmptyTableStopsTheRun) {
 
 TEST_F(LeastSquares01Test, EqualXMakeTheSystemUnsolvable) {
     const std::vector<TPointXY> table = {{2, 1}, {2, 3}};
-    const TAproxCB block = Run(1, table, 1);
+    EXPECT_EQ(Run(1, table, 1).ErrorKind, 3);
+    EXPECT_TRUE(Messages().empty());
+    const TAproxCB block = RunReported(1, table, 1);
     const QString text = QStringLiteral(
         " Критерий метода наименьших квадратов невыполним, так как\r\n"
         " характер исходных данных и вид функций аппроксимирующего\r\n"
@@ -213,6 +235,8 @@ TEST_F(LeastSquares01Test, NormalEntriesBeyondTheDoubleRangeMakeTheSystemUnsolva
     ASSERT_NO_THROW(block = Run(1, table, 2));
     EXPECT_EQ(block.ErrorKind, 3);
     EXPECT_EQ(block.Coeffs, (std::vector<double>{0.0, 0.0, 0.0}));
+    // The workspace's operation shows it in its error box.
+    ASSERT_NO_THROW(RunReported(1, table, 2));
     EXPECT_EQ(Messages().size(), 1u);
 }
 
@@ -277,14 +301,14 @@ TEST(LeastSquares01Series, EvaluatesAllOrTheTickedTerms) {
     // The selection applies only when it fits the coefficients and ticks something.
     const std::vector<std::vector<bool>> unusable = {{}, {false, false, false}, {true, true}};
     for (const auto& selection : unusable) {
-        MainData::BasisSelection = selection;
-        EXPECT_EQ(CalcPolinomSelected(true, 1, coeffs, 2), 17.0) << selection.size();
+        EXPECT_EQ(CalcPolinomOver(selection, 1, coeffs, 2), 17.0) << selection.size();
     }
+    EXPECT_EQ(CalcPolinomOver({true, false, true}, 1, coeffs, 2), 1.0 + 12.0);
+    EXPECT_EQ(CalcPolinomOver({false, true, false}, 1, coeffs, 2), 4.0);
+    // The window's form takes the ticks of the basis list, and only when asked to.
     MainData::BasisSelection = {true, false, true};
     EXPECT_EQ(CalcPolinomSelected(false, 1, coeffs, 2), 17.0);
     EXPECT_EQ(CalcPolinomSelected(true, 1, coeffs, 2), 1.0 + 12.0);
-    MainData::BasisSelection = {false, true, false};
-    EXPECT_EQ(CalcPolinomSelected(true, 1, coeffs, 2), 4.0);
     MainData::InitWorkspace();
 }
 
@@ -292,8 +316,7 @@ TEST(LeastSquares01Series, ASumBeyondTheDoubleRangeIsAFault) {
     MainData::InitWorkspace();
     const std::vector<double> coeffs = {0, 1e300};
     EXPECT_THROW(CalcPolinom(1, coeffs, 1e10), Platform::EPlatformFault);
-    MainData::BasisSelection = {false, true};
-    EXPECT_THROW(CalcPolinomSelected(true, 1, coeffs, 1e10), Platform::EPlatformFault);
+    EXPECT_THROW(CalcPolinomOver({false, true}, 1, coeffs, 1e10), Platform::EPlatformFault);
     // The same series stays finite where it fits.
     EXPECT_EQ(CalcPolinom(1, coeffs, 1e-10), 1e290);
     MainData::InitWorkspace();

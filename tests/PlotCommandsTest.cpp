@@ -14,7 +14,7 @@
 #include "TestSupport.h"
 #include "WindowFixture.h"
 #include "app/Main.h"
-#include "engine/AprroxCentr01.h"
+#include "app/AprroxCentr01.h"
 #include "platform/ImageControl.h"
 #include "platform/StaticText.h"
 #include "platform/TextFiles.h"

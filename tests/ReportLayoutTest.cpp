@@ -29,7 +29,7 @@
 #include "TestSupport.h"
 #include "WindowFixture.h"
 #include "common/NumberText.h"
-#include "engine/AprroxCentr01.h"
+#include "app/AprroxCentr01.h"
 #include "platform/Settings.h"
 #include "platform/StaticText.h"
 #include "plot/ShowGraph01.h"

@@ -21,7 +21,8 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "engine/AprroxCentr01.h"
+#include "app/AproxWorkspace01.h"
+#include "app/AprroxCentr01.h"
 #include "engine/LeastSquares01.h"
 #include "platform/ImageControl.h"
 #include "platform/Settings.h"

@@ -6,26 +6,21 @@
 #include <QTreeWidget>
 #include <cstring>
 
+#include "engine/AproxMethods01.h"
 #include "platform/StringGrid.h"
 
 namespace MainData {
 
-// The letter after "от" in the method names is the Cyrillic Ha; every X in the term forms and
-// in the Fourier name is the Latin X.
-const std::array<TSelectorData, 5> SelectorTable = {{
-    {1, 1, QStringLiteral("Метод наименьших квадратов для степенного ряда от Х"),
-     QStringLiteral(" Un = An * ( X ^ n )")},
-    {1, 2, QStringLiteral("Метод наименьших квадратов для степенного ряда от (1 / Х )"),
-     QStringLiteral(" Un = An * (( 1 / X ) ^ n )")},
-    {1, 3, QStringLiteral("Метод наименьших квадратов для степенного ряда от Exp ( Х )"),
-     QStringLiteral(" Un = An * Exp ( n * X )")},
-    {1, 4, QStringLiteral("Метод наименьших квадратов для степенного ряда от Ln ( Х )"),
-     QStringLiteral(" Un = An * ( Ln ( X ) ^ n )")},
-    {2, 101,
-     QStringLiteral("Разложение в ряд Фурье по Sin и Cos на интервале Period = X кон - X нач."),
-     QStringLiteral(" Un =  An * Sin ( n * ( 2 * Pi / Period ) * X ) + Bn * Cos ( n * ( 2 * Pi / "
-                    "Period ) * X )")},
-}};
+// The rows of the method catalogue as the workspace keeps them.
+const std::array<TSelectorData, 5> SelectorTable = [] {
+    std::array<TSelectorData, 5> rows{};
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const AproxMethods01::TMethodRow& method = AproxMethods01::Catalogue()[row];
+        rows[row] = {AproxMethods01::KindOf(method.Method), method.FuncType, method.ListText,
+                     method.TermForm};
+    }
+    return rows;
+}();
 
 QString TabFunFileName;
 std::uint8_t NeedSortFlag = 0;

@@ -32,14 +32,7 @@ struct TSelectorData {
 };
 
 // Error statistics of the last run.
-struct TAproxStat {
-    double MaxAbsError = 0.0;
-    double MinAbsError = 0.0;
-    double TabFunArea = 0.0;
-    double AproxArea = 0.0;
-    double ErrorArea = 0.0;
-    double RelativError = 0.0;
-};
+using Common::TAproxStat;
 
 // Row = item index of the method list.
 extern const std::array<TSelectorData, 5> SelectorTable;

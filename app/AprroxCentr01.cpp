@@ -1,4 +1,4 @@
-#include "engine/AprroxCentr01.h"
+#include "app/AprroxCentr01.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -15,9 +15,11 @@
 #include <utility>
 #include <vector>
 
+#include "app/AproxWorkspace01.h"
 #include "common/NumberText.h"
 #include "engine/AproxExplore01.h"
 #include "engine/AproxJob01.h"
+#include "engine/AproxMethods01.h"
 #include "engine/AproxRun01.h"
 #include "engine/AproxStatistics01.h"
 #include "engine/Fourier01.h"
@@ -77,6 +79,7 @@ constexpr int ErrorColumn = 5;
 // What the column shows for a standard error that does not exist.
 const QString NoErrorText = QStringLiteral("не определена");
 
+using AproxMethods01::TMethod;
 using AproxRun01::MinPoints;
 using AproxRun01::TPreparation;
 using AproxRun01::TPreparationStep;
@@ -128,29 +131,16 @@ void AddBasisItem(std::size_t k, const QStringList& coefficients) {
 }
 
 // Does the work on worker threads while the window waits, with the progress window under the
-// caption when it takes long; the work adds up to `units` of progress on the control, whose stop
-// request "Отмена" sets.
-void ComputeWithProgress(const QString& caption, std::int64_t units,
-                         const std::function<void(Workers01::TRunControl&)>& work) {
-    Workers01::TRunControl control;
-    control.AddTotal(std::max<std::int64_t>(units, 1));
+// caption when it takes long; the work adds up to the control's total, whose stop request
+// "Отмена" sets.
+void ComputeWithProgress(const QString& caption, Workers01::TRunControl& control,
+                         const std::function<void()>& work) {
     Platform::TBackgroundRun run;
     run.Caption = caption;
-    run.Work = [&] { work(control); };
+    run.Work = work;
     run.Permille = [&] { return static_cast<int>(control.Done() * 1000 / control.Total()); };
     run.Stop = [&] { control.RequestStop(); };
     Platform::RunInBackground(run);
-}
-
-// Computes the run on worker threads while the window waits, with its progress window when
-// the run takes long. An outcome marked Stopped means the user stopped it.
-AproxJob01::TOutcome ComputeRun(const AproxJob01::TJob& job) {
-    AproxJob01::TOutcome outcome;
-    ComputeWithProgress(ProgressCaption, AproxJob01::WorkUnits(job),
-                        [&](Workers01::TRunControl& control) {
-                            outcome = AproxJob01::Compute(job, control);
-                        });
-    return outcome;
 }
 
 // The table's order as a command checks it before it computes: a table flagged as unsorted is
@@ -178,7 +168,7 @@ void DiscardShownResults() {
 // The fit report of the last least-squares series while it stands.
 const FitReport01::TFitReport* LastLeastSquaresFit() {
     const FitReport01::TFitReport* report = LastFitReport();
-    return report != nullptr && report->MethodKind == 1 ? report : nullptr;
+    return report != nullptr && report->LeastSquares ? report : nullptr;
 }
 
 // The series curve on the function plot, with the bands the series page asks for when the
@@ -206,9 +196,9 @@ void ShowSeriesCurve(const std::vector<TPointXY>& curve) {
 
 // The boxes of the choices show them, and take them only for a least-squares method.
 void ShowRunOptions() {
-    const int row = MethodList ? MethodList->currentIndex() : -1;
-    const bool leastSquares = row >= 0 && row < static_cast<int>(MainData::SelectorTable.size()) &&
-                              MainData::SelectorTable[static_cast<std::size_t>(row)].MethodKind == 1;
+    const std::optional<TMethod> method =
+        AproxMethods01::MethodAt(MethodList ? MethodList->currentIndex() : -1);
+    const bool leastSquares = method && AproxMethods01::IsLeastSquares(*method);
     const auto show = [leastSquares](QComboBox* box, int item) {
         if (box == nullptr) return;
         const QSignalBlocker quiet(box);
@@ -221,11 +211,10 @@ void ShowRunOptions() {
 
 // The request of a run of the table with the chosen row's term form. The command has checked the
 // table's order before.
-AproxRun01::TRunRequest RequestOf(std::int16_t methodKind, std::int16_t funcType,
-                                  std::int32_t index) {
+AproxRun01::TRunRequest RequestOf(TMethod method, std::int32_t index) {
     AproxRun01::TRunRequest request;
     request.Table = MainData::TabFun;
-    request.Method = {methodKind, funcType, {}, CurrentTermForm};
+    request.Method = method;
     request.Index = index;
     request.Options = ChosenRunOptions();
     return request;
@@ -274,11 +263,13 @@ void PublishStatistics(const AproxJob01::TOutcome& outcome, std::int16_t methodK
 // series, the series in the workspace, the term form, the statistics, the coefficient grid, the
 // basis list, the curve and the spectrum, then the closing line.
 void Publish(const TRunResult& result) {
-    const std::int16_t kind = result.Method.MethodKind;
+    const bool leastSquares = AproxMethods01::IsLeastSquares(result.Method);
+    // The workspace's numbers of the method.
+    const std::int16_t kind = AproxMethods01::KindOf(result.Method);
     Common::TJournalLines lines(result.Journal.begin() + 1, result.Journal.end());
     // A stopped run leaves everything as it was.
     if (result.Stopped) return Report01::AddJournalLines(lines);
-    if (kind == 1) {
+    if (leastSquares) {
         if (result.Computed) LeastSquares01::NormalSet = result.Outcome.LeastSquares.Solved;
         // A failed run keeps the previous result.
         if (!result.HasSeries) return Report01::AddJournalLines(lines);
@@ -308,7 +299,7 @@ void Publish(const TRunResult& result) {
     MainData::LastFuncType = -1;
     Report01::AddJournalLines(lines);
     ShowTermForm();
-    if (kind == 1) {
+    if (leastSquares) {
         MainData::PowerCoeffs = result.Outcome.LeastSquares.Coeffs;
         MainData::Spectrum = MainData::PowerCoeffs;
     } else {
@@ -317,7 +308,7 @@ void Publish(const TRunResult& result) {
         for (std::size_t k = 0; k < terms.size(); ++k) MainData::Spectrum[k] = terms[k].Cn;
     }
     MainData::LastMethodKind = kind;
-    MainData::LastFuncType = result.Method.FuncType;
+    MainData::LastFuncType = AproxMethods01::FuncTypeOf(result.Method);
     MainData::ResultsTabFun = MainData::TabFun;
 
     // The report describes a run that completed; an earlier one no longer stands.
@@ -338,12 +329,25 @@ void Publish(const TRunResult& result) {
     }
 }
 
-// A run checked and ready: its head, its computation, and its result shown.
-void RunAndPublish(const AproxRun01::TRunRequest& request, std::int32_t index) {
-    const TBusyCursor busy;
-    Report01::AddOperationHead(AproxRun01::HeadText(request.Method.MethodKind));
-    const AproxJob01::TOutcome outcome = ComputeRun(AproxRun01::JobOf(request, index));
-    Publish(AproxRun01::Finish(request, index, outcome));
+// A run of the method from its checks on: what the checks decided, or the run's head, its
+// computation on worker threads (with the progress window when it takes long) and its result
+// shown.
+void RunAndPublish(TMethod method, std::int32_t index) {
+    std::optional<TBusyCursor> busy;
+    AproxRun01::TRunHooks hooks;
+    hooks.Started = [&](const AproxRun01::TRunRequest& started) {
+        busy.emplace();
+        Report01::AddOperationHead(AproxRun01::HeadText(started.Method));
+    };
+    hooks.Watch = [](Workers01::TRunControl& control, const std::function<void()>& work) {
+        ComputeWithProgress(ProgressCaption, control, work);
+    };
+    const TRunResult result = AproxRun01::Run(RequestOf(method, index), hooks);
+    if (!result.Ran) {
+        ShowPreparation(result.Preparation);
+        return;
+    }
+    Publish(result);
 }
 
 }  // namespace
@@ -467,9 +471,14 @@ void RunOptionsChosen() {
 }
 
 const FitReport01::TFitReport* LastFitReport() {
-    if (!LastFit || MainData::LastMethodKind != LastFit->MethodKind) return nullptr;
+    const std::optional<TMethod> last =
+        AproxMethods01::MethodOf(static_cast<std::int16_t>(MainData::LastMethodKind),
+                                 static_cast<std::int16_t>(MainData::LastFuncType));
+    if (!LastFit || !last || AproxMethods01::IsLeastSquares(*last) != LastFit->LeastSquares) {
+        return nullptr;
+    }
     // The workspace still holds the series the report was made for.
-    if (LastFit->MethodKind == 1) {
+    if (LastFit->LeastSquares) {
         const std::vector<double>& coeffs = MainData::PowerCoeffs;
         if (coeffs.size() != LastFit->Coefficients.size()) return nullptr;
         for (std::size_t k = 0; k < coeffs.size(); ++k) {
@@ -506,26 +515,25 @@ void RunAproximation() {
     std::int32_t index = 0;
     if (!IndexBox || !TextToIndex(IndexBox->text(), index) || index <= 0) return;
     if (!MethodList) return;
-    const int row = MethodList->currentIndex();
-    if (row < 0 || row >= static_cast<int>(MainData::SelectorTable.size())) return;
+    const std::optional<TMethod> method = AproxMethods01::MethodAt(MethodList->currentIndex());
+    if (!method) return;
 
-    const MainData::TSelectorData& method = MainData::SelectorTable[static_cast<std::size_t>(row)];
-    CurrentTermForm = method.TermForm;
-    if (method.MethodKind == 1) {
-        PrepareLeastSquares(method.FuncType, index);
-    } else if (method.MethodKind == 2) {
-        PrepareFourier(method.FuncType, index);
+    CurrentTermForm = AproxMethods01::RowOf(*method).TermForm;
+    if (AproxMethods01::IsLeastSquares(*method)) {
+        PrepareLeastSquares(AproxMethods01::FuncTypeOf(*method), index);
+    } else {
+        PrepareFourier(AproxMethods01::FuncTypeOf(*method), index);
     }
 }
 
 void PrepareLeastSquares(std::int16_t funcType, std::int32_t index) {
-    if (ShowPreparation(AproxRun01::Prepare(RequestOf(1, funcType, index)))) {
-        RunLeastSquares(funcType, static_cast<std::uint8_t>(index));
-    }
+    const std::optional<TMethod> method = AproxMethods01::MethodOf(1, funcType);
+    if (method) RunAndPublish(*method, index);
 }
 
 void PrepareFourier(std::int16_t funcType, std::int32_t index) {
-    if (ShowPreparation(AproxRun01::Prepare(RequestOf(2, funcType, index)))) RunFourier(index);
+    const std::optional<TMethod> method = AproxMethods01::MethodOf(2, funcType);
+    if (method) RunAndPublish(*method, index);
 }
 
 namespace {
@@ -553,13 +561,11 @@ bool CheckLnDomain() {
 }
 
 void RunLeastSquares(std::int16_t funcType, std::uint8_t index) {
-    if (MainData::TabFun.size() < MinPoints) return;
-    RunAndPublish(RequestOf(1, funcType, index), index);
+    PrepareLeastSquares(funcType, index);
 }
 
 void RunFourier(std::int32_t index) {
-    if (MainData::TabFun.size() < MinPoints) return;
-    RunAndPublish(RequestOf(2, 101, index), index);
+    PrepareFourier(AproxMethods01::FuncTypeOf(TMethod::Fourier), index);
 }
 
 void FillKoeffGrid(std::int16_t methodKind) {
@@ -661,14 +667,14 @@ void PlotBasisSeries(int mode, std::uint16_t sampleCount, std::int16_t methodKin
 }
 
 QString LastSeriesLegend(bool ticked) {
-    if (MainData::LastMethodKind <= 0 || MainData::LastFuncType <= 0) return QString();
-    const std::size_t terms = MainData::LastMethodKind == 1 ? MainData::PowerCoeffs.size()
-                              : MainData::LastMethodKind == 2 ? MainData::FourierCoeffs.size()
-                                                              : 0;
-    if (terms == 0) return QString();
-    QString text = AproxRun01::SeriesLegend(static_cast<std::int16_t>(MainData::LastMethodKind),
-                                            static_cast<std::int16_t>(MainData::LastFuncType),
-                                            terms - 1);
+    const std::optional<TMethod> method =
+        AproxMethods01::MethodOf(static_cast<std::int16_t>(MainData::LastMethodKind),
+                                 static_cast<std::int16_t>(MainData::LastFuncType));
+    if (!method) return QString();
+    const std::size_t terms = AproxMethods01::IsLeastSquares(*method)
+                                  ? MainData::PowerCoeffs.size()
+                                  : MainData::FourierCoeffs.size();
+    QString text = AproxRun01::SeriesLegend(*method, terms);
     // The ticked terms count as the series computes them: while at least one is ticked and
     // the list has one tick per term.
     const std::vector<bool>& selection = MainData::BasisSelection;
@@ -707,13 +713,13 @@ const QString ExploreCaption = QStringLiteral("Подбор индекса");
 std::optional<AproxExplore01::TExplored> ExploreIndices() {
     if (!TableInOrder(AproxExplore01::SortQuestionText)) return std::nullopt;
     if (!MethodList || !IndexBox) return std::nullopt;
-    const int row = MethodList->currentIndex();
-    if (row < 0 || row >= static_cast<int>(MainData::SelectorTable.size())) return std::nullopt;
+    const std::optional<TMethod> method = AproxMethods01::MethodAt(MethodList->currentIndex());
+    if (!method) return std::nullopt;
     AproxExplore01::TExploreRequest request;
     request.Table = MainData::TabFun;
-    request.Method = MainData::SelectorTable[static_cast<std::size_t>(row)];
+    request.Method = *method;
     request.Options = ChosenRunOptions();
-    if (request.Method.MethodKind == 2) {
+    if (!AproxMethods01::IsLeastSquares(request.Method)) {
         // A Fourier series up to the index typed, which must be one a run takes.
         if (!TextToIndex(IndexBox->text(), request.MaxIndex) || request.MaxIndex <= 0) {
             return std::nullopt;
@@ -734,12 +740,11 @@ std::optional<AproxExplore01::TExplored> ExploreIndices() {
     }
     const TBusyCursor busy;
     AproxExplore01::TExplored explored;
-    ComputeWithProgress(
-        ExploreCaption,
-        IndexExplorer01::WorkUnits(AproxExplore01::ExplorerRequest(request, preparation)),
-        [&](Workers01::TRunControl& control) {
-            explored = AproxExplore01::Explore(request, preparation, &control);
-        });
+    Workers01::TRunControl control;
+    control.AddTotal(AproxExplore01::ProgressTotal(request, preparation));
+    ComputeWithProgress(ExploreCaption, control, [&] {
+        explored = AproxExplore01::Explore(request, preparation, &control);
+    });
     if (explored.Exploration.Stopped) return std::nullopt;
     return explored;
 }
