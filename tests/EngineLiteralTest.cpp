@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "ExactFourier.h"
@@ -19,6 +20,7 @@
 #include "engine/AproxJob01.h"
 #include "engine/AproxStatistics01.h"
 #include "engine/Fourier01.h"
+#include "engine/FourierSums01.h"
 #include "engine/LeastSquares01.h"
 #include "engine/Workers01.h"
 #include "journal/Report01.h"
@@ -457,6 +459,29 @@ TEST_P(EngineLiteralTest, FourierRunsAgreeWithTheLiteralComputationAndTheExactSe
         EXPECT_TRUE(SameRuns(AproxJob01::Compute(job, alone), run));
         Workers01::SetThreadCount(GetParam());
     }
+}
+
+TEST_P(EngineLiteralTest, AStopRequestEndsTheFourierSumsWithinTheSpansUnderWay) {
+    // 20,000 points and 2,000 terms: 63 spans of terms. The stop is asked for as soon as the
+    // first span is done; each thread looks at it every 4096 points, so that at most the spans
+    // the threads had under way are finished after it, and nothing is left.
+    std::mt19937_64 random(11);
+    const std::vector<TPointXY> table = RandomTable(random, 20000, 0, 50, Functions[1].F, 0.5);
+    Workers01::TRunControl control;
+    std::int64_t doneAtStop = 0;
+    std::jthread stopper([&] {
+        while (control.Done() == 0) std::this_thread::yield();
+        doneAtStop = control.Done();
+        control.RequestStop();
+    });
+    Workers01::TIndexedValues atPoints;
+    EXPECT_THROW(Fourier01::ComputeFourier(table, 2000, &atPoints, &control),
+                 Workers01::ERunStopped);
+    stopper.join();
+    const std::int64_t span =
+        20000 * static_cast<std::int64_t>(FourierSums01::CoefficientAnchorSpacing);
+    EXPECT_LE(control.Done() - doneAtStop, GetParam() * span);
+    EXPECT_LT(control.Done(), 20000 * 2000 / 4);
 }
 
 TEST_P(EngineLiteralTest, TheFaultOfTheLowestIndexIsRaisedWhateverThreadMetItFirst) {
