@@ -142,7 +142,7 @@ TFourierOutcome ComputeFourier(const std::vector<Common::TPointXY>& table, std::
     // way whatever the number of threads.
     constexpr std::size_t M = FourierSums01::CoefficientAnchorSpacing;
     const std::size_t blocks = nMax / M + 1;
-    const FourierSums01::TTableSteps steps = FourierSums01::StepsOf(table, w);
+    FourierSums01::TTableSteps steps = FourierSums01::StepsOf(table, w);
     Workers01::TFirstFault termFaults;
     std::atomic<std::size_t> nextBlock{0};
     std::atomic<bool> termFailed{false};
@@ -175,6 +175,7 @@ TFourierOutcome ComputeFourier(const std::vector<Common::TPointXY>& table, std::
     const std::size_t threads =
         std::min<std::size_t>(static_cast<std::size_t>(Workers01::ThreadCount()), blocks);
     Workers01::RunOnThreads(threads, work);
+    steps = {};  // not needed by the series at the points
     Workers01::ThrowIfStopped(control);
 
     const Workers01::TIndexedFault termFault = termFaults.Result();

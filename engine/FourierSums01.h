@@ -5,16 +5,16 @@
 //     c' = c - (alpha*c + beta*s),   s' = s - (alpha*s - beta*c),
 //     alpha = 2*sin^2(w*x/2),        beta = sin(w*x),
 // which adds the small change of each step rather than forming the new value from products of
-// full size. Every AnchorSpacing terms the pair is formed afresh from the exact angle k*w*x, so
-// that the rounding of the steps cannot pile up. The step angle w*x is carried exactly, as an
+// full size. Every so many terms the pair is formed afresh from the exact angle k*w*x, so that
+// the rounding of the steps cannot pile up. The step angle w*x is carried exactly, as an
 // unevaluated sum of two extended numbers, so that even k*w*x of 1e5 and more keeps the value w
 // has as a double.
 //
 // Two uses:
 //  - the trapezoid sums of the coefficients, in extended precision: the pairs by extended
 //    rotations, anchored every CoefficientAnchorSpacing terms; the sums of each term are taken
-//    over the intervals in ascending order with error-free additions, never rounded to double on
-//    the way;
+//    over the intervals in ascending order, 64 intervals at a time in extended precision and
+//    those partial sums added with error-free additions, never rounded to double on the way;
 //  - the series at many X (the statistics, the curve, the partial sums of the index explorer): the
 //    pairs by rotations in double, anchored every SeriesAnchorSpacing terms from the exact angle,
 //    the terms added in ascending order with error-free additions. Several X go side by side.
