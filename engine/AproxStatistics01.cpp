@@ -37,6 +37,9 @@ std::size_t ChunkFor(std::int64_t unitsPerEvaluation) {
     return static_cast<std::size_t>(std::max<std::int64_t>(1, ChunkWork / unitsPerEvaluation));
 }
 
+// Abscissas handed to a series evaluated many at a time, at most.
+constexpr std::size_t SeriesAtBatch = 256;
+
 // The series at count abscissas, spread over the threads. Forming abscissa i may itself fault.
 // With seriesAt, each chunk's abscissas go to it together.
 template <typename TAbscissa>
@@ -50,22 +53,30 @@ Workers01::TIndexedValues EvaluateAt(std::size_t count, TAbscissa abscissa, cons
         count, ChunkFor(unitsPerEvaluation), [&](std::size_t begin, std::size_t end) {
             Workers01::ThrowIfStopped(control);
             if (seriesAt != nullptr) {
+                // A few abscissas at a time, however long the chunk.
                 std::vector<double> xs;
-                xs.reserve(end - begin);
-                std::size_t i = begin;
-                try {
-                    for (; i < end; ++i) xs.push_back(abscissa(i));
-                } catch (const Common::EFault&) {
-                    faults.OfferCurrent(i);
-                }
-                (*seriesAt)(xs.data(), xs.size(), result.Values.data() + begin);
-                for (std::size_t j = begin; j < begin + xs.size(); ++j) {
+                for (std::size_t from = begin; from < end; from += SeriesAtBatch) {
+                    const std::size_t to = std::min(end, from + SeriesAtBatch);
+                    xs.clear();
+                    std::size_t i = from;
+                    bool faulted = false;
                     try {
-                        result.Values[j] = StoreDouble(result.Values[j]);
+                        for (; i < to; ++i) xs.push_back(abscissa(i));
                     } catch (const Common::EFault&) {
-                        faults.OfferCurrent(j);
-                        break;
+                        faults.OfferCurrent(i);
+                        faulted = true;
                     }
+                    (*seriesAt)(xs.data(), xs.size(), result.Values.data() + from);
+                    for (std::size_t j = from; j < from + xs.size(); ++j) {
+                        try {
+                            result.Values[j] = StoreDouble(result.Values[j]);
+                        } catch (const Common::EFault&) {
+                            faults.OfferCurrent(j);
+                            faulted = true;
+                            break;
+                        }
+                    }
+                    if (faulted) break;  // the values after a fault are not used
                 }
             } else {
                 for (std::size_t i = begin; i < end; ++i) {
