@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "BenchTables.h"
+#include "HeapPeak.h"
 #include "app/Application.h"
 #include "app/AproxWorkspace01.h"
 #include "app/Main.h"
@@ -76,13 +77,16 @@ void BM_LeastSquaresRunBefore(benchmark::State& state) {
     Workers01::SetThreadCount(0);
 }
 
-// The run on worker threads; argument: the number of threads, 0 for the cores.
+// The run on worker threads; argument: the number of threads, 0 for the cores. heap_MB: the
+// most the run held on the heap at once (its outcome included).
 void RunJob(benchmark::State& state, const AproxJob01::TJob& job) {
     Workers01::SetThreadCount(static_cast<int>(state.range(0)));
     for (auto _ : state) {
+        HeapPeak::Start();
         Workers01::TRunControl control;
         const AproxJob01::TOutcome outcome = AproxJob01::Compute(job, control);
         benchmark::DoNotOptimize(outcome.Statistics->Stat.AproxArea);
+        state.counters["heap_MB"] = static_cast<double>(HeapPeak::PeakSinceStart()) / 1e6;
     }
     state.counters["threads"] = Workers01::ThreadCount();
     Workers01::SetThreadCount(0);
@@ -91,6 +95,7 @@ void RunJob(benchmark::State& state, const AproxJob01::TJob& job) {
 // The run of the Fourier series (method kind 2) or of the least-squares series of X (kind 1).
 AproxJob01::TJob Job(std::int16_t methodKind) {
     AproxJob01::TJob job;
+    job.CurveSamples = 200;
     job.Method = *AproxMethods01::MethodOf(methodKind, methodKind == 2 ? 101 : 1);
     job.NMax = FourierTerms;
     job.NExp = LeastSquaresIndex;

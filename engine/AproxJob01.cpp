@@ -15,10 +15,11 @@ constexpr std::size_t SideBySidePoints = 2048;
 // the series for the function plot.
 void ComputeStatistics(const TJob& job, const AproxStatistics01::TSeries& series,
                        const Workers01::TIndexedValues* atPoints, std::int64_t termsPerEvaluation,
-                       Workers01::TRunControl& control, TOutcome& outcome) {
+                       Workers01::TRunControl& control, TOutcome& outcome,
+                       const AproxStatistics01::TSeriesAt* seriesAt = nullptr) {
     try {
-        outcome.Statistics = AproxStatistics01::ComputeStatistics(job.Table, series, atPoints,
-                                                                  &control, termsPerEvaluation);
+        outcome.Statistics = AproxStatistics01::ComputeStatistics(
+            job.Table, series, atPoints, &control, termsPerEvaluation, seriesAt);
     } catch (const Common::EFault&) {
         outcome.StatisticsFault = std::current_exception();
         return;
@@ -134,12 +135,18 @@ void ComputeFourier(const TJob& job, Workers01::TRunControl& control, TOutcome& 
     if (fourier.Terms.empty() || fourier.Fault || !fourier.Period) return;
     const std::vector<Common::TFourierTerm>& terms = fourier.Terms;
     const double period = *fourier.Period;
+    // The nodes of the series area go to the series many at a time.
+    const AproxStatistics01::TSeriesAt seriesAt =
+        [&terms, period](const double* xs, std::size_t count, double* values) {
+            Fourier01::EvaluateSeriesAt(terms, period, xs, count, values);
+        };
     ComputeStatistics(
         job, [&terms, period](double x) { return Fourier01::EvaluateSeries(terms, period, x); },
-        &atPoints, static_cast<std::int64_t>(terms.size()), control, outcome);
+        &atPoints, static_cast<std::int64_t>(terms.size()), control, outcome, &seriesAt);
     if (!outcome.Statistics) return;
     const std::vector<double> residuals = ResidualsOf(*outcome.Statistics);
-    FitReport01::TFitReport report = FitReport01::ReportFourier(job.Table, terms, period, &residuals);
+    FitReport01::TFitReport report =
+        FitReport01::ReportFourier(job.Table, terms, period, &residuals);
     if (report.Made()) outcome.Fit = std::move(report);
 }
 

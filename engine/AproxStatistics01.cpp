@@ -34,23 +34,55 @@ std::size_t ChunkFor(std::int64_t unitsPerEvaluation) {
     return static_cast<std::size_t>(std::max<std::int64_t>(1, ChunkWork / unitsPerEvaluation));
 }
 
+// Abscissas handed to a series evaluated many at a time, at most.
+constexpr std::size_t SeriesAtBatch = 256;
+
 // The series at count abscissas, spread over the threads. Forming abscissa i may itself fault.
+// With seriesAt, each chunk's abscissas go to it together.
 template <typename TAbscissa>
 Workers01::TIndexedValues EvaluateAt(std::size_t count, TAbscissa abscissa, const TSeries& series,
                                      Workers01::TRunControl* control,
-                                     std::int64_t unitsPerEvaluation) {
+                                     std::int64_t unitsPerEvaluation, const TSeriesAt* seriesAt) {
     Workers01::TIndexedValues result;
     result.Values.assign(count, 0.0);
     Workers01::TFirstFault faults;
     Workers01::ForChunks(
         count, ChunkFor(unitsPerEvaluation), [&](std::size_t begin, std::size_t end) {
             Workers01::ThrowIfStopped(control);
-            for (std::size_t i = begin; i < end; ++i) {
-                try {
-                    result.Values[i] = StoreDouble(series(abscissa(i)));
-                } catch (const Common::EFault&) {
-                    faults.OfferCurrent(i);
-                    break;  // the values after a fault are not used
+            if (seriesAt != nullptr) {
+                // A few abscissas at a time, however long the chunk.
+                std::vector<double> xs;
+                for (std::size_t from = begin; from < end; from += SeriesAtBatch) {
+                    const std::size_t to = std::min(end, from + SeriesAtBatch);
+                    xs.clear();
+                    std::size_t i = from;
+                    bool faulted = false;
+                    try {
+                        for (; i < to; ++i) xs.push_back(abscissa(i));
+                    } catch (const Common::EFault&) {
+                        faults.OfferCurrent(i);
+                        faulted = true;
+                    }
+                    (*seriesAt)(xs.data(), xs.size(), result.Values.data() + from);
+                    for (std::size_t j = from; j < from + xs.size(); ++j) {
+                        try {
+                            result.Values[j] = StoreDouble(result.Values[j]);
+                        } catch (const Common::EFault&) {
+                            faults.OfferCurrent(j);
+                            faulted = true;
+                            break;
+                        }
+                    }
+                    if (faulted) break;  // the values after a fault are not used
+                }
+            } else {
+                for (std::size_t i = begin; i < end; ++i) {
+                    try {
+                        result.Values[i] = StoreDouble(series(abscissa(i)));
+                    } catch (const Common::EFault&) {
+                        faults.OfferCurrent(i);
+                        break;  // the values after a fault are not used
+                    }
                 }
             }
             Workers01::Advance(control,
@@ -64,7 +96,7 @@ Workers01::TIndexedValues EvaluateAt(std::size_t count, TAbscissa abscissa, cons
 // steps walked from the last X to the first, each taken in magnitude.
 double SeriesArea(const std::vector<TPointXY>& table, std::uint32_t stepCount,
                   const TSeries& series, Workers01::TRunControl* control,
-                  std::int64_t unitsPerEvaluation) {
+                  std::int64_t unitsPerEvaluation, const TSeriesAt* seriesAt = nullptr) {
     if (stepCount == 0 || table.empty()) return 0.0;
     // From the last X towards the first: the step is negative for an ascending table.
     const double first = table.front().X;
@@ -76,7 +108,7 @@ double SeriesArea(const std::vector<TPointXY>& table, std::uint32_t stepCount,
         [&](std::size_t i) {
             return i == 0 ? last : StoreDouble(last + static_cast<long double>(i) * step);
         },
-        series, control, unitsPerEvaluation);
+        series, control, unitsPerEvaluation, seriesAt);
     nodes.Fault.RaiseIfAt(0);
     double previous = nodes.Values[0];
     double area = 0.0;
@@ -99,12 +131,13 @@ std::int64_t EvaluationCount(std::size_t points) {
 TStatisticsOutcome ComputeStatistics(const std::vector<TPointXY>& table, const TSeries& series,
                                      const Workers01::TIndexedValues* atPoints,
                                      Workers01::TRunControl* control,
-                                     std::int64_t unitsPerEvaluation) {
+                                     std::int64_t unitsPerEvaluation, const TSeriesAt* seriesAt) {
     const std::size_t count = table.size();
     Workers01::TIndexedValues evaluated;
     if (atPoints == nullptr) {
         evaluated = EvaluateAt(
-            count, [&](std::size_t i) { return table[i].X; }, series, control, unitsPerEvaluation);
+            count, [&](std::size_t i) { return table[i].X; }, series, control, unitsPerEvaluation,
+            seriesAt);
         atPoints = &evaluated;
     }
 
@@ -134,7 +167,7 @@ TStatisticsOutcome ComputeStatistics(const std::vector<TPointXY>& table, const T
     stat.ErrorArea = errorSum;
     // Four steps per point; the count is wide enough for the largest table.
     stat.AproxArea = SeriesArea(table, static_cast<std::uint32_t>(4 * count), series, control,
-                                unitsPerEvaluation);
+                                unitsPerEvaluation, seriesAt);
     outcome.RelativErrorKnown = stat.TabFunArea != 0.0;
     if (outcome.RelativErrorKnown) {
         stat.RelativError = StoreDouble(100.0L * stat.ErrorArea / stat.TabFunArea);

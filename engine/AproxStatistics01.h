@@ -17,6 +17,9 @@ namespace AproxStatistics01 {
 // A series: its value at X. It may raise Common::EFault and is called from several threads.
 using TSeries = std::function<double(double)>;
 
+// The series at many X at once: values[i] at xs[i], not finite where beyond the double range.
+using TSeriesAt = std::function<void(const double* xs, std::size_t count, double* values)>;
+
 // The statistics of a series against a table.
 struct TStatisticsOutcome {
     std::vector<Common::TPointXY> AproxFun;
@@ -33,12 +36,14 @@ std::int64_t EvaluationCount(std::size_t points);
 // the worker threads, every sum added in the order of the points and nodes. atPoints, when
 // given, holds the series at the table's points already. The floating-point fault a single
 // thread would have met first is raised (Common::EFault); a stop request of the control ends it
-// with ERunStopped. Each evaluation adds unitsPerEvaluation to the control's progress.
+// with ERunStopped. Each evaluation adds unitsPerEvaluation to the control's progress. With
+// seriesAt, the same series evaluated many X at a time, the evaluations go through it instead.
 TStatisticsOutcome ComputeStatistics(const std::vector<Common::TPointXY>& table,
                                      const TSeries& series,
                                      const Workers01::TIndexedValues* atPoints,
                                      Workers01::TRunControl* control,
-                                     std::int64_t unitsPerEvaluation);
+                                     std::int64_t unitsPerEvaluation,
+                                     const TSeriesAt* seriesAt = nullptr);
 
 // The absolute area under the series between the first and the last X of the table, by
 // trapezoids on a uniform grid of stepCount steps walked from the last X to the first; 0 with no

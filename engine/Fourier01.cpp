@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
 #include <vector>
 
 #include "common/Faults.h"
+#include "engine/FourierSums01.h"
 
 namespace Fourier01 {
 
@@ -41,71 +40,67 @@ void SetAmplitudeAndPhase(TFourierTerm& term, bool constantTerm) {
     }
 }
 
-// One term added to the series value s at X: sin((k*w)*X)*Ak + s, then cos((k*w)*X)*Bk + that,
-// in extended precision, rounded to double.
-double AddTerm(std::size_t k, double w, double x, const TFourierTerm& term, double s) {
-    const long double argument = static_cast<long double>(k) * w * x;
-    const long double withSine = std::sin(argument) * term.An + s;
-    return Common::StoreDouble(std::cos(argument) * term.Bn + withSine);
-}
-
 double AngularFrequency(double period) {
     return static_cast<double>(TwoPi / period);
 }
 
-// Term k >= 1: trapezoid sums over the intervals in ascending order. The sine and the cosine at
-// each point are formed once and serve both intervals that meet there; with sines and cosines
-// given, they are also kept there for the series at the points.
-TFourierTerm ComputeTerm(std::size_t k, const std::vector<Common::TPointXY>& table,
-                         const std::vector<double>& widths, double w, double period,
-                         long double* sines, long double* cosines) {
-    const long double kw = static_cast<long double>(k) * w;
-    double sumA = 0.0;
-    double sumB = 0.0;
-    long double previousSine = 0.0L;
-    long double previousCosine = 0.0L;
-    for (std::size_t j = 0; j < table.size(); ++j) {
-        const long double argument = kw * table[j].X;
-        const long double y = table[j].Y;
-        const long double sinus = std::sin(argument);
-        const long double cosinus = std::cos(argument);
-        if (sines != nullptr) {
-            sines[j] = sinus;
-            cosines[j] = cosinus;
-        }
-        const long double sine = sinus * y;
-        const long double cosine = cosinus * y;
-        if (j > 0) {
-            sumA = Common::StoreDouble((previousSine + sine) * widths[j] / 2 + sumA);
-            sumB = Common::StoreDouble((previousCosine + cosine) * widths[j] / 2 + sumB);
-        }
-        previousSine = sine;
-        previousCosine = cosine;
+// The faults of the series at the X of a range, each met where its value left the double range.
+void OfferOverflow(Workers01::TFirstFault& faults, std::size_t index) {
+    try {
+        Common::RaiseOverflow();
+    } catch (...) {
+        faults.OfferCurrent(index);
     }
+}
+
+// Term k >= 1 from its trapezoid sums.
+TFourierTerm TermOf(long double sumA, long double sumB, double period) {
     TFourierTerm term;
-    term.An = Common::StoreDouble(2 * static_cast<long double>(sumA) / period);
-    term.Bn = Common::StoreDouble(2 * static_cast<long double>(sumB) / period);
+    term.An = Common::StoreDouble(2 * sumA / period);
+    term.Bn = Common::StoreDouble(2 * sumB / period);
     SetAmplitudeAndPhase(term, false);
     return term;
 }
 
-// The series at the points after term k: each point's value so far plus the term, from the
-// sines and cosines of its coefficient sums, as AddTerm adds it. A point whose value leaves the
-// double range keeps its fault and takes no further terms.
-void AddTermAtPoints(const TFourierTerm& term, const long double* sines, const long double* cosines,
-                     Workers01::TIndexedValues& atPoints, std::vector<char>& failed,
-                     Workers01::TFirstFault& faults) {
+// The series of the terms at the table's points, spread over the threads; with partialSums, one
+// index at a time on this thread, with the sums of every index on the way.
+void SeriesAtPoints(const std::vector<Common::TPointXY>& table,
+                    const std::vector<TFourierTerm>& terms, double w,
+                    Workers01::TIndexedValues& atPoints, Workers01::TRunControl* control,
+                    const TPartialSums* partialSums) {
+    const std::size_t count = table.size();
+    std::vector<double> xs(count);
+    for (std::size_t i = 0; i < count; ++i) xs[i] = table[i].X;
+    const FourierSums01::TSeriesTerms series = FourierSums01::SeriesTermsOf(terms, w);
+    Workers01::TFirstFault faults;
     std::vector<double>& values = atPoints.Values;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (failed[i]) continue;
-        try {
-            const long double withSine = sines[i] * term.An + values[i];
-            values[i] = Common::StoreDouble(cosines[i] * term.Bn + withSine);
-        } catch (...) {
-            failed[i] = 1;
-            faults.OfferCurrent(i);
+    values.assign(count, 0.0);
+    if (partialSums != nullptr) {
+        std::vector<char> failed(count, 0);
+        FourierSums01::PartialSumsAt(
+            series, xs.data(), count,
+            [&](std::size_t k, const std::vector<double>& sums) {
+                for (std::size_t i = 0; i < count; ++i) failed[i] = !std::isfinite(sums[i]);
+                (*partialSums)(k, sums, failed);
+                if (k + 1 == terms.size()) values = sums;
+            },
+            control);
+    } else {
+        // About 16384 term evaluations at a time.
+        const std::size_t chunk = std::max<std::size_t>(8, 16384 / terms.size());
+        Workers01::ForChunks(count, chunk, [&](std::size_t begin, std::size_t end) {
+            Workers01::ThrowIfStopped(control);
+            FourierSums01::SeriesAt(series, xs.data() + begin, end - begin, values.data() + begin);
+        });
+    }
+    Workers01::ThrowIfStopped(control);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!std::isfinite(values[i])) {
+            OfferOverflow(faults, i);
+            break;
         }
     }
+    atPoints.Fault = faults.Result();
 }
 
 }  // namespace
@@ -133,98 +128,99 @@ TFourierOutcome ComputeFourier(const std::vector<Common::TPointXY>& table, std::
             widths[j] = Common::StoreDouble(static_cast<long double>(table[j].X) - table[j - 1].X);
         }
         // Term 0: the mean value of the table over the period.
-        double sumB = 0.0;
-        for (std::size_t j = 1; j <= last; ++j) {
-            sumB = Common::StoreDouble(
-                (static_cast<long double>(table[j].Y) + table[j - 1].Y) * widths[j] / 2 + sumB);
-        }
         terms[0].An = 0.0;
-        terms[0].Bn = Common::StoreDouble(static_cast<long double>(sumB) / period);
+        terms[0].Bn = Common::StoreDouble(FourierSums01::ConstantSum(table, widths) / period);
         SetAmplitudeAndPhase(terms[0], true);
     } catch (const Common::EFault&) {
         outcome.Fault = std::current_exception();
         return outcome;
     }
 
-    // Terms 1..nMax are independent: the threads take them in ascending order. The series at
-    // the points needs them in ascending order too, so each thread keeps the sines and cosines
-    // of its term until the terms before it have been added at the points.
-    std::vector<char> pointFailed;
-    if (atPoints == nullptr) partialSums = nullptr;
-    if (atPoints != nullptr) {
-        atPoints->Values.assign(count, terms[0].Bn);
-        atPoints->Fault = {};
-        pointFailed.assign(count, 0);
-        if (partialSums != nullptr) (*partialSums)(0, atPoints->Values, pointFailed);
-    }
+    // Terms 1..nMax go to the threads in blocks that share an anchor of the sines and cosines:
+    // 1..M-1, M..2M-1, ... in ascending order. Each term is formed by one thread alone, the same
+    // way whatever the number of threads.
+    constexpr std::size_t M = FourierSums01::CoefficientAnchorSpacing;
+    const std::size_t blocks = nMax / M + 1;
+    FourierSums01::TTableSteps steps = FourierSums01::StepsOf(table, w);
     Workers01::TFirstFault termFaults;
-    Workers01::TFirstFault pointFaults;
-    std::atomic<std::size_t> nextTerm{1};
+    std::atomic<std::size_t> nextBlock{0};
     std::atomic<bool> termFailed{false};
-    std::mutex addedMutex;
-    std::condition_variable addedChanged;
-    std::size_t added = 0;  // the terms added at the points so far: 0..added
-
     auto work = [&] {
-        std::vector<long double> sines;
-        std::vector<long double> cosines;
-        if (atPoints != nullptr) {
-            sines.resize(count);
-            cosines.resize(count);
-        }
+        long double sumA[M];
+        long double sumB[M];
         for (;;) {
             if (termFailed.load(std::memory_order_relaxed) || Workers01::StopRequested(control)) {
                 return;
             }
-            const std::size_t k = nextTerm.fetch_add(1, std::memory_order_relaxed);
-            if (k > nMax) return;
-            bool computed = true;
-            try {
-                terms[k] = ComputeTerm(k, table, widths, w, period,
-                                       atPoints != nullptr ? sines.data() : nullptr,
-                                       atPoints != nullptr ? cosines.data() : nullptr);
-            } catch (...) {
-                computed = false;
-                termFaults.OfferCurrent(k);
-                termFailed.store(true, std::memory_order_relaxed);
+            const std::size_t block = nextBlock.fetch_add(1, std::memory_order_relaxed);
+            if (block >= blocks) return;
+            const std::size_t first = std::max<std::size_t>(1, block * M);
+            const std::size_t end = std::min<std::size_t>(nMax + 1, block * M + M);
+            FourierSums01::CoefficientSums(table, widths, steps, first, end - first, sumA, sumB,
+                                           control);
+            if (Workers01::StopRequested(control)) return;
+            for (std::size_t k = first; k < end; ++k) {
+                try {
+                    terms[k] = TermOf(sumA[k - first], sumB[k - first], period);
+                } catch (...) {
+                    termFaults.OfferCurrent(k);
+                    termFailed.store(true, std::memory_order_relaxed);
+                    break;
+                }
             }
-            Workers01::Advance(control, static_cast<std::int64_t>(count));
-            if (atPoints == nullptr) continue;
-            // Every term taken is added (or passed over) in its turn, so no thread waits for a
-            // term that nobody finishes.
-            std::unique_lock lock(addedMutex);
-            addedChanged.wait(lock, [&] { return added == k - 1; });
-            if (computed && !termFailed.load(std::memory_order_relaxed)) {
-                AddTermAtPoints(terms[k], sines.data(), cosines.data(), *atPoints, pointFailed,
-                                pointFaults);
-                if (partialSums != nullptr) (*partialSums)(k, atPoints->Values, pointFailed);
-            }
-            added = k;
-            lock.unlock();
-            addedChanged.notify_all();
+            Workers01::Advance(control, static_cast<std::int64_t>(count * (end - first)));
         }
     };
     const std::size_t threads =
-        std::min<std::size_t>(static_cast<std::size_t>(Workers01::ThreadCount()), nMax);
+        std::min<std::size_t>(static_cast<std::size_t>(Workers01::ThreadCount()), blocks);
     Workers01::RunOnThreads(threads, work);
+    steps = {};  // not needed by the series at the points
+    Workers01::ThrowIfStopped(control);
 
     const Workers01::TIndexedFault termFault = termFaults.Result();
+    if (atPoints == nullptr) partialSums = nullptr;
     if (termFault.Any()) {
+        // The partial sums of the terms before the one that faulted.
+        if (partialSums != nullptr && termFault.Index > 0) {
+            const std::vector<TFourierTerm> before(terms.begin(), terms.begin() + termFault.Index);
+            SeriesAtPoints(table, before, w, *atPoints, control, partialSums);
+        }
         outcome.Fault = termFault.Fault;
         return outcome;
     }
-    Workers01::ThrowIfStopped(control);
-    if (atPoints != nullptr) atPoints->Fault = pointFaults.Result();
+    if (atPoints != nullptr) SeriesAtPoints(table, terms, w, *atPoints, control, partialSums);
     outcome.Terms = std::move(terms);
     return outcome;
 }
 
-double EvaluateSeries(const std::vector<TFourierTerm>& terms, double period, double x) {
+namespace {
+
+// The series of the terms (those ticked in the selection, when given) at X.
+double SeriesValue(const std::vector<TFourierTerm>& terms, double period, double x,
+                   const std::vector<bool>* selection) {
     if (terms.empty() || std::fabs(period) <= MinPeriod) return 0.0;
-    const double w = AngularFrequency(period);
-    double s = terms[0].Bn;
-    for (std::size_t k = 1; k < terms.size(); ++k) s = AddTerm(k, w, x, terms[k], s);
-    return s;
+    const FourierSums01::TSeriesTerms series =
+        FourierSums01::SeriesTermsOf(terms, AngularFrequency(period), selection);
+    double value = 0.0;
+    FourierSums01::SeriesAt(series, &x, 1, &value);
+    if (!std::isfinite(value)) Common::RaiseOverflow();
+    return value;
+}
+
+}  // namespace
+
+double EvaluateSeries(const std::vector<TFourierTerm>& terms, double period, double x) {
+    return SeriesValue(terms, period, x, nullptr);
+}
+
+void EvaluateSeriesAt(const std::vector<TFourierTerm>& terms, double period, const double* xs,
+                      std::size_t count, double* values) {
+    if (terms.empty() || std::fabs(period) <= MinPeriod) {
+        std::fill(values, values + count, 0.0);
+        return;
+    }
+    FourierSums01::SeriesAt(FourierSums01::SeriesTermsOf(terms, AngularFrequency(period)), xs,
+                            count, values);
 }
 
 double EvaluateSeriesOver(const std::vector<bool>& selection,
@@ -233,15 +229,8 @@ double EvaluateSeriesOver(const std::vector<bool>& selection,
                          std::find(selection.begin(), selection.end(), true) != selection.end() &&
                          selection.size() == terms.size();
     if (!applies) return EvaluateSeries(terms, period, x);
-
-    if (std::fabs(period) <= MinPeriod) return 0.0;
-    const double w = AngularFrequency(period);
-    double s = 0.0;
-    for (std::size_t k = 0; k < terms.size(); ++k) {
-        if (!selection[k]) continue;
-        s = (k == 0) ? terms[0].Bn : AddTerm(k, w, x, terms[k], s);
-    }
-    return s;
+    // The terms not ticked count as zero.
+    return SeriesValue(terms, period, x, &selection);
 }
 
 }  // namespace Fourier01

@@ -10,6 +10,8 @@ fonts-dejavu-core"
 PACKAGES="$PACKAGES ccache"
 # Student's distribution of the fit report comes from Boost.Math (headers only).
 PACKAGES="$PACKAGES libboost-math-dev"
+# bench/fourier_numpy.py times the Fourier run's work in numpy for comparison.
+PACKAGES="$PACKAGES python3-numpy"
 # The tests render the plots saved as PDF with pdftoppm.
 PACKAGES="$PACKAGES poppler-utils"
 # The tests compile a locale with a decimal comma (localedef and its character maps), as a

@@ -687,12 +687,24 @@ TEST_F(AproxControllerTest, AFaultEndsTheRunThroughTheGeneralErrorReport) {
         // 1.5e308 is clamped to 1e300 and keeps no digit.
         qsizetype LinesKept;
         std::int32_t KindAfter;
+        std::vector<TPointXY> Table;
     };
-    // Three values of 1.5e308: the Fourier sums and the area under the table overflow.
-    const std::vector<TPointXY> table = {{0, 1.5e308}, {1, 1.5e308}, {2, 1.5e308}};
     const TCase cases[] = {
-        {"Fourier coefficients", RowFourier, "1", 3, -1},
-        {"statistics of a least-squares run", RowPowerX, "1", 3 + 5 + 3, 1},
+        // Y = 1.5e308 alternating in sign, w = Pi: every cosine meets its Y with the same sign,
+        // and B1 = 2 * 3e308 / 2 is beyond the double range.
+        {"Fourier coefficients",
+         RowFourier,
+         "1",
+         3,
+         -1,
+         {{0, 1.5e308}, {1, -1.5e308}, {2, 1.5e308}}},
+        // Three values of 1.5e308: the area under the table overflows.
+        {"statistics of a least-squares run",
+         RowPowerX,
+         "1",
+         3 + 5 + 3,
+         1,
+         {{0, 1.5e308}, {1, 1.5e308}, {2, 1.5e308}}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -701,7 +713,7 @@ TEST_F(AproxControllerTest, AFaultEndsTheRunThroughTheGeneralErrorReport) {
         Platform::Script::SetMessageHook([&](const Platform::Script::TShownMessage&) {
             atBoxes.push_back(Platform::ScreenCursor());
         });
-        Run(table, c.Row, U(c.Index));
+        Run(c.Table, c.Row, U(c.Index));
         ASSERT_EQ(Messages().size(), 1u);
         EXPECT_EQ(Messages()[0].Kind, TMsgKind::Error);
         EXPECT_EQ(Messages()[0].Text, U("Переполнение при вычислениях с плавающей точкой."));

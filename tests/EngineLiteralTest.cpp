@@ -1,6 +1,9 @@
-// The engine forms each point's basis powers, sines and cosines once and spreads the work over
-// worker threads; the literal computations recompute everything for every matrix entry and
-// interval on one thread. Both must give the same bits, with any number of threads.
+// The engine forms each point's basis powers once and spreads the work over worker threads; the
+// literal computations recompute everything for every matrix entry and interval on one thread.
+// Least squares must give the same bits, with any number of threads. The Fourier series is
+// formed differently (sines and cosines by rotations, sums in extended precision): its
+// coefficients must be at least as close to the sums taken exactly as the literal ones, its
+// statistics must agree with the literal ones, and any number of threads gives the same bits.
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -8,14 +11,17 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <thread>
 #include <vector>
 
+#include "ExactFourier.h"
 #include "LiteralEngine.h"
 #include "TestSupport.h"
 #include "app/AproxWorkspace01.h"
 #include "engine/AproxJob01.h"
 #include "engine/AproxStatistics01.h"
 #include "engine/Fourier01.h"
+#include "engine/FourierSums01.h"
 #include "engine/LeastSquares01.h"
 #include "engine/Workers01.h"
 #include "journal/Report01.h"
@@ -184,38 +190,111 @@ TEST_P(EngineLiteralTest, LeastSquaresMatchesTheLiteralComputationBitForBit) {
     EXPECT_GT(solved, runs / 2);
 }
 
-TEST_P(EngineLiteralTest, FourierMatchesTheLiteralComputationBitForBit) {
+// Each coefficient no farther from the exact sum than the literal's beyond 2 units in the last
+// place, and the largest distance over the terms no larger than the literal's.
+::testing::AssertionResult AsAccurateAsTheLiteral(const std::vector<TFourierTerm>& terms,
+                                                  const std::vector<TFourierTerm>& literal,
+                                                  const ExactFourier::TTerms& exact) {
+    if (terms.size() != literal.size()) return ::testing::AssertionFailure() << "lengths differ";
+    double worst = 0;
+    double literalWorst = 0;
+    for (std::size_t k = 0; k < terms.size(); ++k) {
+        const std::pair<double, double> values[] = {{terms[k].An, literal[k].An},
+                                                    {terms[k].Bn, literal[k].Bn}};
+        const ExactFourier::Quad exacts[] = {exact.A[k], exact.B[k]};
+        for (int c = 0; c < 2; ++c) {
+            const double distance = ExactFourier::Distance(values[c].first, exacts[c]);
+            const double literalDistance = ExactFourier::Distance(values[c].second, exacts[c]);
+            if (distance > literalDistance + 2 * ExactFourier::Ulp(exacts[c])) {
+                return ::testing::AssertionFailure()
+                       << (c == 0 ? "A" : "B") << k << " = " << static_cast<double>(exacts[c])
+                       << ": " << distance << " from the exact sum, the literal "
+                       << literalDistance;
+            }
+            worst = std::max(worst, distance);
+            literalWorst = std::max(literalWorst, literalDistance);
+        }
+    }
+    if (worst > literalWorst) {
+        return ::testing::AssertionFailure()
+               << "worst " << worst << ", the literal's " << literalWorst;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Uneven tables of the kinds that strain the sums.
+std::vector<TPointXY> Clustered(std::mt19937_64& random, int clusters, int each) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<TPointXY> table;
+    double x = -2;
+    for (int c = 0; c < clusters; ++c) {
+        x += 0.5 + unit(random);
+        for (int i = 0; i < each; ++i) {
+            x += 1e-7 * unit(random);
+            table.push_back({x, std::sin(3 * x) + unit(random)});
+        }
+    }
+    return table;
+}
+
+std::vector<TPointXY> WithRepeatedX(std::mt19937_64& random, int count) {
+    std::vector<TPointXY> table = RandomTable(random, count, -1, 4, Functions[1].F, 0.5);
+    // Every fifth point twice, with another Y: intervals of width 0.
+    std::vector<TPointXY> repeated;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        repeated.push_back(table[i]);
+        if (i % 5 == 2) repeated.push_back({table[i].X, table[i].Y + 0.25});
+    }
+    return repeated;
+}
+
+std::vector<TPointXY> Mirrored(std::vector<TPointXY> table) {
+    std::reverse(table.begin(), table.end());
+    for (TPointXY& point : table) point.X = -point.X;
+    return table;
+}
+
+TEST_P(EngineLiteralTest, FourierIsAtLeastAsCloseToTheExactSumsAsTheLiteralComputation) {
     struct TRange {
         double From;
         double To;
     } const ranges[] = {{0, 1}, {-3.5, 12.25}, {1e3, 1e3 + 0.01}, {-1e5, 2e5}};
     std::mt19937_64 random(7);
+    struct TCase {
+        std::string Name;
+        std::vector<TPointXY> Table;
+        int NMax;
+    };
+    std::vector<TCase> cases;
     int runs = 0;
     for (const TRange& range : ranges) {
         for (int count : {3, 4, 17, 100, 301}) {
             for (int nMax : {1, 2, count / 2}) {
-                const TFunction& function = Functions[runs % std::size(Functions)];
-                MainData::TabFun =
-                    RandomTable(random, count, range.From, range.To, function.F, 1.0);
-                SCOPED_TRACE(testing::Message()
-                             << "[" << range.From << ", " << range.To << "], " << count
-                             << " points, " << function.Name << ", n = " << nMax);
-                const LiteralEngine::TFourierRun literal = LiteralEngine::FourierCoeffs(
-                    MainData::TabFun, static_cast<std::uint16_t>(nMax));
-                Fourier01::CalcFourierCoeffs(static_cast<std::uint16_t>(nMax));
-                EXPECT_TRUE(SameBits(MainData::FourierPeriod, literal.Period));
-                ASSERT_EQ(MainData::FourierCoeffs.size(), literal.Terms.size());
-                for (std::size_t k = 0; k < literal.Terms.size(); ++k) {
-                    const TFourierTerm& a = MainData::FourierCoeffs[k];
-                    const TFourierTerm& b = literal.Terms[k];
-                    EXPECT_TRUE(SameBits(a.An, b.An) && SameBits(a.Bn, b.Bn) &&
-                                SameBits(a.Cn, b.Cn) && SameBits(a.Pn, b.Pn))
-                        << "term " << k << ": " << a.An << " " << a.Bn << " " << a.Cn << " " << a.Pn
-                        << " vs " << b.An << " " << b.Bn << " " << b.Cn << " " << b.Pn;
-                }
-                ++runs;
+                const TFunction& function = Functions[runs++ % std::size(Functions)];
+                cases.push_back({testing::PrintToString(range.From) + ".." +
+                                     testing::PrintToString(range.To) + ", " + function.Name,
+                                 RandomTable(random, count, range.From, range.To, function.F, 1.0),
+                                 nMax});
             }
         }
+    }
+    cases.push_back({"clustered", Clustered(random, 30, 10), 150});
+    cases.push_back({"repeated X", WithRepeatedX(random, 250), 150});
+    cases.push_back(
+        {"mirrored", Mirrored(RandomTable(random, 301, 0.5, 9, Functions[3].F, 0.3)), 150});
+    // Period 100 at X near 2e4: k*w*x reaches 2.5e5 at the last term.
+    cases.push_back(
+        {"far from 0", RandomTable(random, 401, 2e4, 2e4 + 100, Functions[1].F, 0.5), 200});
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.Name << ", " << c.Table.size() << " points, n = " << c.NMax);
+        const auto nMax = static_cast<std::uint16_t>(c.NMax);
+        const LiteralEngine::TFourierRun literal = LiteralEngine::FourierCoeffs(c.Table, nMax);
+        MainData::TabFun = c.Table;
+        Fourier01::CalcFourierCoeffs(nMax);
+        EXPECT_TRUE(SameBits(MainData::FourierPeriod, literal.Period));
+        EXPECT_TRUE(AsAccurateAsTheLiteral(MainData::FourierCoeffs, literal.Terms,
+                                           ExactFourier::Coefficients(c.Table, nMax)));
     }
 }
 
@@ -245,7 +324,7 @@ TEST_P(EngineLiteralTest, FourierMatchesTheLiteralComputationBitForBit) {
     return ::testing::AssertionSuccess();
 }
 
-TEST_P(EngineLiteralTest, RunsWithTheirStatisticsMatchTheLiteralComputationBitForBit) {
+TEST_P(EngineLiteralTest, LeastSquaresRunsWithTheirStatisticsMatchTheLiteralComputationBitForBit) {
     std::mt19937_64 random(99);
     for (const TFunction& function : Functions) {
         SCOPED_TRACE(function.Name);
@@ -271,31 +350,137 @@ TEST_P(EngineLiteralTest, RunsWithTheirStatisticsMatchTheLiteralComputationBitFo
                                                          }),
                                job.Table));
         }
-        // Fourier: the terms spread over the threads, the series at the points formed from the
-        // sines and cosines of the coefficients.
+    }
+}
+
+::testing::AssertionResult CloseStatistics(const AproxStatistics01::TStatisticsOutcome& s,
+                                           const LiteralEngine::TStatistics& literal) {
+    const struct {
+        const char* Name;
+        double Value;
+        double Literal;
+    } fields[] = {
+        {"MaxAbsError", s.Stat.MaxAbsError, literal.MaxAbsError},
+        {"MinAbsError", s.Stat.MinAbsError, literal.MinAbsError},
+        {"TabFunArea", s.Stat.TabFunArea, literal.TabFunArea},
+        {"AproxArea", s.Stat.AproxArea, literal.AproxArea},
+        {"ErrorArea", s.Stat.ErrorArea, literal.ErrorArea},
+        {"RelativError", s.Stat.RelativError, literal.RelativError},
+    };
+    for (const auto& field : fields) {
+        if (std::fabs(field.Value - field.Literal) >
+            1e-12 * std::max(std::fabs(field.Value), std::fabs(field.Literal))) {
+            return ::testing::AssertionFailure()
+                   << field.Name << ": " << field.Value << " vs " << field.Literal;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult SameRuns(const AproxJob01::TOutcome& a, const AproxJob01::TOutcome& b) {
+    if (a.Fourier.Terms.size() != b.Fourier.Terms.size() || !a.Statistics || !b.Statistics ||
+        a.Curve.size() != b.Curve.size()) {
+        return ::testing::AssertionFailure() << "different shapes";
+    }
+    for (std::size_t k = 0; k < a.Fourier.Terms.size(); ++k) {
+        const TFourierTerm& s = a.Fourier.Terms[k];
+        const TFourierTerm& t = b.Fourier.Terms[k];
+        if (!SameBits(s.An, t.An) || !SameBits(s.Bn, t.Bn) || !SameBits(s.Cn, t.Cn) ||
+            !SameBits(s.Pn, t.Pn)) {
+            return ::testing::AssertionFailure() << "term " << k;
+        }
+    }
+    std::vector<double> x;
+    std::vector<double> y;
+    for (const auto* run : {&a, &b}) {
+        auto& values = run == &a ? x : y;
+        for (const TPointXY& p : run->Statistics->AproxFun) values.push_back(p.Y);
+        for (const TPointXY& p : run->Curve) values.push_back(p.Y);
+        const MainData::TAproxStat& stat = run->Statistics->Stat;
+        values.insert(values.end(), {stat.MaxAbsError, stat.MinAbsError, stat.TabFunArea,
+                                     stat.AproxArea, stat.ErrorArea, stat.RelativError});
+    }
+    return SameDoubles(x, y);
+}
+
+TEST_P(EngineLiteralTest, FourierRunsAgreeWithTheLiteralComputationAndTheExactSeries) {
+    std::mt19937_64 random(99);
+    struct TCase {
+        std::string Name;
+        std::vector<TPointXY> Table;
+    };
+    std::vector<TCase> cases;
+    for (const TFunction& function : Functions) {
+        cases.push_back({function.Name, RandomTable(random, 301, -3.5, 12.25, function.F, 1.0)});
+    }
+    cases.push_back({"clustered", Clustered(random, 30, 10)});
+    cases.push_back({"repeated X", WithRepeatedX(random, 250)});
+    cases.push_back({"mirrored", Mirrored(RandomTable(random, 301, 0.5, 9, Functions[3].F, 0.3))});
+    cases.push_back({"far from 0", RandomTable(random, 401, 2e4, 2e4 + 100, Functions[1].F, 0.5)});
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
         AproxJob01::TJob job;
         job.Method = AproxMethods01::TMethod::Fourier;
-        job.NMax = 150;
-        job.Table = RandomTable(random, 301, -3.5, 12.25, function.F, 1.0);
+        job.NMax = static_cast<std::uint16_t>(c.Table.size() / 3);
+        job.Table = c.Table;
+        job.CurveSamples = 200;
         Workers01::TRunControl control;
         const AproxJob01::TOutcome run = AproxJob01::Compute(job, control);
+        ASSERT_TRUE(run.Statistics);
         const LiteralEngine::TFourierRun literal =
             LiteralEngine::FourierCoeffs(job.Table, job.NMax);
-        ASSERT_EQ(run.Fourier.Terms.size(), literal.Terms.size());
-        for (std::size_t k = 0; k < literal.Terms.size(); ++k) {
-            EXPECT_TRUE(SameBits(run.Fourier.Terms[k].An, literal.Terms[k].An) &&
-                        SameBits(run.Fourier.Terms[k].Bn, literal.Terms[k].Bn))
-                << "term " << k;
+        EXPECT_TRUE(AsAccurateAsTheLiteral(run.Fourier.Terms, literal.Terms,
+                                           ExactFourier::Coefficients(job.Table, job.NMax)));
+        const LiteralEngine::TStatistics literalStatistics =
+            LiteralEngine::Statistics(job.Table, [&](double x) {
+                return LiteralEngine::FourierSeries(literal.Terms, literal.Period, x);
+            });
+        EXPECT_TRUE(CloseStatistics(*run.Statistics, literalStatistics));
+
+        // Each series at the points against the same series summed exactly: within the drift the
+        // rotations in double allow each sine and cosine (5e-15), times the coefficients, and a
+        // unit of the value's last place.
+        double size = 0;
+        for (const TFourierTerm& term : run.Fourier.Terms) {
+            size += std::fabs(term.An) + std::fabs(term.Bn);
         }
-        EXPECT_TRUE(
-            SameStatistics(run,
-                           LiteralEngine::Statistics(job.Table,
-                                                     [&](double x) {
-                                                         return LiteralEngine::FourierSeries(
-                                                             literal.Terms, literal.Period, x);
-                                                     }),
-                           job.Table));
+        for (std::size_t i = 0; i < job.Table.size(); i += 3) {
+            const double value = run.Statistics->AproxFun[i].Y;
+            const ExactFourier::Quad exact =
+                ExactFourier::Series(run.Fourier.Terms, literal.Period, job.Table[i].X);
+            EXPECT_LE(ExactFourier::Distance(value, exact), 5e-15 * size + ExactFourier::Ulp(exact))
+                << "point " << i;
+        }
+
+        // One thread gives the same bits.
+        Workers01::SetThreadCount(1);
+        Workers01::TRunControl alone;
+        EXPECT_TRUE(SameRuns(AproxJob01::Compute(job, alone), run));
+        Workers01::SetThreadCount(GetParam());
     }
+}
+
+TEST_P(EngineLiteralTest, AStopRequestEndsTheFourierSumsWithinTheSpansUnderWay) {
+    // 20,000 points and 2,000 terms: 63 spans of terms. The stop is asked for as soon as the
+    // first span is done; each thread looks at it every 4096 points, so that at most the spans
+    // the threads had under way are finished after it, and nothing is left.
+    std::mt19937_64 random(11);
+    const std::vector<TPointXY> table = RandomTable(random, 20000, 0, 50, Functions[1].F, 0.5);
+    Workers01::TRunControl control;
+    std::int64_t doneAtStop = 0;
+    std::jthread stopper([&] {
+        while (control.Done() == 0) std::this_thread::yield();
+        doneAtStop = control.Done();
+        control.RequestStop();
+    });
+    Workers01::TIndexedValues atPoints;
+    EXPECT_THROW(Fourier01::ComputeFourier(table, 2000, &atPoints, &control),
+                 Workers01::ERunStopped);
+    stopper.join();
+    const std::int64_t span =
+        20000 * static_cast<std::int64_t>(FourierSums01::CoefficientAnchorSpacing);
+    EXPECT_LE(control.Done() - doneAtStop, GetParam() * span);
+    EXPECT_LT(control.Done(), 20000 * 2000 / 4);
 }
 
 TEST_P(EngineLiteralTest, TheFaultOfTheLowestIndexIsRaisedWhateverThreadMetItFirst) {
@@ -340,8 +525,9 @@ TEST_P(EngineLiteralTest, TheFaultOfTheLowestIndexIsRaisedWhateverThreadMetItFir
 TEST_P(EngineLiteralTest, AFaultOfAFourierTermOnAWorkerEndsTheComputation) {
     // Y = +-1e308 alternating at X = 0..8 (w = Pi/4): the mean is 0, and the sums of terms 1
     // and 2 stay below 1e308 (sin(j*Pi/2)*(-1)^j is 0, -1, 0, 1, ...). At term 3 the sines
-    // times Y run 0, -0.71, -1, -0.71, ... and their sum passes the double range at the third
-    // interval; at term 4 every cosine meets its Y with the same sign.
+    // times Y run 0, -0.71, -1, -0.71, 0, 0.71, 1, 0.71, 0: the running sum passes the double
+    // range but comes back to 0, which the extended sums carry without a fault. At term 4 every
+    // cosine meets its Y with the same sign, and B4 = 2e308 is beyond the double range.
     std::vector<TPointXY> table;
     for (int j = 0; j <= 8; ++j) table.push_back({double(j), j % 2 == 0 ? 1e308 : -1e308});
     for (std::uint16_t nMax : {2, 4}) {

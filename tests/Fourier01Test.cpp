@@ -210,8 +210,6 @@ TEST_F(Fourier01Test, FaultsRaiseAndLeaveNoTermsBehind) {
         std::vector<TPointXY> Table;
     } const cases[] = {
         {"period", {{-1e308, 0}, {0, 1}, {1e308, 0}}},
-        {"running sum of term 0", {{0, 1e10}, {1e300, 1e10}, {2e300, 1e10}}},
-        {"running sums of term 1", {{0, 1.5e308}, {1, 0}, {2, -1.5e308}, {3, 0}, {4, 1.5e308}}},
         {"amplitude",
          {{0, 1.5e308}, {0.25, 1.5e308}, {0.5, -1.5e308}, {0.75, -1.5e308}, {1, 1.5e308}}},
     };
@@ -222,6 +220,24 @@ TEST_F(Fourier01Test, FaultsRaiseAndLeaveNoTermsBehind) {
         EXPECT_THROW(ComputeAndStore(1), Platform::EPlatformFault) << c.What;
         EXPECT_TRUE(FourierCoeffs.empty()) << c.What;
         EXPECT_TRUE(AllFinite()) << c.What;
+    }
+
+    // Running sums beyond the double range do not fault by themselves: they are extended, and
+    // only what is stored must fit a double. Term 0: 1e10 * 2e300 / 2e300; term 1 (w = Pi/2):
+    // cosines times Y 1.5e308, 0, 1.5e308, 0, 1.5e308 give 2 * 3e308 / 4.
+    const struct {
+        std::vector<TPointXY> Table;
+        std::size_t Term;
+        double Bn;
+    } wide[] = {
+        {{{0, 1e10}, {1e300, 1e10}, {2e300, 1e10}}, 0, 1e10},
+        {{{0, 1.5e308}, {1, 0}, {2, -1.5e308}, {3, 0}, {4, 1.5e308}}, 1, 1.5e308},
+    };
+    for (const auto& c : wide) {
+        TabFun = c.Table;
+        ComputeAndStore(1);
+        ASSERT_EQ(FourierCoeffs.size(), 2u);
+        EXPECT_DOUBLE_EQ(FourierCoeffs[c.Term].Bn, c.Bn) << c.Term;
     }
 
     // The evaluation sums beyond the double range.
