@@ -10,6 +10,8 @@ fonts-dejavu-core"
 PACKAGES="$PACKAGES ccache"
 # Student's distribution of the fit report comes from Boost.Math (headers only).
 PACKAGES="$PACKAGES libboost-math-dev"
+# Derived quantities parse the user's expression of the coefficients with muparser.
+PACKAGES="$PACKAGES libmuparser-dev"
 # The tests render the plots saved as PDF with pdftoppm.
 PACKAGES="$PACKAGES poppler-utils"
 # Installing and packaging: the icons are rendered with rsvg-convert; the desktop entry and the
