@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include "app/AppIcons.h"
+#include "app/Results01.h"
 #include "engine/AprroxCentr01.h"
 #include "journal/Report01.h"
 #include "platform/ErrorReport.h"
@@ -83,6 +84,7 @@ void TFormMain::FormCreate() {
     AprroxCentr01::BindAproxControls(CBoxAproxSelect, EdAproxMaxInd, STxtTermSeries, SG01AproxKoeff,
                                      STxtRelativError, LViewBasis);
     AprroxCentr01::BindRunOptionControls(CBoxPointWeights, CBoxSolution);
+    Results01::BindKoeffShowBox(CBoxKoeffShow);
     // A table out of order can be sorted from the run's question, as its own command sorts it.
     AprroxCentr01::BindTableSort([] { GridEditor01::SortTabFunByX(); });
     MainData::SelectedMethod = CBoxAproxSelect->currentIndex();

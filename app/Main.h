@@ -25,6 +25,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
+class QToolButton;
 class QTreeWidget;
 class QWidget;
 
@@ -138,6 +139,10 @@ private:
     QLabel* Label4 = nullptr;
     Platform::TStaticText* STxtTermSeries = nullptr;
     QLabel* Label3 = nullptr;
+    QLabel* LabelKoeffShow = nullptr;
+    QComboBox* CBoxKoeffShow = nullptr;
+    QToolButton* BtnCopyResults = nullptr;
+    QPushButton* BtnDeriveQuantity = nullptr;
     Platform::TStringGrid* SG01AproxKoeff = nullptr;
     QLabel* Label2 = nullptr;
     Platform::TStaticText* STxtRelativError = nullptr;
