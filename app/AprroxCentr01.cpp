@@ -17,6 +17,8 @@
 
 #include "app/AproxWorkspace01.h"
 #include "common/NumberText.h"
+#include "common/QuotedValue.h"
+#include "common/Regional.h"
 #include "engine/AproxExplore01.h"
 #include "engine/AproxJob01.h"
 #include "engine/AproxMethods01.h"
@@ -24,6 +26,7 @@
 #include "engine/AproxStatistics01.h"
 #include "engine/Fourier01.h"
 #include "engine/LeastSquares01.h"
+#include "engine/SeriesEquation01.h"
 #include "journal/Report01.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
@@ -78,6 +81,8 @@ const std::array<QString, 6> KoeffTitles = {QStringLiteral(" n"),  QStringLitera
 constexpr int ErrorColumn = 5;
 // What the column shows for a standard error that does not exist.
 const QString NoErrorText = QStringLiteral("не определена");
+// The grid shows the least-squares coefficients rounded for a report («для отчета»).
+bool KoeffForReport = false;
 
 using AproxMethods01::TMethod;
 using AproxRun01::MinPoints;
@@ -178,7 +183,7 @@ void ShowSeriesCurve(const std::vector<TPointXY>& curve) {
     const ShowGraph01::TBandChoice chosen = ShowGraph01::ChosenBands();
     const FitReport01::TFitReport* report = LastLeastSquaresFit();
     if (report == nullptr || curve.empty() || (!chosen.Confidence && !chosen.Prediction)) {
-        ShowGraph01::ShowAproxCurve(curve.data(), count, LastSeriesLegend());
+        ShowGraph01::ShowAproxCurve(curve.data(), count, LastSeriesLegend(), LastSeriesEquation());
         return;
     }
     std::vector<double> xs;
@@ -189,9 +194,9 @@ void ShowSeriesCurve(const std::vector<TPointXY>& curve) {
     std::vector<TPointXY> prediction;
     if (chosen.Confidence) confidence = FitReport01::BandOutline(curve, widths, false);
     if (chosen.Prediction) prediction = FitReport01::BandOutline(curve, widths, true);
-    ShowGraph01::ShowAproxCurveWithBands(curve.data(), count, LastSeriesLegend(),
-                                         confidence.data(), static_cast<int>(confidence.size()),
-                                         prediction.data(), static_cast<int>(prediction.size()));
+    ShowGraph01::ShowAproxCurveWithBands(curve.data(), count, LastSeriesLegend(), confidence.data(),
+                                         static_cast<int>(confidence.size()), prediction.data(),
+                                         static_cast<int>(prediction.size()), LastSeriesEquation());
 }
 
 // The boxes of the choices show them, and take them only for a least-squares method.
@@ -578,13 +583,22 @@ void FillKoeffGrid(std::int16_t methodKind) {
         for (std::size_t k = 0; k < coeffs.size(); ++k) {
             const int row = static_cast<int>(k) + 1;
             CoeffGrid->SetCell(0, row, QString::number(k));
-            CoeffGrid->SetCell(1, row, NumberToText(coeffs[k]));
+            QString value = NumberToText(coeffs[k]);
             for (int col = 2; col <= 4; ++col) CoeffGrid->SetCell(col, row, QStringLiteral(" "));
             QString error = QStringLiteral(" ");
             if (report != nullptr) {
                 const FitReport01::TFigure& se = report->Coefficients[k].StandardError;
                 error = se.Defined() ? NumberToText(se.Value) : NoErrorText;
+                const Common::TQuotedParts quoted =
+                    se.Defined() ? Common::QuoteParts(coeffs[k], se.Value) : Common::TQuotedParts{};
+                if (KoeffForReport && quoted.Quoted) {
+                    value =
+                        Common::QuotedPartText(quoted.Value, quoted, Common::DecimalSeparator());
+                    error =
+                        Common::QuotedPartText(quoted.Error, quoted, Common::DecimalSeparator());
+                }
             }
+            CoeffGrid->SetCell(1, row, value);
             CoeffGrid->SetCell(ErrorColumn, row, error);
         }
         CoeffGrid->EndUpdate();
@@ -666,6 +680,14 @@ void PlotBasisSeries(int mode, std::uint16_t sampleCount, std::int16_t methodKin
                                  LastSeriesLegend(mode == 1));
 }
 
+QStringList LastSeriesEquation() {
+    if (MainData::LastMethodKind != 1 || MainData::LastFuncType <= 0) return {};
+    const FitReport01::TFitReport* report = LastLeastSquaresFit();
+    return SeriesEquation01::LegendEquation(
+        static_cast<std::int16_t>(MainData::LastFuncType), MainData::PowerCoeffs,
+        report != nullptr ? &report->Coefficients : nullptr, Common::DecimalSeparator());
+}
+
 QString LastSeriesLegend(bool ticked) {
     const std::optional<TMethod> method =
         AproxMethods01::MethodOf(static_cast<std::int16_t>(MainData::LastMethodKind),
@@ -687,6 +709,16 @@ QString LastSeriesLegend(bool ticked) {
         text += QStringLiteral(", члены ") + numbers.join(QStringLiteral(", "));
     }
     return text;
+}
+
+void SetKoeffForReport(bool forReport) {
+    if (KoeffForReport == forReport) return;
+    KoeffForReport = forReport;
+    if (MainData::LastMethodKind == 1) FillKoeffGrid(1);
+}
+
+bool KoeffShownForReport() {
+    return KoeffForReport;
 }
 
 void CopyKoeffGrid() {

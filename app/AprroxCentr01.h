@@ -5,6 +5,7 @@
 // samples the series for the function plot and handles a change of method.
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -84,6 +85,12 @@ void PlotResiduals();
 // The coefficient grid and the basis list from the last result of the method kind. A
 // least-squares result also fills the column « ± σ» with the standard errors of its fit report.
 void FillKoeffGrid(std::int16_t methodKind);
+// «Показывать: полные значения / для отчета»: the grid shows a least-squares coefficient and its
+// standard error in full, or rounded as a report quotes them (the error to two significant
+// digits, the value to the same place, a shared power of ten on both). A coefficient without a
+// standard error shows in full either way. Refills the grid of a least-squares result.
+void SetKoeffForReport(bool forReport);
+bool KoeffShownForReport();
 void FillBasisList(std::int16_t methodKind);
 
 // The method list's choice: a different row discards the results of the last run and clears
@@ -109,6 +116,9 @@ void PlotBasisSeries(int mode, std::uint16_t sampleCount, std::int16_t methodKin
 // ("МНК, X, n = 3", "Фурье, n = 5"); with Ticked, also the terms ticked in the basis list when
 // the series is drawn from them (", члены 1, 3"). Empty without a valid result.
 QString LastSeriesLegend(bool ticked = false);
+// The last least-squares series' equation as the legend shows it under that name («Уравнение в
+// легенде»); empty for another result or none.
+QStringList LastSeriesEquation();
 
 // Copies the coefficient grid's selected rows, or all its rows when none is selected, to the
 // clipboard as lines of tab-separated texts as shown, below a line of the column names. Nothing

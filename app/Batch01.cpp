@@ -25,8 +25,10 @@
 #include "app/Application.h"
 #include "common/Faults.h"
 #include "common/NumberText.h"
+#include "common/Regional.h"
 #include "common/Texts.h"
 #include "engine/AproxJob01.h"
+#include "engine/SeriesEquation01.h"
 #include "platform/ResolutionDialog.h"
 #include "platform/TextFiles.h"
 #include "plot/ShowGraph01.h"
@@ -149,6 +151,14 @@ bool ParseFigureSize(const QString& text, QSizeF& size) {
     }
     size = QSizeF(sides[0], sides[1]);
     return true;
+}
+
+// The formats of a table of results: --format csv, latex, markdown.
+std::optional<TFormat> TableFormatOf(const QString& name) {
+    if (name == QLatin1String("csv")) return TFormat::Csv;
+    if (name == QLatin1String("latex")) return TFormat::Latex;
+    if (name == QLatin1String("markdown")) return TFormat::Markdown;
+    return std::nullopt;
 }
 
 bool ParseColumns(const QString& text, TableText01::TImportLayout& layout) {
@@ -378,8 +388,16 @@ public:
         ShowGraph01::UseReportLayout(u'F', layout);
         ShowGraph01::ShowTabFun(table.data(), static_cast<int>(table.size()));
         const std::vector<Common::TPointXY>& curve = run.Outcome.Curve;
+        QStringList equation;
+        if (layout.Equation && AproxMethods01::IsLeastSquares(run.Method)) {
+            const FitReport01::TFitReport* fit =
+                run.Completed && run.Outcome.Fit ? &*run.Outcome.Fit : nullptr;
+            equation = SeriesEquation01::LegendEquation(
+                AproxMethods01::FuncTypeOf(run.Method), run.Outcome.LeastSquares.Coeffs,
+                fit != nullptr ? &fit->Coefficients : nullptr, Common::DecimalSeparator());
+        }
         ShowGraph01::ShowAproxCurve(curve.data(), static_cast<int>(curve.size()),
-                                    AproxRun01::RunLegend(run));
+                                    AproxRun01::RunLegend(run), equation);
         ShowGraph01::SaveGraphAs(u'F', path, *ShowGraph01::PictureFormatOfName(path), PlotDpi,
                                  size);
     }
@@ -486,15 +504,19 @@ void AddFitReport(const AproxRun01::TRunResult& run, QJsonObject& object) {
     figure("bic", r.Goodness.Bic);
     if (!leastSquares) return;
     if (report == nullptr) {
-        for (const char* name : {"standard_errors", "confidence_95", "correlation"}) {
+        for (const char* name : {"standard_errors", "confidence_95", "correlation", "quoted"}) {
             object.insert(QLatin1String(name), QJsonValue::Null);
         }
         return;
     }
     QJsonArray errors;
     QJsonArray intervals;
+    QJsonArray quoted;
     for (const FitReport01::TCoefficient& c : r.Coefficients) {
         errors.append(FigureOf(c.StandardError));
+        const QString text =
+            AproxRun01::QuotedCoefficient(c, QLatin1Char('.'), Common::TPowerForm::Exponent);
+        quoted.append(text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text));
         intervals.append(c.Lower.Defined() && c.Upper.Defined()
                              ? QJsonValue(QJsonArray{c.Lower.Value, c.Upper.Value})
                              : QJsonValue(QJsonValue::Null));
@@ -509,6 +531,7 @@ void AddFitReport(const AproxRun01::TRunResult& run, QJsonObject& object) {
     object.insert(QStringLiteral("standard_errors"), errors);
     object.insert(QStringLiteral("confidence_95"), intervals);
     object.insert(QStringLiteral("correlation"), correlation);
+    object.insert(QStringLiteral("quoted"), quoted);
 }
 
 QJsonValue CoefficientsOf(const AproxRun01::TRunResult& run) {
@@ -609,9 +632,10 @@ QString UsageLine(TVerb verb) {
     return QStringLiteral(
         "Использование: tablix --run x|1/x|exp|ln|fourier ИНДЕКС [--layout blanks|tab|"
         "semicolon|lines|char:C] [--columns X,Y] [--encoding auto|utf-8|cp1251] [--sort] "
-        "[--weights ends|equal] [--solve normal|accurate] [--format text|json] [--plot ПУТЬ "
-        "[--size ШxВ] [--figure plain|report] [--title "
-        "ТЕКСТ] [--xlabel ТЕКСТ] [--ylabel ТЕКСТ]] ФАЙЛ...\n");
+        "[--weights ends|equal] [--solve normal|accurate] [--format "
+        "text|json|csv|latex|markdown] [--derive ИМЯ=ВЫРАЖЕНИЕ] [--plot ПУТЬ [--size ШxВ] "
+        "[--figure plain|report [--legend name|equation]] [--title ТЕКСТ] [--xlabel ТЕКСТ] "
+        "[--ylabel ТЕКСТ]] ФАЙЛ...\n");
 }
 
 TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
@@ -647,9 +671,13 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
     const QCommandLineOption encoding(QStringLiteral("encoding"), QString(),
                                       QStringLiteral("encoding"), QStringLiteral("auto"));
     const QCommandLineOption size(QStringLiteral("size"), QString(), QStringLiteral("size"));
+    const QCommandLineOption derive(QStringLiteral("derive"), QString(),
+                                    QStringLiteral("name=expression"));
+    const QCommandLineOption legend(QStringLiteral("legend"), QString(), QStringLiteral("legend"),
+                                    QStringLiteral("name"));
     parser.addOptions({run, help, version, format, layout, columns, plot, sort, figure, title,
                        xlabel, ylabel, weights, solve});
-    parser.addOptions({explore, max, tolerance, encoding, size});
+    parser.addOptions({explore, max, tolerance, encoding, size, derive, legend});
     // The program's name first, as the parser expects.
     if (!parser.parse(QStringList{QStringLiteral("tablix")} + arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
@@ -695,8 +723,8 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
     }
     // The options of the other verb.
     for (const QCommandLineOption* option :
-         exploring ? std::vector<const QCommandLineOption*>{&plot, &figure, &title, &xlabel, &ylabel,
-                                                            &size}
+         exploring ? std::vector<const QCommandLineOption*>{&plot, &figure, &title, &xlabel,
+                                                            &ylabel, &size, &derive, &legend}
                    : std::vector<const QCommandLineOption*>{&max, &tolerance}) {
         if (parser.isSet(*option)) {
             command.Error = QStringLiteral("параметр --") + option->names().constFirst() +
@@ -749,9 +777,25 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
     const QString formatName = parser.value(format);
     if (formatName == QLatin1String("json")) {
         command.Format = TFormat::Json;
+    } else if (const std::optional<TFormat> table = TableFormatOf(formatName)) {
+        if (exploring) {
+            command.Error = QStringLiteral("формат ") + formatName +
+                            QStringLiteral(" не используется с --explore");
+            return command;
+        }
+        command.Format = *table;
     } else if (formatName != QLatin1String("text")) {
         command.Error = QStringLiteral("неизвестный формат вывода ") + formatName;
         return command;
+    }
+    for (const QString& given : parser.values(derive)) {
+        TDerivedRequest request;
+        if (!DerivedQuantity01::SplitNamed(given, request.Name, request.Expression)) {
+            command.Error =
+                QStringLiteral("производная величина задается как ИМЯ=ВЫРАЖЕНИЕ: ") + given;
+            return command;
+        }
+        command.Derived.push_back(request);
     }
     if (!ParseLayout(parser.value(layout), command.Layout)) {
         command.Error = QStringLiteral("неизвестная разметка ") + parser.value(layout);
@@ -804,6 +848,19 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
                         parser.value(size);
         return command;
     }
+    const QString legendName = parser.value(legend);
+    if (legendName == QLatin1String("equation")) {
+        command.LegendEquation = true;
+        if (!command.ReportFigure) {
+            command.Error = QStringLiteral(
+                "уравнение в легенде (--legend equation) есть только "
+                "на рисунке для отчета: --figure report");
+            return command;
+        }
+    } else if (legendName != QLatin1String("name")) {
+        command.Error = QStringLiteral("легенда задается как name или equation: ") + legendName;
+        return command;
+    }
     command.FigureTitle = parser.value(title);
     command.XTitle = parser.value(xlabel);
     command.YTitle = parser.value(ylabel);
@@ -828,6 +885,7 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
 void RunTable(const TBatchCommand& command, std::vector<Common::TPointXY>& table,
               TFileReport& report) {
     TFileRun(command, report).RunMethod(table);
+    DeriveQuantities(command, report);
 }
 
 QJsonObject JsonOf(const TBatchCommand& command, const TFileReport& report) {
@@ -868,6 +926,9 @@ QJsonObject JsonOf(const TBatchCommand& command, const TFileReport& report) {
                           : QStringLiteral("normal"));
     }
     if (report.Ran && run.HasSeries) AddFitReport(run, object);
+    if (!command.Derived.empty()) {
+        object.insert(QStringLiteral("derived"), DerivedJson(command, report));
+    }
     return object;
 }
 
@@ -914,6 +975,7 @@ int RunCommand(const TBatchCommand& command, int argc, char* argv[]) {
     Platform::IgnoreFileSizeSignal();
 
     int status = StatusCompleted;
+    if (command.Format == TFormat::Csv) WriteOut(CsvHeader(command).toUtf8());
     for (const QString& file : command.Files) {
         if (Interrupted.load()) break;
         TFileReport report;
@@ -925,12 +987,14 @@ int RunCommand(const TBatchCommand& command, int argc, char* argv[]) {
         if (read && command.Verb == TVerb::Explore) ExploreTable(command, table, report);
         if (read && command.Verb == TVerb::Run) {
             fileRun.RunMethod(table);
+            DeriveQuantities(command, report);
             const AproxRun01::TRunResult& run = report.Run;
             if (page && report.Ran && run.HasSeries && !run.Fault) {
                 const QString path = PlotPathOf(command.PlotPath, file);
                 try {
                     GraphXYv02::TReportLayout layout;
                     layout.On = command.ReportFigure;
+                    layout.Equation = command.LegendEquation;
                     layout.Title = FigureTitleOf(command, report);
                     layout.XTitle = command.XTitle;
                     layout.YTitle = command.YTitle;
@@ -943,6 +1007,10 @@ int RunCommand(const TBatchCommand& command, int argc, char* argv[]) {
         if (command.Format == TFormat::Json) {
             WriteOut(JsonLine(command.Verb == TVerb::Explore ? ExploreJsonOf(command, report)
                                                              : JsonOf(command, report)));
+        } else if (command.Format == TFormat::Csv) {
+            WriteOut(CsvRecord(command, report).toUtf8());
+        } else if (command.Format != TFormat::Text) {
+            WriteOut(ResultTableText(command, report).toUtf8());
         } else {
             WriteOut(
                 (Common::JournalTexts(report.Journal).join(QLatin1Char('\n')) + QLatin1Char('\n'))

@@ -7,6 +7,7 @@
 // "Подбор индекса" does and prints its journal block or object (Batch01Explore.cpp). It needs no
 // display and opens no window, box or dialog: what a box would say goes to standard error.
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QSizeF>
 #include <QString>
@@ -19,6 +20,7 @@
 #include "common/JournalLines.h"
 #include "engine/AproxExplore01.h"
 #include "engine/AproxRun01.h"
+#include "engine/DerivedQuantity01.h"
 #include "platform/TextFiles.h"
 #include "table/TableText01.h"
 
@@ -46,7 +48,13 @@ TVerb VerbOf(const QStringList& arguments);
 // Whether the arguments (after the program's name) ask for work without a window.
 bool IsBatchCommandLine(const QStringList& arguments);
 
-enum class TFormat { Text, Json };
+enum class TFormat { Text, Json, Csv, Latex, Markdown };
+
+// A quantity derived from the coefficients, --derive NAME=EXPRESSION.
+struct TDerivedRequest {
+    QString Name;
+    QString Expression;
+};
 
 // What the command line asks for.
 struct TBatchCommand {
@@ -74,6 +82,8 @@ struct TBatchCommand {
     // The plot saved as a figure for a report (--figure report): its title (empty: the table's
     // description) and axis titles.
     bool ReportFigure = false;
+    // --legend equation: the legend of the figure for a report gives the series' equation.
+    bool LegendEquation = false;
     QString FigureTitle;
     QString XTitle = QStringLiteral("X");
     QString YTitle = QStringLiteral("Y");
@@ -81,6 +91,8 @@ struct TBatchCommand {
     // on the screen.
     QSizeF FigureSize;
     bool Sort = false;
+    // The derived quantities asked for, in their order.
+    std::vector<TDerivedRequest> Derived;
     // Why the command line cannot be followed; empty when it can.
     QString Error;
 };
@@ -108,6 +120,8 @@ struct TFileReport {
     // The run, when it started.
     bool Ran = false;
     AproxRun01::TRunResult Run;
+    // The derived quantities, one per request of the command (with its fault when it has none).
+    std::vector<DerivedQuantity01::TDerived> Derived;
     // The exploration, when it was made to the end, and its suggestion.
     bool Explored = false;
     AproxExplore01::TExplored Exploration;
@@ -149,6 +163,21 @@ QJsonObject ExploreJsonOf(const TBatchCommand& command, const TFileReport& repor
 // what it says on standard error.
 void RunTable(const TBatchCommand& command, std::vector<Common::TPointXY>& table,
               TFileReport& report);
+
+// The derived quantities of the command from a run that completed, into the report: their
+// journal blocks after the run's, their faults noted on standard error. The status stays.
+void DeriveQuantities(const TBatchCommand& command, TFileReport& report);
+// The "derived" list of a file's JSON object.
+QJsonArray DerivedJson(const TBatchCommand& command, const TFileReport& report);
+
+// --format csv: the header, and one record per file (RFC 4180, CR LF, "." and the shortest
+// numbers that read back): file, method, index, points, A0, A0_se, ... (Fourier: B0, A1, B1,
+// ...), r2, r2_adjusted, residual_sd, aic, bic, each derived quantity and its _se, status.
+// The coefficients' columns run to the command's index; a lower index leaves them empty.
+QString CsvHeader(const TBatchCommand& command);
+QString CsvRecord(const TBatchCommand& command, const TFileReport& report);
+// --format latex and markdown: the file's table of rounded results.
+QString ResultTableText(const TBatchCommand& command, const TFileReport& report);
 
 // The JSON object of a file's report.
 QJsonObject JsonOf(const TBatchCommand& command, const TFileReport& report);

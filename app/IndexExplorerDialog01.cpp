@@ -3,13 +3,17 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <utility>
 
 #include "app/AprroxCentr01.h"
+#include "engine/ResultTables01.h"
 #include "journal/Report01.h"
+#include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/LineEdit.h"
 #include "plot/IndexPlot01.h"
@@ -108,7 +112,27 @@ TIndexExplorerDialog::TIndexExplorerDialog(AproxExplore01::TExplored explored, Q
     auto* figures = new QHBoxLayout();
     figures->addWidget(table_, 3);
     figures->addWidget(plot_, 2);
+    // The table copied as the window shows it at full precision, or as CSV.
+    auto* copy = Named(new QToolButton(this), "BtnCopyExplorer");
+    copy->setText(QStringLiteral("Копировать как"));
+    copy->setToolTip(QStringLiteral("Скопировать таблицу текстом или CSV"));
+    copy->setPopupMode(QToolButton::InstantPopup);
+    auto* copyMenu = Named(new QMenu(copy), "MenuCopyExplorer");
+    const std::pair<const char*, ResultTables01::TForm> forms[] = {
+        {"Текст", ResultTables01::TForm::Text}, {"CSV", ResultTables01::TForm::Csv}};
+    for (const auto& [text, form] : forms) {
+        QAction* action = copyMenu->addAction(QString::fromUtf8(text));
+        action->setObjectName(form == ResultTables01::TForm::Csv
+                                  ? QStringLiteral("ActCopyExplorerCsv")
+                                  : QStringLiteral("ActCopyExplorerText"));
+        connect(action, &QAction::triggered, this, [this, form] {
+            Platform::SetClipboardText(
+                ResultTables01::ExplorationAs(explored_.Exploration.Rows, form));
+        });
+    }
+    copy->setMenu(copyMenu);
     auto* buttons = new QHBoxLayout();
+    buttons->addWidget(copy);
     buttons->addStretch(1);
     buttons->addWidget(apply_);
     buttons->addWidget(toJournal_);

@@ -12,6 +12,7 @@
 
 #include "app/AppIcons.h"
 #include "app/AprroxCentr01.h"
+#include "app/Results01.h"
 #include "journal/Report01.h"
 #include "platform/ErrorReport.h"
 #include "platform/Progress.h"
@@ -102,6 +103,7 @@ void TFormMain::FormCreate() {
     AprroxCentr01::BindAproxControls(CBoxAproxSelect, EdAproxMaxInd, STxtTermSeries, SG01AproxKoeff,
                                      STxtRelativError, LViewBasis);
     AprroxCentr01::BindRunOptionControls(CBoxPointWeights, CBoxSolution);
+    Results01::BindKoeffShowBox(CBoxKoeffShow);
     // A table out of order can be sorted from the run's question, as its own command sorts it.
     AprroxCentr01::BindTableSort([] { GridEditor01::SortTabFunByX(); });
     // The method row and the index of the last session.

@@ -25,6 +25,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
+class QToolButton;
 class QTreeWidget;
 class QWidget;
 
@@ -146,6 +147,10 @@ private:
     QLabel* Label3 = nullptr;
     // "Результаты получены для прежней таблицы", shown while the results belong to another table.
     QLabel* LabelStaleResults = nullptr;
+    QLabel* LabelKoeffShow = nullptr;
+    QComboBox* CBoxKoeffShow = nullptr;
+    QToolButton* BtnCopyResults = nullptr;
+    QPushButton* BtnDeriveQuantity = nullptr;
     Platform::TStringGrid* SG01AproxKoeff = nullptr;
     QLabel* Label2 = nullptr;
     Platform::TStaticText* STxtRelativError = nullptr;

@@ -22,6 +22,7 @@
 #include "app/IndexExplorerDialog01.h"
 #include "app/Main.h"
 #include "app/AprroxCentr01.h"
+#include "app/Results01.h"
 #include "journal/Report01.h"
 #include "platform/ErrorReport.h"
 #include "platform/StaticText.h"
@@ -200,6 +201,27 @@ void TFormMain::CreateCommands() {
          .Keys = {QKeySequence(Qt::CTRL | Qt::Key_F9)},
          .Handler = [this] { IndexExplorerDialog01::ShowIndexExplorer(this); },
          .Buttons = {BtnExploreIndex}},
+        {.Name = "DeriveQuantity",
+         .Text = QStringLiteral("Производная величина..."),
+         .Icon = AppIcons::Icon(QStringLiteral("derive-quantity")),
+         .Handler = [this] { Results01::AskDerivedQuantity(this); },
+         .Buttons = {BtnDeriveQuantity}},
+        {.Name = "CopyResultsText",
+         .Text = QStringLiteral("Текст"),
+         .Icon = AppIcons::Icon(QStringLiteral("copy-results")),
+         .Handler = [] { Results01::CopyResultsAs(ResultTables01::TForm::Text); }},
+        {.Name = "CopyResultsCsv",
+         .Text = QStringLiteral("CSV"),
+         .Icon = AppIcons::Icon(QStringLiteral("copy-results")),
+         .Handler = [] { Results01::CopyResultsAs(ResultTables01::TForm::Csv); }},
+        {.Name = "CopyResultsLatex",
+         .Text = QStringLiteral("LaTeX"),
+         .Icon = AppIcons::Icon(QStringLiteral("copy-results")),
+         .Handler = [] { Results01::CopyResultsAs(ResultTables01::TForm::Latex); }},
+        {.Name = "CopyResultsMarkdown",
+         .Text = QStringLiteral("Markdown"),
+         .Icon = AppIcons::Icon(QStringLiteral("copy-results")),
+         .Handler = [] { Results01::CopyResultsAs(ResultTables01::TForm::Markdown); }},
         {.Name = "N21",
          .Text = QStringLiteral("Очистить графики"),
          .Icon = AppIcons::Icon(QStringLiteral("clear-picture")),
@@ -391,10 +413,14 @@ void TFormMain::CreateMenus() {
          .Title = QStringLiteral("Журнал"),
          .Icon = AppIcons::Icon(QStringLiteral("journal-page")),
          .Items = {"N27", "N34"}},
+        {.Name = "MenuCopyResults",
+         .Title = QStringLiteral("Копировать результаты как"),
+         .Icon = AppIcons::Icon(QStringLiteral("copy-results")),
+         .Items = {"CopyResultsText", "CopyResultsCsv", "CopyResultsLatex", "CopyResultsMarkdown"}},
         {.Name = "MenuOperations",
          .Title = QStringLiteral("Операции"),
-         .Items = {"N31", "ExploreIndex", "-", "MenuGraphs", "MenuSpectra", "MenuResiduals",
-                   "MenuJournal"},
+         .Items = {"N31", "ExploreIndex", "-", "MenuCopyResults", "DeriveQuantity", "-",
+                   "MenuGraphs", "MenuSpectra", "MenuResiduals", "MenuJournal"},
          .OnMenuBar = true},
         {.Name = "MenuHelp",
          .Title = QStringLiteral("Помощь"),
@@ -402,7 +428,7 @@ void TFormMain::CreateMenus() {
          .OnMenuBar = true},
         {.Name = "PopupMenuSGEditor",
          .Items = {"N39", "N40", "-", "N9", "N10", "N14", "N17", "-", "N15", "-", "N36", "N37"}},
-        {.Name = "PopupMenuKoeff", .Items = {"N38"}},
+        {.Name = "PopupMenuKoeff", .Items = {"N38", "MenuCopyResults"}},
     };
 
     QMenuBar* bar = menuBar();
@@ -427,6 +453,7 @@ void TFormMain::CreateMenus() {
     for (const TMenuLayout& entry : layout) {
         if (entry.OnMenuBar) bar->addMenu(Menu(QLatin1String(entry.Name)));
     }
+    BtnCopyResults->setMenu(Menu(QStringLiteral("MenuCopyResults")));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -449,6 +476,8 @@ void TFormMain::ConnectWidgetEvents() {
     // Only the user's choice counts as a change of method, not a row set by the program.
     connect(CBoxAproxSelect, &QComboBox::activated, this,
             [this] { RunUserCommand([] { AprroxCentr01::CBoxAproxSelectChange(); }); });
+    connect(CBoxKoeffShow, &QComboBox::activated, this,
+            [this] { RunUserCommand([] { Results01::KoeffShowChosen(); }); });
     // The choices of a least-squares run, and of the bands drawn with it.
     for (QComboBox* box : {CBoxPointWeights, CBoxSolution}) {
         connect(box, &QComboBox::activated, this,
@@ -487,6 +516,9 @@ void TFormMain::ConnectWidgetEvents() {
             RunUserCommand([letter] { ShowGraph01::ReportControlsChanged(letter); });
         };
         connect(controls->LayoutBox, &QAbstractButton::toggled, this, changed);
+        if (controls->EquationBox != nullptr) {
+            connect(controls->EquationBox, &QAbstractButton::toggled, this, changed);
+        }
         connect(controls->XTitleBox, &QLineEdit::textEdited, this, changed);
         connect(controls->YTitleBox, &QLineEdit::textEdited, this, changed);
         controls->TitleBox->setMaxLength(EdProjectDesc->maxLength());

@@ -214,6 +214,24 @@ QWidget* TFormMain::CreateEditPage() {
                                   QStringLiteral("Результаты получены для прежней таблицы"));
     LabelStaleResults->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
     LabelStaleResults->setVisible(false);
+    LabelKoeffShow = MakeLabel(page, "LabelKoeffShow", QStringLiteral("Показывать:"));
+    CBoxKoeffShow = Named(new QComboBox(page), "CBoxKoeffShow");
+    CBoxKoeffShow->setToolTip(QStringLiteral(
+        "Коэффициенты МНК полностью или округленными для отчета: погрешность до двух значащих "
+        "цифр, значение до того же разряда"));
+    LabelKoeffShow->setBuddy(CBoxKoeffShow);
+    BtnCopyResults = Named(new QToolButton(page), "BtnCopyResults");
+    BtnCopyResults->setText(QStringLiteral("Копировать результаты как"));
+    BtnCopyResults->setPopupMode(QToolButton::InstantPopup);
+    BtnCopyResults->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    BtnCopyResults->setIcon(AppIcons::Icon(QStringLiteral("copy-results")));
+    BtnCopyResults->setToolTip(QStringLiteral(
+        "Коэффициенты с погрешностями и показатели подгонки: текстом, CSV, LaTeX или Markdown"));
+    BtnDeriveQuantity =
+        MakeButton(page, "BtnDeriveQuantity", QStringLiteral("Производная величина"));
+    BtnDeriveQuantity->setIcon(AppIcons::Icon(QStringLiteral("derive-quantity")));
+    BtnDeriveQuantity->setToolTip(QStringLiteral(
+        "Величина, выраженная через коэффициенты ряда МНК (например g = 2*A2), с погрешностью"));
     SG01AproxKoeff = Named(new Platform::TStringGrid(page), "SG01AproxKoeff");
     SG01AproxKoeff->SetColCount(5);
     SG01AproxKoeff->SetRowCount(2);
@@ -270,12 +288,19 @@ QWidget* TFormMain::CreateEditPage() {
     right->addWidget(Label4);
     right->addWidget(STxtTermSeries);
     right->addSpacing(4);
-    auto* coeffRow = new QHBoxLayout();
-    coeffRow->addWidget(Label3);
-    coeffRow->addStretch(1);
-    coeffRow->addWidget(LabelStaleResults);
-    right->addLayout(coeffRow);
+    auto* koeffRow = new QHBoxLayout();
+    koeffRow->addWidget(Label3);
+    koeffRow->addStretch(1);
+    koeffRow->addWidget(LabelKoeffShow);
+    koeffRow->addWidget(CBoxKoeffShow);
+    auto* resultsRow = new QHBoxLayout();
+    resultsRow->addWidget(BtnCopyResults);
+    resultsRow->addWidget(BtnDeriveQuantity);
+    resultsRow->addStretch(1);
+    resultsRow->addWidget(LabelStaleResults);
+    right->addLayout(koeffRow);
     right->addWidget(SG01AproxKoeff, 1);
+    right->addLayout(resultsRow);
     right->addLayout(errorRow);
 
     auto* columns = new QHBoxLayout();
@@ -289,10 +314,10 @@ QWidget* TFormMain::CreateEditPage() {
     layout->addLayout(columns, 1);
 
     // The keyboard's way through the page.
-    const QList<QWidget*> tabOrder = {EdProjectDesc,   SGEditor1,        CBoxAproxSelect,
-                                      EdAproxMaxInd,   BtnExploreIndex,  CBoxPointWeights,
-                                      CBoxSolution,    STxtCLamp1Aprox,  BtnRunAprox,
-                                      SG01AproxKoeff};
+    const QList<QWidget*> tabOrder = {
+        EdProjectDesc,    SGEditor1,      CBoxAproxSelect,  EdAproxMaxInd, BtnExploreIndex,
+        CBoxPointWeights, CBoxSolution,   STxtCLamp1Aprox,  BtnRunAprox,   CBoxKoeffShow,
+        SG01AproxKoeff,   BtnCopyResults, BtnDeriveQuantity};
     for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
     return page;
 }
@@ -351,6 +376,14 @@ QWidget* TFormMain::CreateSeriesPage() {
     layout->addWidget(PanelFunction, 1);
     layout->addLayout(row);
     ReportFunc = CreateReportRow(page, "Func");
+    ReportFunc.EquationBox =
+        Named(new QCheckBox(QStringLiteral("Уравнение в легенде"), ReportFunc.Fields),
+              "ChBoxEquationFunc");
+    ReportFunc.EquationBox->setToolTip(
+        QStringLiteral("Уравнение ряда МНК с округленными коэффициентами и погрешностями под его "
+                       "именем в легенде"));
+    static_cast<QHBoxLayout*>(ReportFunc.Fields->layout())->addSpacing(6);
+    ReportFunc.Fields->layout()->addWidget(ReportFunc.EquationBox);
     QHBoxLayout* reportRow = ReportRowLayout(ReportFunc);
     reportRow->addSpacing(10);
     reportRow->addWidget(BtnBands, 0, Qt::AlignRight);

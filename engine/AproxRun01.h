@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/JournalLines.h"
+#include "common/QuotedValue.h"
 #include "common/SharedTypes.h"
 #include "engine/AproxAccuracy01.h"
 #include "engine/AproxJob01.h"
@@ -125,6 +126,10 @@ struct TRunResult {
 // exist is named with the reason in words.
 Common::TJournalLines FitReportLines(const FitReport01::TFitReport& report,
                                      const QString& series, AproxAccuracy01::TSolution solution);
+// A coefficient as a report quotes it ("-0,775 ± 0,076"); empty without a standard error, or
+// with one of 0 (an exact fit).
+QString QuotedCoefficient(const FitReport01::TCoefficient& coefficient, QChar separator,
+                          Common::TPowerForm form);
 // Why a figure does not exist, in words ("точек не больше, чем параметров ряда").
 QString UndefinedReason(FitReport01::TUndefined reason);
 // The names the journal gives the equal weights and each solution of least squares.

@@ -3,6 +3,8 @@
 #include <QStringList>
 
 #include "common/NumberText.h"
+#include "common/QuotedValue.h"
+#include "common/Regional.h"
 #include "engine/AproxRun01.h"
 
 namespace AproxRun01 {
@@ -78,6 +80,12 @@ void AddCorrelation(const FitReport01::TFitReport& report, Common::TJournalLines
 
 }  // namespace
 
+QString QuotedCoefficient(const FitReport01::TCoefficient& coefficient, QChar separator,
+                          Common::TPowerForm form) {
+    if (!coefficient.StandardError.Defined()) return QString();
+    return Common::QuoteValue(coefficient.Value, coefficient.StandardError.Value, separator, form);
+}
+
 QString EqualWeightsName() {
     return QStringLiteral("равные (вес каждой точки 1)");
 }
@@ -137,6 +145,14 @@ Common::TJournalLines FitReportLines(const FitReport01::TFitReport& report,
             QStringLiteral("):"));
         for (std::size_t k = 0; k < report.Coefficients.size(); ++k) {
             add(CoefficientLine(k, report.Coefficients[k]));
+        }
+        for (std::size_t k = 0; k < report.Coefficients.size(); ++k) {
+            const QString quoted = QuotedCoefficient(
+                report.Coefficients[k], Common::DecimalSeparator(), Common::TPowerForm::Caret);
+            if (!quoted.isEmpty()) {
+                add(QStringLiteral(" Для отчета: A") + QString::number(k) + QStringLiteral(" = ") +
+                    quoted);
+            }
         }
         AddCorrelation(report, lines);
     } else {

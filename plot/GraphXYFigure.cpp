@@ -169,7 +169,11 @@ struct TGraphXY::TFigure {
     // The Y title's box before it is turned upright about its centre.
     QRectF YTitleBox;
     QRectF Legend;
+    // One text per row of the legend, the entry it belongs to, and whether it is the entry's
+    // first row (which shows its symbol).
     QStringList LegendTexts;
+    std::vector<std::size_t> LegendEntries;
+    std::vector<bool> LegendFirstRows;
     double LegendRow = 0;
 
     QPointF Map(double x, double y) const {
@@ -280,14 +284,21 @@ TGraphXY::TFigure TGraphXY::LayOutFigure() const {
     // The legend: one row per entry, its texts shortened to a part of the frame's width.
     const double textRoom = figure.Frame.width() * LegendTextShare;
     double widestText = 0;
-    for (const TLegendEntry& entry : legend_) {
-        const QString text = tickMetrics.elidedText(entry.Text, Qt::ElideRight, textRoom);
-        figure.LegendTexts.append(text);
-        widestText = std::max(widestText, tickMetrics.horizontalAdvance(text));
+    for (std::size_t i = 0; i < legend_.size(); ++i) {
+        QStringList rows{legend_[i].Text};
+        if (report_.Equation) rows += legend_[i].Details;
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            const QString text = tickMetrics.elidedText(rows[r], Qt::ElideRight, textRoom);
+            figure.LegendTexts.append(text);
+            figure.LegendEntries.push_back(i);
+            figure.LegendFirstRows.push_back(r == 0);
+            widestText = std::max(widestText, tickMetrics.horizontalAdvance(text));
+        }
     }
     figure.LegendRow = std::max(tickHeight, 2 * FigureMarkerRadius(2) + 2) + 2;
-    const QSizeF box(2 * LegendMargin + SymbolWidth + SymbolGap + widestText,
-                     2 * LegendMargin + figure.LegendRow * static_cast<double>(legend_.size()));
+    const QSizeF box(
+        2 * LegendMargin + SymbolWidth + SymbolGap + widestText,
+        2 * LegendMargin + figure.LegendRow * static_cast<double>(figure.LegendTexts.size()));
 
     // A corner where it covers no drawing: top right, top left, bottom right, bottom left.
     const auto corners = [&] {
@@ -507,8 +518,9 @@ void TGraphXY::PaintFigure(QPainter& painter) {
         painter.setBrush(Paper);
         painter.drawRect(figure.Legend);
         painter.setFont(figure.TickFont);
-        for (std::size_t i = 0; i < legend_.size(); ++i) {
-            const TLegendEntry& entry = legend_[i];
+        for (std::size_t i = 0; i < figure.LegendEntries.size(); ++i) {
+            const TLegendEntry& entry = legend_[figure.LegendEntries[i]];
+            const bool first = figure.LegendFirstRows[i];
             const double rowTop =
                 figure.Legend.top() + LegendMargin + figure.LegendRow * static_cast<double>(i);
             const QRectF symbol(figure.Legend.left() + LegendMargin, rowTop, SymbolWidth,
@@ -517,17 +529,19 @@ void TGraphXY::PaintFigure(QPainter& painter) {
             const QColor colour = Platform::ToQColor(entry.Color);
             const QColor fill = Platform::ToQColor(entry.Fill);
             using TSymbol = TLegendEntry::TSymbol;
-            if (entry.Symbol == TSymbol::Band) {
+            if (first && entry.Symbol == TSymbol::Band) {
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(fill);
                 painter.drawRect(symbol.adjusted(0, 3, 0, -3));
             }
-            if (entry.Symbol == TSymbol::Line || entry.Symbol == TSymbol::LineWithMarker) {
+            if (first &&
+                (entry.Symbol == TSymbol::Line || entry.Symbol == TSymbol::LineWithMarker)) {
                 painter.setPen(QPen(colour, CurveWidth, Qt::SolidLine, Qt::FlatCap));
                 painter.drawLine(QPointF(symbol.left(), middle.y()),
                                  QPointF(symbol.right(), middle.y()));
             }
-            if (entry.Symbol == TSymbol::Marker || entry.Symbol == TSymbol::LineWithMarker) {
+            if (first &&
+                (entry.Symbol == TSymbol::Marker || entry.Symbol == TSymbol::LineWithMarker)) {
                 const double radius = FigureMarkerRadius(2);
                 painter.setPen(QPen(colour, ThinWidth));
                 painter.setBrush(entry.Symbol == TSymbol::Marker ? fill : colour);

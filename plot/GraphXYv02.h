@@ -99,6 +99,8 @@ struct TReportLayout {
     QString Title;
     QString XTitle;
     QString YTitle;
+    // «Уравнение в легенде»: each entry's Details lines (a series' equation) show under it.
+    bool Equation = false;
     bool operator==(const TReportLayout&) const = default;
 };
 
@@ -115,6 +117,8 @@ struct TLegendEntry {
     Common::TColor Color = 0;
     Common::TColor Fill = 0;
     QString Text;
+    // Further lines under the text, shown when the layout asks for the equation.
+    QStringList Details;
     bool operator==(const TLegendEntry&) const = default;
 };
 

@@ -176,18 +176,18 @@ private:
 
 // An entry of the plot's legend for what was just drawn on it, when it shows a drawing.
 void AddLegend(TGraphXY* plot, GraphXYv02::TLegendEntry::TSymbol symbol, Common::TColor color,
-               Common::TColor fill, const QString& text) {
+               Common::TColor fill, const QString& text, const QStringList& details = {}) {
     if (plot == nullptr || !plot->IsScaled() || plot->Record().empty() || text.isEmpty()) return;
-    plot->AddLegendEntry({symbol, color, fill, text});
+    plot->AddLegendEntry({symbol, color, fill, text, details});
 }
 
 // A curve through the samples, on a plot that starts afresh when they lie outside its scale.
-void PaintCurveOn(TGraphXY* plot, const Common::TPointXY* samples, int count,
-                  Common::TColor color, const QString& legend) {
+void PaintCurveOn(TGraphXY* plot, const Common::TPointXY* samples, int count, Common::TColor color,
+                  const QString& legend, const QStringList& equation = {}) {
     if (plot == nullptr || count <= 2) return;
     FitOrStartAfresh(*plot, samples, count);
     plot->PaintCurveXY(samples, count, color);
-    AddLegend(plot, GraphXYv02::TLegendEntry::TSymbol::Line, color, color, legend);
+    AddLegend(plot, GraphXYv02::TLegendEntry::TSymbol::Line, color, color, legend, equation);
 }
 
 }  // namespace
@@ -338,8 +338,9 @@ void ShowTabFunOnBasis(const Common::TPointXY* points, int count) {
     }
 }
 
-void ShowAproxCurve(const Common::TPointXY* samples, int count, const QString& legend) {
-    PaintCurveOn(GraphFunc.get(), samples, count, MainData::AproxColor, legend);
+void ShowAproxCurve(const Common::TPointXY* samples, int count, const QString& legend,
+                    const QStringList& equation) {
+    PaintCurveOn(GraphFunc.get(), samples, count, MainData::AproxColor, legend, equation);
 }
 
 void ShowAproxCurve(const Common::TPointXY* samples, int count) {
@@ -435,7 +436,8 @@ Common::TColor LightTone(Common::TColor color, double share) {
 
 void ShowAproxCurveWithBands(const Common::TPointXY* samples, int count, const QString& legend,
                              const Common::TPointXY* confidence, int confidenceCount,
-                             const Common::TPointXY* prediction, int predictionCount) {
+                             const Common::TPointXY* prediction, int predictionCount,
+                             const QStringList& equation) {
     TGraphXY* plot = GraphFunc.get();
     if (plot == nullptr || count <= 2) return;
     // The widest band sets the window, where the curve alone would: the curve lies inside it.
@@ -447,7 +449,7 @@ void ShowAproxCurveWithBands(const Common::TPointXY* samples, int count, const Q
         if (!plot->IsScaled()) plot->FindOptimalScale(widest, widestCount);
     }
     const TGraphXY::TDrawScope painting(*plot);
-    ShowAproxCurve(samples, count, legend);
+    ShowAproxCurve(samples, count, legend, equation);
     ShowAproxBands(confidence, confidenceCount, prediction, predictionCount);
 }
 
@@ -765,6 +767,7 @@ void ApplyReportControls(const TReportPage& page) {
     if (controls.LayoutBox == nullptr) return;
     GraphXYv02::TReportLayout layout;
     layout.On = controls.LayoutBox->isChecked();
+    layout.Equation = controls.EquationBox != nullptr && controls.EquationBox->isChecked();
     layout.Title = FigureTitle;
     if (controls.XTitleBox != nullptr) layout.XTitle = controls.XTitleBox->text();
     if (controls.YTitleBox != nullptr) layout.YTitle = controls.YTitleBox->text();
@@ -782,6 +785,11 @@ void BindReportControls(QChar viewLetter, const TReportControls& controls) {
     if (controls.LayoutBox != nullptr) {
         const QSignalBlocker quiet(controls.LayoutBox);
         controls.LayoutBox->setChecked(settings.value(ReportKey(*page, "ReportLayout"), false).toBool());
+    }
+    if (controls.EquationBox != nullptr) {
+        const QSignalBlocker quiet(controls.EquationBox);
+        controls.EquationBox->setChecked(
+            settings.value(ReportKey(*page, "LegendEquation"), false).toBool());
     }
     if (controls.XTitleBox != nullptr) {
         controls.XTitleBox->setText(
@@ -804,6 +812,9 @@ void ReportControlsChanged(QChar viewLetter) {
     const TReportControls& controls = page->Controls;
     QSettings& settings = Platform::Settings();
     settings.setValue(ReportKey(*page, "ReportLayout"), controls.LayoutBox->isChecked());
+    if (controls.EquationBox != nullptr) {
+        settings.setValue(ReportKey(*page, "LegendEquation"), controls.EquationBox->isChecked());
+    }
     if (controls.XTitleBox != nullptr) {
         settings.setValue(ReportKey(*page, "XTitle"), controls.XTitleBox->text());
     }

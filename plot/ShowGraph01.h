@@ -58,7 +58,10 @@ extern const QString TablePointsLegend;
 
 // Legend: the text of the drawing's entry in the legend; none without one.
 void ShowTabFun(const Common::TPointXY* points, int count);
-void ShowAproxCurve(const Common::TPointXY* samples, int count, const QString& legend);
+// equation: the series' equation as lines, shown under the legend's entry when the report
+// layout asks for it («Уравнение в легенде»).
+void ShowAproxCurve(const Common::TPointXY* samples, int count, const QString& legend,
+                    const QStringList& equation = {});
 void ShowAproxCurve(const Common::TPointXY* samples, int count);
 void ShowSpectrum(const double* amplitudes, int count, Common::TColor color,
                   const QString& legend = {});
@@ -79,7 +82,8 @@ void ShowAproxBands(const Common::TPointXY* confidence, int confidenceCount,
 // keeps or starts afresh with is that of the widest band.
 void ShowAproxCurveWithBands(const Common::TPointXY* samples, int count, const QString& legend,
                              const Common::TPointXY* confidence, int confidenceCount,
-                             const Common::TPointXY* prediction, int predictionCount);
+                             const Common::TPointXY* prediction, int predictionCount,
+                             const QStringList& equation = {});
 // Which bands the series page's choices ask for.
 struct TBandChoice {
     bool Confidence = false;
@@ -133,6 +137,7 @@ struct TReportControls {
     QLineEdit* TitleBox = nullptr;         // the table's description
     QLineEdit* XTitleBox = nullptr;
     QLineEdit* YTitleBox = nullptr;
+    QAbstractButton* EquationBox = nullptr;  // "Уравнение в легенде" (the series page); may be null
 };
 // Binds the page's controls of the plot of that view letter and shows the choices kept from
 // the last session on them and on the plot.

@@ -12,6 +12,8 @@ PACKAGES="$PACKAGES ccache"
 PACKAGES="$PACKAGES libboost-math-dev"
 # bench/fourier_numpy.py times the Fourier run's work in numpy for comparison.
 PACKAGES="$PACKAGES python3-numpy"
+# Derived quantities parse the user's expression of the coefficients with muparser.
+PACKAGES="$PACKAGES libmuparser-dev"
 # The tests render the plots saved as PDF with pdftoppm.
 PACKAGES="$PACKAGES poppler-utils"
 # The tests compile a locale with a decimal comma (localedef and its character maps), as a

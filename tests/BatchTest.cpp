@@ -387,6 +387,9 @@ TEST_F(BatchTest, TheJsonCarriesTheFitReport) {
         EXPECT_NEAR(json["confidence_95"][k][0].toDouble(), a[k] - t * se[k], 1e-13) << k;
         EXPECT_NEAR(json["confidence_95"][k][1].toDouble(), a[k] + t * se[k], 1e-13) << k;
     }
+    // 0,1 ± 0,2646 and 0,6 ± 0,1414 as a report quotes them, with "." whatever the locale.
+    EXPECT_EQ(json["quoted"][0].toString(), U("0.10 ± 0.26"));
+    EXPECT_EQ(json["quoted"][1].toString(), U("0.60 ± 0.14"));
     EXPECT_EQ(json["correlation"][0][0].toDouble(), 1.0);
     EXPECT_NEAR(json["correlation"][0][1].toDouble(), -0.03 / (se[0] * se[1]), 1e-14);
     EXPECT_NEAR(json["residual_sd"].toDouble(), std::sqrt(0.1), 1e-15);
@@ -404,6 +407,7 @@ TEST_F(BatchTest, TheJsonCarriesTheFitReport) {
         EXPECT_TRUE(exact[name].isNull()) << name;
     }
     EXPECT_TRUE(exact["standard_errors"][0].isNull());
+    EXPECT_TRUE(exact["quoted"][0].isNull());
 
     // A Fourier series: the figures that apply to it, no standard errors.
     const QString wave = Write("wave.txt", {"0 1", "1 2", "2 0", "3 1", "4 3", "5 1", "6 2"});
@@ -412,6 +416,7 @@ TEST_F(BatchTest, TheJsonCarriesTheFitReport) {
     EXPECT_EQ(fourier["dof"].toInt(), 4);
     EXPECT_TRUE(fourier["r2"].isDouble());
     EXPECT_FALSE(fourier.contains("standard_errors"));
+    EXPECT_FALSE(fourier.contains("quoted"));
 
     // Choices the batch mode does not know.
     for (const QStringList& wrong : {QStringList{"--weights", "half"}, {"--solve", "qr"}}) {

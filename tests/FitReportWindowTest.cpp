@@ -4,6 +4,7 @@
 // X 0, 1, 2, 3 and Y 0, 1, 1, 2 give y = 0,1 + 0,6 x with residuals -0,1, 0,3, -0,3, 0,1,
 // RSS = 0,2, s^2 = 0,1 on 2 degrees of freedom, Sxx = 5, mean X 1,5, TSS = 2.
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -25,6 +27,7 @@
 #include "TestSupport.h"
 #include "WindowFixture.h"
 #include "app/AprroxCentr01.h"
+#include "app/Results01.h"
 #include "journal/Report01.h"
 #include "platform/Clipboard.h"
 #include "platform/StringGrid.h"
@@ -57,6 +60,10 @@ protected:
         for (const char* band : {"ActConfidenceBand", "ActPredictionBand"}) {
             if (auto* action = form_->findChild<QAction*>(band)) action->setChecked(false);
         }
+        for (const char* box : {"ChBoxEquationFunc", "ChBoxReportFunc"}) {
+            if (auto* check = form_->findChild<QAbstractButton*>(box)) check->setChecked(false);
+        }
+        AprroxCentr01::SetKoeffForReport(false);
         TWindowTest::TearDown();
     }
 
@@ -80,6 +87,13 @@ protected:
         Find<QPushButton>("BtnRunAprox")->click();
     }
     QStringList NewLines() const { return Report01::JournalLines().mid(mark_); }
+
+    // The window's picture with that page shown, for docs/screenshots.
+    void SavePageShown(const char* page, const char* name) {
+        Find<QTabWidget>("PageControl1")->setCurrentWidget(Find<QWidget>(page));
+        QTest::qWait(100);
+        TestSupport::SavePicture(form_->grab(), name);
+    }
 
     // The number a journal line or a cell shows, written with the regional comma.
     static double Number(QString text) {
@@ -169,6 +183,10 @@ TEST_F(FitReportWindowTest, TheReportFollowsTheRunWithTheHandWorkedFigures) {
         EXPECT_NEAR(Number(words[8]), value - T975 * se, 1e-12);
         EXPECT_NEAR(Number(words[10]), value + T975 * se, 1e-12);
     }
+    // Rounded for a report, right after the full figures.
+    const qsizetype quoted = report.indexOf(U(" Для отчета: A0 = 0,10 ± 0,26"));
+    ASSERT_GT(quoted, 0);
+    EXPECT_EQ(report[quoted + 1], U(" Для отчета: A1 = 0,60 ± 0,14"));
     EXPECT_NEAR(Figure(report, U(" Остаточное стандартное отклонение s")), S, 1e-14);
     EXPECT_NEAR(Figure(report, U(" Сумма квадратов остатков RSS")), 0.2, 1e-14);
     EXPECT_NEAR(Figure(report, U(" Коэффициент детерминации R^2")), 0.9, 1e-14);
@@ -418,13 +436,161 @@ TEST_F(FitReportWindowTest, PicturesOfTheBandsAndTheResidualPage) {
     Find<QAction>("ActPredictionBand")->setChecked(true);
     Run(table, RowX, 2);
     Find<QPushButton>("BtnShowTFunc")->click();
-    auto* pages = Find<QTabWidget>("PageControl1");
-    pages->setCurrentWidget(Find<QWidget>("TabSheetSeries"));
-    QTest::qWait(100);
-    TestSupport::SavePicture(form_->grab(), "series_bands");
-    pages->setCurrentWidget(Find<QWidget>("TabSheetResid"));
-    QTest::qWait(100);
-    TestSupport::SavePicture(form_->grab(), "residuals_page");
+    SavePageShown("TabSheetSeries", "series_bands");
+    SavePageShown("TabSheetResid", "residuals_page");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Results for a report: the rounded grid, copying, derived quantities, the equation in the
+// legend. The line's coefficients quote as 0,10 ± 0,26 and 0,60 ± 0,14.
+
+TEST_F(FitReportWindowTest, TheGridShowsTheCoefficientsRoundedForAReport) {
+    AprroxCentr01::SetChosenRunOptions({LeastSquares01::TWeights::Equal, {}});
+    Run(Line, RowX, 1);
+    auto* show = Find<QComboBox>("CBoxKoeffShow");
+    ASSERT_EQ(show->count(), 2);
+    EXPECT_EQ(show->itemText(1), U("для отчета"));
+    Pick(show, 1);
+    Platform::TStringGrid* grid = KoeffGrid();
+    EXPECT_EQ(grid->Cell(1, 1), U("0,10"));
+    EXPECT_EQ(grid->Cell(5, 1), U("0,26"));
+    EXPECT_EQ(grid->Cell(1, 2), U("0,60"));
+    EXPECT_EQ(grid->Cell(5, 2), U("0,14"));
+    // A new run keeps the choice; full values come back with the other item.
+    Run(Line, RowX, 1);
+    EXPECT_EQ(grid->Cell(1, 2), U("0,60"));
+    Pick(show, 0);
+    EXPECT_NEAR(Number(grid->Cell(1, 2)), 0.6, 1e-14);
+    EXPECT_NEAR(Number(grid->Cell(5, 2)), SeA1, 1e-14);
+    EXPECT_GT(grid->Cell(5, 2).size(), 10);
+}
+
+TEST_F(FitReportWindowTest, ResultsCopyInFourForms) {
+    AprroxCentr01::SetChosenRunOptions({LeastSquares01::TWeights::Equal, {}});
+    Run(Line, RowX, 1);
+    auto* menu = Find<QMenu>("MenuCopyResults");
+    ASSERT_EQ(menu->actions().size(), 4);
+    EXPECT_EQ(Find<QToolButton>("BtnCopyResults")->menu(), menu);
+    const auto copied = [&](const char* action) {
+        Platform::SetClipboardText(QString());
+        Find<QAction>(action)->trigger();
+        return Platform::ClipboardText().split(QLatin1Char('\n'));
+    };
+    // Text: tab-separated at full precision with the regional comma.
+    const QStringList text = copied("CopyResultsText");
+    const QStringList a1 = text.at(2).split(QLatin1Char('\t'));
+    ASSERT_EQ(a1.size(), 3);
+    EXPECT_EQ(a1[0], U("A1"));
+    EXPECT_NEAR(Number(a1[1]), 0.6, 1e-14);
+    EXPECT_NEAR(Number(a1[2]), SeA1, 1e-14);
+    const auto r2 = std::find_if(text.begin(), text.end(),
+                                 [](const QString& line) { return line.startsWith(U("R²\t")); });
+    ASSERT_NE(r2, text.end());
+    EXPECT_NEAR(Number(r2->section(QLatin1Char('\t'), 1, 1)), 0.9, 1e-14);
+    // CSV: "." and the shortest numbers, and the quoted form.
+    const QStringList csv = copied("CopyResultsCsv");
+    EXPECT_EQ(csv.at(0), U("name,value,standard_error,quoted\r"));
+    EXPECT_TRUE(csv.at(2).startsWith(U("A1,0.6"))) << csv.at(2).toStdString();
+    EXPECT_TRUE(csv.at(2).endsWith(U(",0.60 ± 0.14\r"))) << csv.at(2).toStdString();
+    EXPECT_TRUE(copied("CopyResultsLatex").contains(U("$A_{1}$ & $0.60 \\pm 0.14$ \\\\")));
+    EXPECT_TRUE(copied("CopyResultsMarkdown").contains(U("| A1 | 0.60 ± 0.14 |")));
+
+    // Without a result nothing is copied.
+    Pick(Find<QComboBox>("CBoxAproxSelect"), RowInverse);
+    Platform::SetClipboardText(U("kept"));
+    Find<QAction>("CopyResultsCsv")->trigger();
+    EXPECT_EQ(Platform::ClipboardText(), U("kept"));
+}
+
+TEST_F(FitReportWindowTest, ADerivedQuantityGoesToTheJournalAndBadInputChangesNothing) {
+    AprroxCentr01::SetChosenRunOptions({LeastSquares01::TWeights::Equal, {}});
+    Run(Line, RowX, 1);
+    const auto derive = [&](const QString& typed) {
+        Platform::Script::SetFormHook([&](QDialog& dialog) {
+            dialog.findChild<QLineEdit*>(QStringLiteral("EdDerivedExpression"))->setText(typed);
+            dialog.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        });
+        mark_ = Report01::JournalLines().size();
+        Find<QPushButton>("BtnDeriveQuantity")->click();
+        Platform::Script::SetFormHook(nullptr);
+        return NewLines();
+    };
+    // The zero of the line, -A0/A1 = -1/6 with SE^2 = 72,5/324 (worked by hand in
+    // DerivedQuantity01Test from the covariance of the line).
+    const QStringList block = derive(U("zero = -A0/A1"));
+    EXPECT_TRUE(block.contains(U("ПРОИЗВОДНАЯ ВЕЛИЧИНА: zero = -A0/A1")));
+    EXPECT_NEAR(Figure(block, U(" Значение zero")), -1.0 / 6.0, 1e-14);
+    EXPECT_TRUE(block.contains(U(" Для отчета: zero = -0,17 ± 0,47")));
+    EXPECT_EQ(block[block.size() - 2], U("ПРОИЗВОДНАЯ ВЕЛИЧИНА ВЫЧИСЛЕНА"));
+    // An expression alone names itself.
+    EXPECT_TRUE(derive(U("2*A1")).contains(U(" Для отчета: 2*A1 = 1,20 ± 0,28")));
+
+    // Bad input: a warning that names the fault, nothing in the journal.
+    const std::size_t shown = Platform::Script::Messages().size();
+    EXPECT_TRUE(derive(U("A0 + A7")).isEmpty());
+    ASSERT_EQ(Platform::Script::Messages().size(), shown + 1);
+    EXPECT_EQ(Platform::Script::Messages().back().Kind, Platform::TMsgKind::Warning);
+    EXPECT_TRUE(Platform::Script::Messages().back().Text.contains(U("A7")));
+}
+
+TEST_F(FitReportWindowTest, TheLegendGivesTheEquationWhenAsked) {
+    AprroxCentr01::SetChosenRunOptions({LeastSquares01::TWeights::Equal, {}});
+    Find<QAbstractButton>("ChBoxReportFunc")->setChecked(true);
+    Find<QAbstractButton>("ChBoxEquationFunc")->setChecked(true);
+    Run(Line, RowX, 1);
+    const QString equation = U("Y = (0,10 ± 0,26) + (0,60 ± 0,14)·X");
+    const auto& legend = ShowGraph01::GraphFunc->Legend();
+    const auto series = std::find_if(legend.begin(), legend.end(), [](const auto& entry) {
+        return entry.Text == U("МНК, X, n = 1");
+    });
+    ASSERT_NE(series, legend.end());
+    EXPECT_EQ(series->Details, QStringList{equation});
+    EXPECT_TRUE(ShowGraph01::GraphFunc->ReportLayout().Equation);
+
+    // The saved figure writes it, and leaves it out once the choice is off.
+    const auto savedText = [&] {
+        const QString path = TempPath(QStringLiteral("figure.svg"));
+        ShowGraph01::SaveGraphAs(u'F', path, GraphXYv02::TPictureFormat::Svg, 96);
+        // The texts of the drawing, entities read; a text may come in runs of its fonts.
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        QStringList texts;
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::Characters && !xml.isWhitespace()) {
+                texts.append(xml.text().toString());
+            }
+        }
+        return texts.join(QString());
+    };
+    EXPECT_TRUE(savedText().contains(equation));
+    Find<QAbstractButton>("ChBoxEquationFunc")->setChecked(false);
+    EXPECT_FALSE(savedText().contains(equation));
+    EXPECT_TRUE(savedText().contains(U("МНК, X, n = 1")));
+}
+
+// For docs/screenshots: a figure for a report with the equation of a parabola in its legend.
+TEST_F(FitReportWindowTest, PictureOfTheEquationInTheLegend) {
+    if (TestSupport::ScreenshotFolder().isEmpty()) GTEST_SKIP() << "a picture only";
+    std::vector<TPointXY> table;
+    for (int i = 0; i < 12; ++i) {
+        const double t = 0.1 * i;
+        // A falling body: y = 1,2 + 0,8 t + 4,9 t^2 with a fixed scatter.
+        table.push_back({t, 1.2 + 0.8 * t + 4.9 * t * t + 0.05 * std::sin(5.1 * i + 0.7 * i * i)});
+    }
+    Find<QAbstractButton>("ChBoxReportFunc")->setChecked(true);
+    Find<QAbstractButton>("ChBoxEquationFunc")->setChecked(true);
+    // Typed, as the page takes them.
+    for (const auto& [box, text] : {std::pair{"EdTitleFunc", "Свободное падение"},
+                                    {"EdXTitleFunc", "t, с"},
+                                    {"EdYTitleFunc", "y, м"}}) {
+        auto* edit = Find<QLineEdit>(box);
+        edit->clear();
+        TestSupport::Type(edit, U(text));
+    }
+    Run(table, RowX, 2);
+    Find<QPushButton>("BtnShowTFunc")->click();
+    SavePageShown("TabSheetSeries", "report_equation");
 }
 
 // For docs/screenshots: the window enlarged to 1270 x 990 with the series page of a run, and the

@@ -26,6 +26,7 @@
 #include "app/IndexExplorerDialog01.h"
 #include "engine/IndexExplorer01.h"
 #include "journal/Report01.h"
+#include "platform/Clipboard.h"
 #include "plot/IndexPlot01.h"
 #include "table/GridEditor01.h"
 #include "workspace/MainData.h"
@@ -360,6 +361,47 @@ TEST_F(IndexExplorerWindowTest, ToTheJournalWritesTheBlockOnce) {
     lines = Report01::JournalLines().size();
     Explore([&](TIndexExplorerDialog& dialog) { In<QPushButton>(dialog, "BtnClose")->click(); });
     EXPECT_EQ(Report01::JournalLines().size(), lines);
+}
+
+// The table copies as text (the cells at full precision) or as CSV whose numbers read back to
+// the figures themselves.
+TEST_F(IndexExplorerWindowTest, TheTableCopiesAsTextOrCsv) {
+    SetTable(TestSupport::NoisyCubic());
+    Choose(RowX);
+    const IndexExplorer01::TExploration engine = EngineExploration(RowX, 20);
+    Explore([&](TIndexExplorerDialog& dialog) {
+        auto* menu = In<QMenu>(dialog, "MenuCopyExplorer");
+        ASSERT_EQ(menu->actions().size(), 2);
+        In<QAction>(dialog, "ActCopyExplorerCsv")->trigger();
+        const QStringList csv = Platform::ClipboardText().split(QStringLiteral("\r\n"));
+        ASSERT_EQ(csv.size(), 21 + 2);  // the header, 21 rows, and nothing after the last CR LF
+        EXPECT_EQ(csv[0], U("index,max_error,rms,r2_adjusted,aic,bic,loo_rms,digits"));
+        EXPECT_TRUE(csv.last().isEmpty());
+        for (int r = 0; r < 21; ++r) {
+            const QStringList cells = csv[r + 1].split(QLatin1Char(','));
+            ASSERT_EQ(cells.size(), AproxExplore01::ColumnCount);
+            for (int col = 0; col < AproxExplore01::ColumnCount; ++col) {
+                const std::optional<double> figure = AproxExplore01::FigureOf(
+                    engine.Rows[static_cast<std::size_t>(r)], static_cast<TColumn>(col));
+                if (!figure) {
+                    EXPECT_TRUE(cells[col].isEmpty()) << r << " " << col;
+                    continue;
+                }
+                bool ok = false;
+                EXPECT_TRUE(SameBits(cells[col].toDouble(&ok), *figure)) << r << " " << col;
+                EXPECT_TRUE(ok);
+            }
+        }
+        In<QAction>(dialog, "ActCopyExplorerText")->trigger();
+        const QStringList text = Platform::ClipboardText().split(QLatin1Char('\n'));
+        EXPECT_EQ(text[0].split(QLatin1Char('\t')).size(), AproxExplore01::ColumnCount);
+        auto* table = In<QTableWidget>(dialog, "SGExplorer");
+        const QStringList row3 = text[4].split(QLatin1Char('\t'));
+        ASSERT_EQ(row3.size(), AproxExplore01::ColumnCount);
+        // The cell's hint holds its figure at full precision, as the copy does.
+        EXPECT_EQ(row3[1], table->item(3, 1)->toolTip());
+        In<QPushButton>(dialog, "BtnClose")->click();
+    });
 }
 
 // "Отмена" in the progress window of a long exploration: no dialog, no journal line, nothing

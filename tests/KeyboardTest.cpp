@@ -84,7 +84,8 @@ TEST_F(KeyboardTest, TabInTheCellEditorOfTheLastCellStoresTheValueAndLeaves) {
 }
 
 // Description, point grid, method list, index box, "Подбор индекса", the point weights, the
-// solution, colour swatch, "Аппроксимировать", coefficient grid; and back.
+// solution, colour swatch, "Аппроксимировать", «Показывать», coefficient grid, «Копировать
+// результаты как», «Производная величина»; and back.
 TEST_F(KeyboardTest, TheEditorPageIsWalkedInItsTabOrder) {
     Find<QLineEdit>("EdProjectDesc")->setFocus();
     EXPECT_EQ(Press(Qt::Key_Tab), "SGEditor1");
@@ -95,9 +96,15 @@ TEST_F(KeyboardTest, TheEditorPageIsWalkedInItsTabOrder) {
     EXPECT_EQ(Press(Qt::Key_Tab), "CBoxSolution");
     EXPECT_EQ(Press(Qt::Key_Tab), "STxtCLamp1Aprox");
     EXPECT_EQ(Press(Qt::Key_Tab), "BtnRunAprox");
+    EXPECT_EQ(Press(Qt::Key_Tab), "CBoxKoeffShow");
     EXPECT_EQ(Press(Qt::Key_Tab), "SG01AproxKoeff");
+    EXPECT_EQ(Press(Qt::Key_Tab, Qt::ControlModifier), "BtnCopyResults");
+    EXPECT_EQ(Press(Qt::Key_Tab), "BtnDeriveQuantity");
+    EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "BtnCopyResults");
+    EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "SG01AproxKoeff");
 
-    EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier), "BtnRunAprox");
+    EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier), "CBoxKoeffShow");
+    EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "BtnRunAprox");
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "STxtCLamp1Aprox");
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "CBoxSolution");
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "CBoxPointWeights");

@@ -327,6 +327,11 @@ TEST_F(MainWindowTest, MenusInOrderWithShortcutsAndIcons) {
         {"MenuEdit", "N15", "Сортировать точки по Х", ""},
         {"MenuOperations", "N31", "Аппроксимировать", "F9"},
         {"MenuOperations", "ExploreIndex", "Подбор индекса", "Ctrl+F9"},
+        {"MenuOperations", "DeriveQuantity", "Производная величина...", ""},
+        {"MenuCopyResults", "CopyResultsText", "Текст", ""},
+        {"MenuCopyResults", "CopyResultsCsv", "CSV", ""},
+        {"MenuCopyResults", "CopyResultsLatex", "LaTeX", ""},
+        {"MenuCopyResults", "CopyResultsMarkdown", "Markdown", ""},
         {"MenuGraphs", "N21", "Очистить графики", ""},
         {"MenuGraphs", "N22", "Обновить график табличной функции", ""},
         {"MenuGraphs", "N25", "Обновить график аппроксимации", ""},
@@ -363,7 +368,7 @@ TEST_F(MainWindowTest, MenusInOrderWithShortcutsAndIcons) {
         EXPECT_FALSE(action->icon().isNull()) << item.Name;
         order[item.Menu].append(item.Name);
     }
-    // Each menu holds its items in this order; the four submenus sit in "Операции".
+    // Each menu holds its items in this order; the five submenus sit in "Операции".
     for (auto it = order.cbegin(); it != order.cend(); ++it) {
         auto* menu = Find<QMenu>(it.key().toLatin1().constData());
         QStringList names;
@@ -377,7 +382,8 @@ TEST_F(MainWindowTest, MenusInOrderWithShortcutsAndIcons) {
     for (QAction* action : Find<QMenu>("MenuOperations")->actions()) {
         if (action->menu() != nullptr) submenus.append(action->text());
     }
-    EXPECT_EQ(submenus, QStringList({U("Графики"), U("Спектры"), U("Остатки"), U("Журнал")}));
+    EXPECT_EQ(submenus, QStringList({U("Копировать результаты как"), U("Графики"), U("Спектры"),
+                                     U("Остатки"), U("Журнал")}));
 }
 
 TEST_F(MainWindowTest, TheGridsContextMenuIsItsPopupMenu) {
