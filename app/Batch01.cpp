@@ -206,9 +206,13 @@ public:
     // first with --sort; an index the window would lower is lowered, and the run goes on with
     // it.
     void RunMethod(std::vector<Common::TPointXY>& table) {
+        const std::vector<std::size_t> numbers = FileNumbers(command_, table);
         AproxRun01::TRunRequest request;
         request.Unsorted = OutOfOrder(command_, table, report_);
-        request.Table = table;
+        const std::optional<FitPoints01::TFitSelection> selection =
+            SelectFit(command_, table, numbers, report_);
+        if (!selection) return;
+        request.Table = selection->Points;
         request.Method = MainData::SelectorTable[static_cast<std::size_t>(command_.MethodRow)];
         request.Index = command_.Index;
         request.Options = command_.Options;
@@ -244,6 +248,13 @@ public:
         }
         report_.Run = AproxRun01::Finish(request, preparation.Index, std::move(outcome));
         report_.Run.Preparation = preparation;
+        FitPoints01::CompleteRun(report_.Run, table, *selection, &numbers);
+        if (report_.Run.HasSeries) {
+            report_.Excluded =
+                FitPoints01::ExcludedPoints(table, *selection, report_.Run, &numbers);
+            std::sort(report_.Excluded.begin(), report_.Excluded.end(),
+                      [](const auto& a, const auto& b) { return a.Point < b.Point; });
+        }
         report_.Ran = true;
         const AproxRun01::TRunResult& run = report_.Run;
         Append(run.Journal);
@@ -336,17 +347,21 @@ public:
 
     // The table's points and the run's series on a fresh plot, in the plain layout or as a
     // figure for a report, saved in the format of the file's extension. A file that cannot be
-    // written raises Common::EFault.
+    // written raises Common::EFault. The points left out of the fit (leftOut non-zero) are
+    // drawn hollow, and the fit range is marked.
     void Save(const std::vector<Common::TPointXY>& table, const AproxRun01::TRunResult& run,
-              const GraphXYv02::TReportLayout& layout, const QString& path) {
+              const GraphXYv02::TReportLayout& layout, const QString& path,
+              const std::vector<char>& leftOut, const FitPoints01::TFitRange& range) {
         ShowGraph01::ClearAllGraphs();
         ShowGraph01::UseReportLayout(u'F', layout);
-        ShowGraph01::ShowTabFun(table.data(), static_cast<int>(table.size()));
+        ShowGraph01::ShowTabFun(table.data(), static_cast<int>(table.size()),
+                                leftOut.size() == table.size() ? leftOut.data() : nullptr);
         const std::vector<Common::TPointXY>& curve = run.Outcome.Curve;
         ShowGraph01::ShowAproxCurve(
             curve.data(), static_cast<int>(curve.size()),
             AproxRun01::SeriesLegend(run.Method.MethodKind, run.Method.FuncType,
                                      static_cast<std::size_t>(run.Index)));
+        ShowGraph01::ShowFitRange(range.From, range.To);
         ShowGraph01::SaveGraphAs(u'F', path, *ShowGraph01::PictureFormatOfName(path), PlotDpi);
     }
 
@@ -518,14 +533,16 @@ QString UsageLine(TVerb verb) {
     if (verb == TVerb::Explore) {
         return QStringLiteral(
             "Использование: tablix --explore x|1/x|exp|ln|fourier [--max ИНДЕКС] [--tolerance "
-            "E] [--layout blanks|tab|semicolon|lines|char:C] [--columns X,Y] [--sort] [--weights "
-            "ends|equal] [--solve normal|accurate] [--format text|json] ФАЙЛ...\n");
+            "E] [--layout blanks|tab|semicolon|lines|char:C] [--columns X,Y] [--sort] [--exclude "
+            "СПИСОК] [--range A:B] [--weights ends|equal] [--solve normal|accurate] [--format "
+            "text|json] ФАЙЛ...\n");
     }
     return QStringLiteral(
         "Использование: tablix --run x|1/x|exp|ln|fourier ИНДЕКС [--layout blanks|tab|"
-        "semicolon|lines|char:C] [--columns X,Y] [--sort] [--weights ends|equal] [--solve "
-        "normal|accurate] [--format text|json] [--plot ПУТЬ [--figure plain|report] [--title "
-        "ТЕКСТ] [--xlabel ТЕКСТ] [--ylabel ТЕКСТ]] ФАЙЛ...\n");
+        "semicolon|lines|char:C] [--columns X,Y] [--sort] [--exclude СПИСОК] [--range "
+        "A:B] [--weights ends|equal] [--solve normal|accurate] [--format text|json] [--plot "
+        "ПУТЬ [--figure plain|report] [--title ТЕКСТ] [--xlabel ТЕКСТ] [--ylabel ТЕКСТ]] "
+        "ФАЙЛ...\n");
 }
 
 TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
@@ -556,11 +573,13 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
                                    QStringLiteral("normal"));
     const QCommandLineOption explore(QStringLiteral("explore"));
     const QCommandLineOption max(QStringLiteral("max"), QString(), QStringLiteral("index"));
+    const QCommandLineOption exclude(QStringLiteral("exclude"), QString(), QStringLiteral("list"));
+    const QCommandLineOption fitRange(QStringLiteral("range"), QString(), QStringLiteral("A:B"));
     const QCommandLineOption tolerance(QStringLiteral("tolerance"), QString(),
                                        QStringLiteral("error"));
     parser.addOptions({run, help, version, format, layout, columns, plot, sort, figure, title,
                        xlabel, ylabel, weights, solve});
-    parser.addOptions({explore, max, tolerance});
+    parser.addOptions({explore, max, tolerance, exclude, fitRange});
     // The program's name first, as the parser expects.
     if (!parser.parse(QStringList{QStringLiteral("tablix")} + arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
@@ -673,6 +692,18 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
         return command;
     }
     command.Sort = parser.isSet(sort);
+    if (parser.isSet(exclude) && !ParseExcludeList(parser.value(exclude), command.Exclude)) {
+        command.Error = QStringLiteral("исключаемые точки задаются номерами от 0 и диапазонами "
+                                       "через запятую (0,6-7): ") +
+                        parser.value(exclude);
+        return command;
+    }
+    if (parser.isSet(fitRange) && !ParseFitRange(parser.value(fitRange), command.Range)) {
+        command.Error = QStringLiteral("диапазон X для расчета задается как A:B (сторона может "
+                                       "быть пустой, A не больше B): ") +
+                        parser.value(fitRange);
+        return command;
+    }
     const QString weightsName = parser.value(weights);
     if (weightsName == QLatin1String("equal")) {
         command.Options.Weights = LeastSquares01::TWeights::Equal;
@@ -757,6 +788,7 @@ QJsonObject JsonOf(const TBatchCommand& command, const TFileReport& report) {
                           : QStringLiteral("normal"));
     }
     if (report.Ran && run.HasSeries) AddFitReport(run, object);
+    AddFitPoints(report, object);
     return object;
 }
 
@@ -826,7 +858,7 @@ int Run(int argc, char* argv[]) {
                                                                  : command.FigureTitle;
                     layout.XTitle = command.XTitle;
                     layout.YTitle = command.YTitle;
-                    page->Save(table, run, layout, path);
+                    page->Save(table, run, layout, path, report.LeftOut, command.Range);
                 } catch (const Common::EFault& fault) {
                     fileRun.Fail(StatusCannotWrite, fault.Message());
                 }

@@ -224,11 +224,20 @@ void ShowRunOptions() {
 AproxRun01::TRunRequest RequestOf(std::int16_t methodKind, std::int16_t funcType,
                                   std::int32_t index) {
     AproxRun01::TRunRequest request;
-    request.Table = MainData::TabFun;
+    request.Table = MainData::FitSelection().Points;
     request.Method = {methodKind, funcType, {}, CurrentTermForm};
     request.Index = index;
     request.Options = ChosenRunOptions();
     return request;
+}
+
+// With points left out, fewer than 3 in the fit refuse the run with a warning box.
+bool FitPointsEnough() {
+    if (MainData::TabFun.size() < MinPoints) return true;
+    const QString refusal = FitPoints01::TooFewText(MainData::FitSelection());
+    if (refusal.isEmpty()) return true;
+    Platform::ShowWarning(refusal);
+    return false;
 }
 
 // What the checks before a run decided, as the window shows it; true when the run may start.
@@ -342,7 +351,9 @@ void RunAndPublish(const AproxRun01::TRunRequest& request, std::int32_t index) {
     const TBusyCursor busy;
     Report01::AddOperationHead(AproxRun01::HeadText(request.Method.MethodKind));
     const AproxJob01::TOutcome outcome = ComputeRun(AproxRun01::JobOf(request, index));
-    Publish(AproxRun01::Finish(request, index, outcome));
+    TRunResult result = AproxRun01::Finish(request, index, outcome);
+    FitPoints01::CompleteRun(result, MainData::TabFun, MainData::FitSelection());
+    Publish(result);
 }
 
 }  // namespace
@@ -492,8 +503,12 @@ void PlotResiduals() {
     if (report != nullptr && report->Goodness.ResidualSd.Defined()) {
         s = report->Goodness.ResidualSd.Value;
     }
-    ShowGraph01::ShowResiduals(errors.data(), static_cast<int>(errors.size()), s,
-                               LastSeriesLegend());
+    ShowGraph01::ShowResiduals(
+        errors.data(), static_cast<int>(errors.size()), s, LastSeriesLegend(),
+        FitPoints01::ResidualsAt(MainData::TabFun, MainData::LeftOutMarks(),
+                                 AproxStatistics01::LastSeries(
+                                     static_cast<std::int16_t>(MainData::LastMethodKind),
+                                     static_cast<std::int16_t>(MainData::LastFuncType))));
 }
 
 void BindTableSort(std::function<void()> sortTable) {
@@ -502,6 +517,7 @@ void BindTableSort(std::function<void()> sortTable) {
 
 void RunAproximation() {
     if (!TableInOrder(AproxRun01::SortQuestionText)) return;
+    if (!FitPointsEnough()) return;
     std::int32_t index = 0;
     if (!IndexBox || !TextToIndex(IndexBox->text(), index) || index <= 0) return;
     if (!MethodList) return;
@@ -708,8 +724,9 @@ std::optional<AproxExplore01::TExplored> ExploreIndices() {
     if (!MethodList || !IndexBox) return std::nullopt;
     const int row = MethodList->currentIndex();
     if (row < 0 || row >= static_cast<int>(MainData::SelectorTable.size())) return std::nullopt;
+    if (!FitPointsEnough()) return std::nullopt;
     AproxExplore01::TExploreRequest request;
-    request.Table = MainData::TabFun;
+    request.Table = MainData::FitSelection().Points;
     request.Method = MainData::SelectorTable[static_cast<std::size_t>(row)];
     request.Options = ChosenRunOptions();
     if (request.Method.MethodKind == 2) {
