@@ -248,10 +248,8 @@ public:
         }
         report_.Run = AproxRun01::Finish(request, preparation.Index, std::move(outcome));
         report_.Run.Preparation = preparation;
-        FitPoints01::CompleteRun(report_.Run, table, *selection, &numbers);
         if (report_.Run.HasSeries) {
-            report_.Excluded =
-                FitPoints01::ExcludedPoints(table, *selection, report_.Run, &numbers);
+            report_.Excluded = FitPoints01::CompleteRun(report_.Run, table, *selection, &numbers);
             std::sort(report_.Excluded.begin(), report_.Excluded.end(),
                       [](const auto& a, const auto& b) { return a.Point < b.Point; });
         }

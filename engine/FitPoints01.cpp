@@ -114,18 +114,22 @@ void AddExcludedToReport(Common::TJournalLines& fitJournal,
     fitJournal.insert(at, lines.begin(), lines.end());
 }
 
-void CompleteRun(AproxRun01::TRunResult& run, const std::vector<Common::TPointXY>& table,
-                 const TFitSelection& selection, const std::vector<std::size_t>* numbers) {
-    if (!selection.LeavesOut() || !run.HasSeries) return;
-    AddExcludedToReport(run.FitJournal, ExcludedPoints(table, selection, run, numbers));
+std::vector<TExcludedPoint> CompleteRun(AproxRun01::TRunResult& run,
+                                        const std::vector<Common::TPointXY>& table,
+                                        const TFitSelection& selection,
+                                        const std::vector<std::size_t>* numbers) {
+    if (!selection.LeavesOut() || !run.HasSeries) return {};
+    std::vector<TExcludedPoint> excluded = ExcludedPoints(table, selection, run, numbers);
+    AddExcludedToReport(run.FitJournal, excluded);
     AproxJob01::TOutcome& outcome = run.Outcome;
-    if (!outcome.Statistics || outcome.CurveFault) return;
+    if (!outcome.Statistics || outcome.CurveFault) return excluded;
     try {
         outcome.Curve = AproxJob01::SampleSeries(table, AproxRun01::CurveSamples, SeriesOf(run));
     } catch (const Common::EFault&) {
         outcome.Curve.clear();
         outcome.CurveFault = std::current_exception();
     }
+    return excluded;
 }
 
 QString TooFewText(const TFitSelection& selection) {

@@ -79,10 +79,12 @@ void AddExcludedToReport(Common::TJournalLines& fitJournal,
 
 // The result of a run made on the selection's points, told in terms of the whole table: the fit
 // report lists the points left out, and the series curve spans the table's X range. Nothing
-// changes when no point was left out.
-void CompleteRun(AproxRun01::TRunResult& run, const std::vector<Common::TPointXY>& table,
-                 const TFitSelection& selection,
-                 const std::vector<std::size_t>* numbers = nullptr);
+// changes when no point was left out. Gives the points left out with their residuals (empty
+// without a series).
+std::vector<TExcludedPoint> CompleteRun(AproxRun01::TRunResult& run,
+                                        const std::vector<Common::TPointXY>& table,
+                                        const TFitSelection& selection,
+                                        const std::vector<std::size_t>* numbers = nullptr);
 
 // The refusal of a run with fewer than 3 points in the fit; empty when there are enough.
 QString TooFewText(const TFitSelection& selection);

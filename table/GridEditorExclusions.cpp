@@ -119,7 +119,7 @@ void TogglePoints(const std::vector<int>& indices) {
     std::vector<int> sorted = indices;
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    ChangeMarks(QStringLiteral("исключение или возврат точек\nисключение или возврат точек"),
+    ChangeMarks(QStringLiteral("исключение или возврат точек"),
                 sorted, [](char was) { return static_cast<char>(was != 0 ? 0 : 1); });
 }
 

@@ -28,6 +28,7 @@
 #include "engine/AprroxCentr01.h"
 #include "engine/FitPoints01.h"
 #include "journal/Report01.h"
+#include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/ImageControl.h"
 #include "platform/StringGrid.h"
@@ -443,6 +444,12 @@ TEST_F(FitPointsTest, TheMarksFollowThePointsThroughTheTablesEdits) {
         EXPECT_EQ(marks(), *it);
     }
     GridEditor01::RedoTableChange();
+    EXPECT_EQ(marks(), (M{0, 0, 0, 1}));
+    // Pasted points come in as included, after the current point.
+    Platform::SetClipboardText(QStringLiteral("7\t7\n8\t8\n"));
+    GridEditor01::PasteTabFunPoints(1);
+    EXPECT_EQ(marks(), (M{0, 0, 0, 0, 0, 1}));
+    GridEditor01::UndoTableChange();
     EXPECT_EQ(marks(), (M{0, 0, 0, 1}));
 
     // A new table takes every point in; its undo brings the marks back.
