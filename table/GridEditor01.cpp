@@ -519,6 +519,8 @@ void VerifyCellText(QObject* sender, int col, int row, const QString& text) {
     const double stored = Coordinate(index, col);
     if (std::bit_cast<std::uint64_t>(value) != std::bit_cast<std::uint64_t>(stored)) {
         StoreCoordinate(index, col, value);
+        // A new X may take the point into the fit range or out of it.
+        if (col == 1) grid->SetCell(0, row, PointNumberText(index));
         CheckSortTabFun();
         History::RecordCellEdit(index, col, stored, flagBefore, grid->EditorCount());
         return;

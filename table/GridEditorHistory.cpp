@@ -151,6 +151,7 @@ private:
         Points::StoreCoordinate(index_, col_, value);
         if (!Grid) return;
         Grid->SetCell(col_, index_ + 1, Common::NumberToText(value));
+        if (col_ == 1) Grid->SetCell(0, index_ + 1, PointNumberText(index_));
         Grid->SetCurrentCell(col_, index_ + 1);
     }
 

@@ -391,6 +391,12 @@ TEST_F(FitPointsTest, TheCommandsMarkTheRowsAndEachChangeIsOneStep) {
     EXPECT_EQ(MainData::FitRange, (TFitRange{3.5, std::nullopt}));
     EXPECT_EQ(MainData::LeftOutMarks(), (std::vector<char>{1, 1, 1, 1, 0, 0}));
     EXPECT_EQ(grid->Cell(0, 1), U("0") + GridEditor01::OutOfRangeMark);
+    // A point typed into the range, and back out by undo.
+    grid->TypeIntoCell(1, 1, QStringLiteral("4"), true);
+    EXPECT_EQ(grid->Cell(0, 1), U("0"));
+    EXPECT_FALSE(grid->RowGreyed(1));
+    GridEditor01::UndoTableChange();
+    EXPECT_EQ(grid->Cell(0, 1), U("0") + GridEditor01::OutOfRangeMark);
     // A side that is no number is refused and shown as it was.
     Find<QLineEdit>("EdFitTo")->setText(QStringLiteral("x"));
     Q_EMIT Find<QLineEdit>("EdFitTo")->editingFinished();
