@@ -315,6 +315,20 @@ TEST_F(FitPointsTest, TheReportAndTheJsonListThePointsLeftOut) {
     EXPECT_EQ(all["points"].toInt(), 6);
 }
 
+TEST_F(FitPointsTest, TheExplorerWorksOnThePointsInTheFit) {
+    SetFit(Straight, {3}, {});
+    auto* methods = Find<QComboBox>("CBoxAproxSelect");
+    methods->setCurrentIndex(RowX);
+    Q_EMIT methods->activated(RowX);
+    const std::optional<AproxExplore01::TExplored> explored = AprroxCentr01::ExploreIndices();
+    ASSERT_TRUE(explored.has_value());
+    EXPECT_EQ(explored->Points, 5u);
+    // Without the outlier the line is exact.
+    const IndexExplorer01::TRow& line = explored->Exploration.Rows.at(1);
+    ASSERT_TRUE(line.Fitted());
+    EXPECT_LT(line.LargestError, 1e-12);
+}
+
 TEST_F(FitPointsTest, BadListsAndRangesAreRefused) {
     const QString path = Write("straight.txt", Straight);
     struct TBad {
