@@ -218,11 +218,20 @@ void ShowRunOptions() {
 // table's order before.
 AproxRun01::TRunRequest RequestOf(TMethod method, std::int32_t index) {
     AproxRun01::TRunRequest request;
-    request.Table = MainData::TabFun;
+    request.Table = MainData::FitSelection().Points;
     request.Method = method;
     request.Index = index;
     request.Options = ChosenRunOptions();
     return request;
+}
+
+// With points left out, fewer than 3 in the fit refuse the run with a warning box.
+bool FitPointsEnough() {
+    if (MainData::TabFun.size() < MinPoints) return true;
+    const QString refusal = FitPoints01::TooFewText(MainData::FitSelection());
+    if (refusal.isEmpty()) return true;
+    Platform::ShowWarning(refusal);
+    return false;
 }
 
 // What the checks before a run decided, as the window shows it; true when the run may start.
@@ -347,11 +356,12 @@ void RunAndPublish(TMethod method, std::int32_t index) {
     hooks.Watch = [](Workers01::TRunControl& control, const std::function<void()>& work) {
         ComputeWithProgress(ProgressCaption, control, work);
     };
-    const TRunResult result = AproxRun01::Run(RequestOf(method, index), hooks);
+    TRunResult result = AproxRun01::Run(RequestOf(method, index), hooks);
     if (!result.Ran) {
         ShowPreparation(result.Preparation);
         return;
     }
+    FitPoints01::CompleteRun(result, MainData::TabFun, MainData::FitSelection());
     Publish(result);
 }
 
@@ -507,8 +517,12 @@ void PlotResiduals() {
     if (report != nullptr && report->Goodness.ResidualSd.Defined()) {
         s = report->Goodness.ResidualSd.Value;
     }
-    ShowGraph01::ShowResiduals(errors.data(), static_cast<int>(errors.size()), s,
-                               LastSeriesLegend());
+    ShowGraph01::ShowResiduals(
+        errors.data(), static_cast<int>(errors.size()), s, LastSeriesLegend(),
+        FitPoints01::ResidualsAt(MainData::TabFun, MainData::LeftOutMarks(),
+                                 AproxStatistics01::LastSeries(
+                                     static_cast<std::int16_t>(MainData::LastMethodKind),
+                                     static_cast<std::int16_t>(MainData::LastFuncType))));
 }
 
 void BindTableSort(std::function<void()> sortTable) {
@@ -517,6 +531,7 @@ void BindTableSort(std::function<void()> sortTable) {
 
 void RunAproximation() {
     if (!TableInOrder(AproxRun01::SortQuestionText)) return;
+    if (!FitPointsEnough()) return;
     std::int32_t index = 0;
     if (!IndexBox || !TextToIndex(IndexBox->text(), index) || index <= 0) return;
     if (!MethodList) return;
@@ -747,8 +762,9 @@ std::optional<AproxExplore01::TExplored> ExploreIndices() {
     if (!MethodList || !IndexBox) return std::nullopt;
     const std::optional<TMethod> method = AproxMethods01::MethodAt(MethodList->currentIndex());
     if (!method) return std::nullopt;
+    if (!FitPointsEnough()) return std::nullopt;
     AproxExplore01::TExploreRequest request;
-    request.Table = MainData::TabFun;
+    request.Table = MainData::FitSelection().Points;
     request.Method = *method;
     request.Options = ChosenRunOptions();
     if (!AproxMethods01::IsLeastSquares(request.Method)) {

@@ -261,9 +261,13 @@ public:
     // first with --sort; an index the window would lower is lowered, and the run goes on with
     // it.
     void RunMethod(std::vector<Common::TPointXY>& table) {
+        const std::vector<std::size_t> numbers = FileNumbers(command_, table);
         AproxRun01::TRunRequest request;
         request.Unsorted = OutOfOrder(command_, table, report_);
-        request.Table = table;
+        const std::optional<FitPoints01::TFitSelection> selection =
+            SelectFit(command_, table, numbers, report_);
+        if (!selection) return;
+        request.Table = selection->Points;
         request.Method = *AproxMethods01::MethodAt(command_.MethodRow);
         request.Index = command_.Index;
         request.Options = command_.Options;
@@ -300,6 +304,11 @@ public:
                 return;
         }
         report_.Run = std::move(result);
+        if (report_.Run.HasSeries) {
+            report_.Excluded = FitPoints01::CompleteRun(report_.Run, table, *selection, &numbers);
+            std::sort(report_.Excluded.begin(), report_.Excluded.end(),
+                      [](const auto& a, const auto& b) { return a.Point < b.Point; });
+        }
         report_.Ran = true;
         const AproxRun01::TRunResult& run = report_.Run;
         Append(run.Journal);
@@ -381,12 +390,15 @@ public:
 
     // The table's points and the run's series on a fresh plot, in the plain layout or as a
     // figure for a report, saved in the format of the file's extension. A file that cannot be
-    // written raises Common::EFault.
+    // written raises Common::EFault. The points left out of the fit (leftOut non-zero) are
+    // drawn hollow, and the fit range is marked.
     void Save(const std::vector<Common::TPointXY>& table, const AproxRun01::TRunResult& run,
-              const GraphXYv02::TReportLayout& layout, const QString& path, QSizeF size) {
+              const GraphXYv02::TReportLayout& layout, const QString& path, QSizeF size,
+              const std::vector<char>& leftOut, const FitPoints01::TFitRange& range) {
         ShowGraph01::ClearAllGraphs();
         ShowGraph01::UseReportLayout(u'F', layout);
-        ShowGraph01::ShowTabFun(table.data(), static_cast<int>(table.size()));
+        ShowGraph01::ShowTabFun(table.data(), static_cast<int>(table.size()),
+                                leftOut.size() == table.size() ? leftOut.data() : nullptr);
         const std::vector<Common::TPointXY>& curve = run.Outcome.Curve;
         QStringList equation;
         if (layout.Equation && AproxMethods01::IsLeastSquares(run.Method)) {
@@ -398,6 +410,7 @@ public:
         }
         ShowGraph01::ShowAproxCurve(curve.data(), static_cast<int>(curve.size()),
                                     AproxRun01::RunLegend(run), equation);
+        ShowGraph01::ShowFitRange(range.From, range.To);
         ShowGraph01::SaveGraphAs(u'F', path, *ShowGraph01::PictureFormatOfName(path), PlotDpi,
                                  size);
     }
@@ -626,16 +639,16 @@ QString UsageLine(TVerb verb) {
         return QStringLiteral(
             "Использование: tablix --explore x|1/x|exp|ln|fourier [--max ИНДЕКС] [--tolerance "
             "E] [--layout blanks|tab|semicolon|lines|char:C] [--columns X,Y] [--encoding "
-            "auto|utf-8|cp1251] [--sort] [--weights ends|equal] [--solve normal|accurate] "
-            "[--format text|json] ФАЙЛ...\n");
+            "auto|utf-8|cp1251] [--sort] [--exclude СПИСОК] [--range A:B] [--weights ends|equal] "
+            "[--solve normal|accurate] [--format text|json] ФАЙЛ...\n");
     }
     return QStringLiteral(
         "Использование: tablix --run x|1/x|exp|ln|fourier ИНДЕКС [--layout blanks|tab|"
         "semicolon|lines|char:C] [--columns X,Y] [--encoding auto|utf-8|cp1251] [--sort] "
-        "[--weights ends|equal] [--solve normal|accurate] [--format "
-        "text|json|csv|latex|markdown] [--derive ИМЯ=ВЫРАЖЕНИЕ] [--plot ПУТЬ [--size ШxВ] "
-        "[--figure plain|report [--legend name|equation]] [--title ТЕКСТ] [--xlabel ТЕКСТ] "
-        "[--ylabel ТЕКСТ]] ФАЙЛ...\n");
+        "[--exclude СПИСОК] [--range A:B] [--weights ends|equal] [--solve normal|accurate] "
+        "[--format text|json|csv|latex|markdown] [--derive ИМЯ=ВЫРАЖЕНИЕ] [--plot ПУТЬ "
+        "[--size ШxВ] [--figure plain|report [--legend name|equation]] [--title ТЕКСТ] "
+        "[--xlabel ТЕКСТ] [--ylabel ТЕКСТ]] ФАЙЛ...\n");
 }
 
 TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
@@ -666,6 +679,8 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
                                    QStringLiteral("normal"));
     const QCommandLineOption explore(QStringLiteral("explore"));
     const QCommandLineOption max(QStringLiteral("max"), QString(), QStringLiteral("index"));
+    const QCommandLineOption exclude(QStringLiteral("exclude"), QString(), QStringLiteral("list"));
+    const QCommandLineOption fitRange(QStringLiteral("range"), QString(), QStringLiteral("A:B"));
     const QCommandLineOption tolerance(QStringLiteral("tolerance"), QString(),
                                        QStringLiteral("error"));
     const QCommandLineOption encoding(QStringLiteral("encoding"), QString(),
@@ -677,7 +692,8 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
                                     QStringLiteral("name"));
     parser.addOptions({run, help, version, format, layout, columns, plot, sort, figure, title,
                        xlabel, ylabel, weights, solve});
-    parser.addOptions({explore, max, tolerance, encoding, size, derive, legend});
+    parser.addOptions({explore, max, tolerance, encoding, size, derive, legend, exclude,
+                       fitRange});
     // The program's name first, as the parser expects.
     if (!parser.parse(QStringList{QStringLiteral("tablix")} + arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
@@ -818,6 +834,18 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
         return command;
     }
     command.Sort = parser.isSet(sort);
+    if (parser.isSet(exclude) && !ParseExcludeList(parser.value(exclude), command.Exclude)) {
+        command.Error = QStringLiteral("исключаемые точки задаются номерами от 0 и диапазонами "
+                                       "через запятую (0,6-7): ") +
+                        parser.value(exclude);
+        return command;
+    }
+    if (parser.isSet(fitRange) && !ParseFitRange(parser.value(fitRange), command.Range)) {
+        command.Error = QStringLiteral("диапазон X для расчета задается как A:B (сторона может "
+                                       "быть пустой, A не больше B): ") +
+                        parser.value(fitRange);
+        return command;
+    }
     const QString weightsName = parser.value(weights);
     if (weightsName == QLatin1String("equal")) {
         command.Options.Weights = LeastSquares01::TWeights::Equal;
@@ -929,6 +957,7 @@ QJsonObject JsonOf(const TBatchCommand& command, const TFileReport& report) {
     if (!command.Derived.empty()) {
         object.insert(QStringLiteral("derived"), DerivedJson(command, report));
     }
+    AddFitPoints(report, object);
     return object;
 }
 
@@ -998,7 +1027,8 @@ int RunCommand(const TBatchCommand& command, int argc, char* argv[]) {
                     layout.Title = FigureTitleOf(command, report);
                     layout.XTitle = command.XTitle;
                     layout.YTitle = command.YTitle;
-                    page->Save(table, run, layout, path, command.FigureSize);
+                    page->Save(table, run, layout, path, command.FigureSize, report.LeftOut,
+                               command.Range);
                 } catch (const Common::EFault& fault) {
                     fileRun.Fail(StatusCannotWrite, fault.Message());
                 }

@@ -21,6 +21,7 @@
 #include "engine/AproxExplore01.h"
 #include "engine/AproxRun01.h"
 #include "engine/DerivedQuantity01.h"
+#include "engine/FitPoints01.h"
 #include "platform/TextFiles.h"
 #include "table/TableText01.h"
 
@@ -93,6 +94,10 @@ struct TBatchCommand {
     bool Sort = false;
     // The derived quantities asked for, in their order.
     std::vector<TDerivedRequest> Derived;
+    // --exclude: the points left out of the fit, as ranges first..last of the numbers the grid
+    // shows (from 0) for the table as the file gives it; --range: the X range of the fit.
+    std::vector<std::pair<int, int>> Exclude;
+    FitPoints01::TFitRange Range;
     // Why the command line cannot be followed; empty when it can.
     QString Error;
 };
@@ -113,7 +118,13 @@ struct TFileReport {
     // What went to standard error about the file.
     QStringList Messages;
     // The table's points and its description, once the file gave one.
+    // The points in the fit, and in the table.
     std::size_t Points = 0;
+    std::size_t TablePoints = 0;
+    // The points left out of the fit, by the file's numbers, with their residuals after a run.
+    std::vector<FitPoints01::TExcludedPoint> Excluded;
+    // Non-zero for each point of the table as run (sorted with --sort) left out of the fit.
+    std::vector<char> LeftOut;
     QString Description;
     // Whether the description is the file's own (a .tf1 file's), not the import's.
     bool HasDescription = false;
@@ -181,6 +192,24 @@ QString ResultTableText(const TBatchCommand& command, const TFileReport& report)
 
 // The JSON object of a file's report.
 QJsonObject JsonOf(const TBatchCommand& command, const TFileReport& report);
+
+// The fit of a file's table (Batch01Fit.cpp). --exclude "0,6-7": false for a malformed list.
+bool ParseExcludeList(const QString& text, std::vector<std::pair<int, int>>& list);
+// --range "A:B", either side empty: false for a malformed range or A above B.
+bool ParseFitRange(const QString& text, FitPoints01::TFitRange& range);
+// The numbers of the points of the table as the run takes it: the file's order, sorted first
+// with --sort as OutOfOrder sorts it.
+std::vector<std::size_t> FileNumbers(const TBatchCommand& command,
+                                     const std::vector<Common::TPointXY>& table);
+// The points in the fit of the table (already sorted as numbers says), with the report's counts;
+// fails the file (status 1, naming the fault) for a number beyond the table or fewer than 3
+// points left.
+std::optional<FitPoints01::TFitSelection> SelectFit(const TBatchCommand& command,
+                                                    const std::vector<Common::TPointXY>& table,
+                                                    const std::vector<std::size_t>& numbers,
+                                                    TFileReport& report);
+// "table_points" and "excluded" of a file's JSON object.
+void AddFitPoints(const TFileReport& report, QJsonObject& object);
 // One line of JSON Lines: the object in its compact form, numbers in their shortest form that
 // reads back to the same double.
 QByteArray JsonLine(const QJsonObject& object);

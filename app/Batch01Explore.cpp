@@ -54,9 +54,13 @@ QString ReasonName(TReason reason) {
 
 void ExploreTable(const TBatchCommand& command, std::vector<Common::TPointXY>& table,
                   TFileReport& report) {
+    const std::vector<std::size_t> numbers = FileNumbers(command, table);
     AproxExplore01::TExploreRequest request;
     request.Unsorted = OutOfOrder(command, table, report);
-    request.Table = table;
+    const std::optional<FitPoints01::TFitSelection> selection =
+        SelectFit(command, table, numbers, report);
+    if (!selection) return;
+    request.Table = selection->Points;
     request.Method = *AproxMethods01::MethodAt(command.MethodRow);
     request.MaxIndex = command.MaxIndex;
     request.Options = command.Options;
@@ -114,7 +118,7 @@ QJsonObject ExploreJsonOf(const TBatchCommand& command, const TFileReport& repor
             AproxExplore01::ReasonText(report.Exploration, command.Tolerance, report.Suggestion);
         maxIndex = report.Exploration.Exploration.MaxIndex;
     }
-    return QJsonObject{
+    QJsonObject object{
         {QStringLiteral("file"), report.File},
         {QStringLiteral("description"), DescriptionOf(report)},
         {QStringLiteral("method"), command.MethodName},
@@ -131,6 +135,8 @@ QJsonObject ExploreJsonOf(const TBatchCommand& command, const TFileReport& repor
          QJsonArray::fromStringList(Common::JournalTexts(report.Journal))},
         {QStringLiteral("messages"), QJsonArray::fromStringList(report.Messages)},
     };
+    AddFitPoints(report, object);
+    return object;
 }
 
 }  // namespace Batch01

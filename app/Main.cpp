@@ -12,6 +12,7 @@
 
 #include "app/AppIcons.h"
 #include "app/AprroxCentr01.h"
+#include "app/FitPointsView.h"
 #include "app/Results01.h"
 #include "journal/Report01.h"
 #include "platform/ErrorReport.h"
@@ -92,7 +93,13 @@ void TFormMain::FormCreate() {
     MainData::BindWorkspace(CBoxAproxSelect, SGEditor1, SG01AproxKoeff, STxtTermSeries, LViewBasis);
     Report01::BindJournal(Memo1, StatusPanel2);
     GridEditor01::BindGridEditor(this, EdProjectDesc, SGEditor1, STextNeedSort);
+    GridEditor01::BindFitRange(EdFitFrom, EdFitTo);
+    GridEditor01::SetFitPointsObserver(
+        [](const std::vector<int>* changed) { FitPointsView::ShowFitPointsChanged(changed); });
     ShowGraph01::CreateGraphs(PanelFunction, PanelSpectr, PanelBasis, PanelResid);
+    FitPointsView::BindPlotClicks(ShowGraph01::GraphFunc.get(), FitPointsView::TPlotKind::Series);
+    FitPointsView::BindPlotClicks(ShowGraph01::GraphResid.get(),
+                                  FitPointsView::TPlotKind::Residuals);
     ShowGraph01::InitGraphControls(&ColorDialog1, STxtCLamp1Aprox, STxtCLamp2Aprox, STxtCLampTFunc,
                                    STxtLampBasis, CBoxFuncSScript, CBoxSpectrSScript);
     ShowGraph01::BindReportControls(u'F', ReportFunc);

@@ -138,6 +138,10 @@ private:
     QComboBox* CBoxPointWeights = nullptr;
     QLabel* Label9 = nullptr;
     QComboBox* CBoxSolution = nullptr;
+    QLabel* LabelFitRange = nullptr;
+    QLineEdit* EdFitFrom = nullptr;
+    QLabel* LabelFitTo = nullptr;
+    QLineEdit* EdFitTo = nullptr;
     QLabel* Label7 = nullptr;
     Platform::TStaticText* STxtCLamp1Aprox = nullptr;
     QPushButton* BtnRunAprox = nullptr;

@@ -18,6 +18,7 @@
 #include "app/About.h"
 #include "app/Guide.h"
 #include "app/AppIcons.h"
+#include "app/FitPointsView.h"
 #include "app/FourierExport01.h"
 #include "app/IndexExplorerDialog01.h"
 #include "app/Main.h"
@@ -163,6 +164,17 @@ void TFormMain::CreateCommands() {
          .Icon = AppIcons::Icon(QStringLiteral("delete-point")),
          .Keys = {Ctrl(Qt::Key_D)},
          .Handler = [] { GridEditor01::DeleteSelectedPoints(); }},
+        // Points left out of the fit stay in the table, greyed.
+        {.Name = "ExcludePoints",
+         .Text = QStringLiteral("Исключить из расчета"),
+         .Icon = AppIcons::Standard(QStyle::SP_DialogCancelButton),
+         .Keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)},
+         .Handler = [] { GridEditor01::ExcludeSelectedPoints(true); }},
+        {.Name = "IncludePoints",
+         .Text = QStringLiteral("Вернуть в расчет"),
+         .Icon = AppIcons::Standard(QStyle::SP_DialogApplyButton),
+         .Keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)},
+         .Handler = [] { GridEditor01::ExcludeSelectedPoints(false); }},
         {.Name = "N15",
          .Text = QStringLiteral("Сортировать точки по Х"),
          .Icon = AppIcons::Icon(QStringLiteral("sort-points")),
@@ -232,8 +244,7 @@ void TFormMain::CreateCommands() {
          .Icon = AppIcons::Standard(QStyle::SP_BrowserReload),
          .Handler =
              [] {
-                 ShowGraph01::ShowTabFun(MainData::TabFun.data(),
-                                         static_cast<int>(MainData::TabFun.size()));
+                 FitPointsView::ShowTableOnSeriesPage();
              },
          .Buttons = {BtnShowTFunc}},
         {.Name = "N25",
@@ -395,7 +406,8 @@ void TFormMain::CreateMenus() {
          .OnMenuBar = true},
         {.Name = "MenuEdit",
          .Title = QStringLiteral("Редактирование"),
-         .Items = {"N39", "N40", "-", "N9", "N10", "N14", "N17", "-", "N15"},
+         .Items = {"N39", "N40", "-", "N9", "N10", "N14", "N17", "-", "ExcludePoints",
+                   "IncludePoints", "-", "N15"},
          .OnMenuBar = true},
         {.Name = "MenuGraphs",
          .Title = QStringLiteral("Графики"),
@@ -427,7 +439,8 @@ void TFormMain::CreateMenus() {
          .Items = {"N41", "-", "N30"},
          .OnMenuBar = true},
         {.Name = "PopupMenuSGEditor",
-         .Items = {"N39", "N40", "-", "N9", "N10", "N14", "N17", "-", "N15", "-", "N36", "N37"}},
+         .Items = {"N39", "N40", "-", "N9", "N10", "N14", "N17", "-", "ExcludePoints",
+                   "IncludePoints", "-", "N15", "-", "N36", "N37"}},
         {.Name = "PopupMenuKoeff", .Items = {"N38", "MenuCopyResults"}},
     };
 

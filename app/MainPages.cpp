@@ -191,6 +191,17 @@ QWidget* TFormMain::CreateEditPage() {
         "QR-разложением, которое не теряет цифр на плохо обусловленных задачах"));
     Label8->setBuddy(CBoxPointWeights);
     Label9->setBuddy(CBoxSolution);
+    LabelFitRange = MakeLabel(page, "LabelFitRange", QStringLiteral("Диапазон X для расчета: от"));
+    EdFitFrom = Named(new Platform::TLineEdit(page), "EdFitFrom");
+    LabelFitTo = MakeLabel(page, "LabelFitTo", QStringLiteral("до"));
+    EdFitTo = Named(new Platform::TLineEdit(page), "EdFitTo");
+    for (QLineEdit* edit : {EdFitFrom, EdFitTo}) {
+        edit->setFixedWidth(96);
+        edit->setPlaceholderText(QStringLiteral("не ограничен"));
+        edit->setToolTip(QStringLiteral(
+            "Точки с X вне диапазона исключаются из расчета; пустая граница не ограничивает"));
+    }
+    LabelFitRange->setBuddy(EdFitFrom);
     BtnExploreIndex = MakeButton(page, "BtnExploreIndex", QStringLiteral("Подбор индекса"));
     BtnExploreIndex->setIcon(AppIcons::Icon(QStringLiteral("explore-index")));
     BtnExploreIndex->setToolTip(
@@ -268,6 +279,12 @@ QWidget* TFormMain::CreateEditPage() {
     optionsRow->addWidget(Label9);
     optionsRow->addWidget(CBoxSolution);
     optionsRow->addStretch(1);
+    auto* rangeRow = new QHBoxLayout();
+    rangeRow->addWidget(LabelFitRange);
+    rangeRow->addWidget(EdFitFrom);
+    rangeRow->addWidget(LabelFitTo);
+    rangeRow->addWidget(EdFitTo);
+    rangeRow->addStretch(1);
     auto* runRow = new QHBoxLayout();
     runRow->addWidget(Label7);
     runRow->addWidget(STxtCLamp1Aprox);
@@ -283,6 +300,7 @@ QWidget* TFormMain::CreateEditPage() {
     right->addSpacing(4);
     right->addLayout(indexRow);
     right->addLayout(optionsRow);
+    right->addLayout(rangeRow);
     right->addLayout(runRow);
     right->addSpacing(4);
     right->addWidget(Label4);
@@ -314,10 +332,11 @@ QWidget* TFormMain::CreateEditPage() {
     layout->addLayout(columns, 1);
 
     // The keyboard's way through the page.
-    const QList<QWidget*> tabOrder = {
-        EdProjectDesc,    SGEditor1,      CBoxAproxSelect,  EdAproxMaxInd, BtnExploreIndex,
-        CBoxPointWeights, CBoxSolution,   STxtCLamp1Aprox,  BtnRunAprox,   CBoxKoeffShow,
-        SG01AproxKoeff,   BtnCopyResults, BtnDeriveQuantity};
+    const QList<QWidget*> tabOrder = {EdProjectDesc,   SGEditor1,        CBoxAproxSelect,
+                                      EdAproxMaxInd,   BtnExploreIndex,  CBoxPointWeights,
+                                      CBoxSolution,    EdFitFrom,        EdFitTo,
+                                      STxtCLamp1Aprox, BtnRunAprox,      CBoxKoeffShow,
+                                      SG01AproxKoeff,  BtnCopyResults,   BtnDeriveQuantity};
     for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
     return page;
 }

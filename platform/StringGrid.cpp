@@ -2,6 +2,8 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QBrush>
+#include <QColor>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -115,11 +117,19 @@ public:
     }
 
     QVariant data(const QModelIndex& at, int role) const override {
+        if (at.isValid() && role == Qt::ForegroundRole) {
+            if (grid_->RowGreyed(at.row() + grid_->FixedRows())) return GreyedText();
+            return {};
+        }
         if (!at.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
         return Cell(at.column() + grid_->FixedCols(), at.row() + grid_->FixedRows());
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (role == Qt::ForegroundRole && orientation == Qt::Vertical &&
+            grid_->RowGreyed(section + grid_->FixedRows())) {
+            return GreyedText();
+        }
         if (role != Qt::DisplayRole) return {};
         if (orientation == Qt::Horizontal) {
             const int col = section + grid_->FixedCols();
@@ -144,6 +154,7 @@ public:
     }
 
 private:
+    static QVariant GreyedText() { return QBrush(QColor(150, 150, 150)); }
     static std::size_t Index(int col, int row, int cols) {
         return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) +
                static_cast<std::size_t>(col);
@@ -190,6 +201,11 @@ public:
 private:
     TStringGrid* grid_;
 };
+
+void TStringGrid::SetRowGreyed(std::function<bool(int row)> test) {
+    rowGreyed_ = std::move(test);
+    viewport()->update();
+}
 
 TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), model_(new TStringGridModel(this)) {
     setModel(model_);

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QTableView>
+#include <functional>
 #include <vector>
 
 class QLineEdit;
@@ -60,6 +61,10 @@ public:
     // Hides or shows a column (not the fixed column).
     void SetColHidden(int col, bool hidden);
     bool ColHidden(int col) const;
+
+    // Rows (whole-grid numbers) for which the test holds are drawn greyed, the fixed cell too.
+    void SetRowGreyed(std::function<bool(int row)> test);
+    bool RowGreyed(int row) const { return rowGreyed_ && rowGreyed_(row); }
 
     // On: the user can select a range of cells (Shift, Ctrl, the row headers); off: one cell.
     void SetRangeSelect(bool range);
@@ -141,6 +146,7 @@ private:
     std::vector<int> colWidths_;  // by whole-grid column; 0 = the default width
     bool fitColWidths_ = false;
     int updating_ = 0;  // BeginUpdate without its EndUpdate yet
+    std::function<bool(int)> rowGreyed_;
 };
 
 }  // namespace Platform

@@ -32,6 +32,19 @@ std::unique_ptr<TGraphXY> GraphBasis;
 std::unique_ptr<TGraphXY> GraphResid;
 
 const QString TablePointsLegend = QStringLiteral("Точки таблицы");
+// The inside of the ring that marks a point left out of the fit.
+constexpr Common::TColor HollowFill = 0x00FFFFFF;
+
+// The ring of a point left out: the table's colour, or grey where that colour (white, as it
+// starts) would not show on the white picture.
+Common::TColor RingColor() {
+    const Common::TColor color = MainData::TabFunColor;
+    if ((color >> 24) != 0) return color;
+    const int r = static_cast<int>(color & 0xFF);
+    const int g = static_cast<int>((color >> 8) & 0xFF);
+    const int b = static_cast<int>((color >> 16) & 0xFF);
+    return 299 * r + 587 * g + 114 * b > 200000 ? Common::RGBColor(128, 128, 128) : color;
+}
 const QString ConfidenceBandLegend = QStringLiteral("95 %: доверительная полоса");
 const QString PredictionBandLegend = QStringLiteral("95 %: полоса предсказания");
 
@@ -56,6 +69,10 @@ struct TResidualDrawing {
     std::optional<double> S;
     QString Legend;
     Common::TColor Color = 0;
+    std::vector<Common::TPointXY> LeftOut;
+    // Residuals toggled while the drawing waited, drawn again over themselves at its end.
+    std::vector<Common::TPointXY> Again;
+    std::vector<char> AgainLeftOut;
 };
 std::vector<TResidualDrawing> PendingResiduals;
 // Runs kept at most before the oldest is drawn all the same.
@@ -75,6 +92,19 @@ public:
 const Common::TColor PlotBackground = Common::RGBColor(200, 200, 200);
 const Common::TColor PointLabelColor = Common::RGBColor(0, 64, 0);
 const std::uint8_t MarkerRadius = 2;
+
+void PaintAgain(TGraphXY* plot, const std::vector<Common::TPointXY>& points,
+                const std::vector<char>& leftOut, Common::TColor pen, Common::TColor fill) {
+    if (plot == nullptr || !plot->IsScaled() || points.empty()) return;
+    const TGraphXY::TDrawScope painting(*plot);
+    for (std::size_t i = 0; i < points.size() && i < leftOut.size(); ++i) {
+        if (leftOut[i] != 0) {
+            plot->PaintPointXY(RingColor(), HollowFill, points[i].X, points[i].Y, MarkerRadius);
+        } else {
+            plot->PaintPointXY(pen, fill, points[i].X, points[i].Y, MarkerRadius);
+        }
+    }
+}
 
 void CreateGraph(std::unique_ptr<TGraphXY>& plot, QWidget* panel, const QString& name,
                  const QString& title) {
@@ -292,7 +322,7 @@ void ChooseBasisColor() {
 // Table points
 
 void PaintPointsXY(TGraphXY* plot, const Common::TPointXY* points, int count, QChar modeLetter,
-                   Common::TColor fillColor) {
+                   Common::TColor fillColor, const char* leftOut) {
     if (plot == nullptr || count <= 2) return;
     FitOrStartAfresh(*plot, points, count);
     if (!plot->IsScaled()) plot->FindOptimalScale(points, count);
@@ -305,7 +335,11 @@ void PaintPointsXY(TGraphXY* plot, const Common::TPointXY* points, int count, QC
     const QChar mode = modeLetter.toUpper();
     for (int i = 0; i < count; ++i) {
         const Common::TPointXY& point = points[i];
-        plot->PaintPointXY(Common::clBlack, fillColor, point.X, point.Y, MarkerRadius);
+        if (leftOut != nullptr && leftOut[i] != 0) {
+            plot->PaintPointXY(RingColor(), HollowFill, point.X, point.Y, MarkerRadius);
+        } else {
+            plot->PaintPointXY(Common::clBlack, fillColor, point.X, point.Y, MarkerRadius);
+        }
         QString label;
         if (mode == QLatin1Char('N')) {
             label = QString::number(i);
@@ -320,14 +354,57 @@ void PaintPointsXY(TGraphXY* plot, const Common::TPointXY* points, int count, QC
     }
 }
 
-void ShowTabFun(const Common::TPointXY* points, int count) {
+const QString LeftOutLegend = QStringLiteral("Исключены из расчета");
+
+void ShowTabFun(const Common::TPointXY* points, int count, const char* leftOut) {
     if (count <= 2) return;
     // Items 1 to 3 number the points or write their X or Y; anything else draws no labels.
     const int item = PointLabelSelector ? PointLabelSelector->currentIndex() : -1;
     const QChar mode = item >= 1 && item <= 3 ? QLatin1Char(" NXY"[item]) : QLatin1Char(' ');
-    PaintPointsXY(GraphFunc.get(), points, count, mode, MainData::TabFunColor);
+    PaintPointsXY(GraphFunc.get(), points, count, mode, MainData::TabFunColor, leftOut);
     AddLegend(GraphFunc.get(), GraphXYv02::TLegendEntry::TSymbol::Marker, Common::clBlack,
               MainData::TabFunColor, TablePointsLegend);
+    if (leftOut != nullptr && std::find(leftOut, leftOut + count, 1) != leftOut + count) {
+        AddLegend(GraphFunc.get(), GraphXYv02::TLegendEntry::TSymbol::Marker, RingColor(),
+                  HollowFill, LeftOutLegend);
+    }
+}
+
+void ShowTabFun(const Common::TPointXY* points, int count) {
+    ShowTabFun(points, count, nullptr);
+}
+
+
+void ShowPointsAgain(const std::vector<Common::TPointXY>& points, const std::vector<char>& leftOut) {
+    PaintAgain(GraphFunc.get(), points, leftOut, Common::clBlack, MainData::TabFunColor);
+}
+
+void ShowResidualsAgain(const std::vector<Common::TPointXY>& residuals,
+                        const std::vector<char>& leftOut) {
+    // Residuals still waiting for the page are drawn again when it shows.
+    if (!PendingResiduals.empty()) {
+        TResidualDrawing& last = PendingResiduals.back();
+        last.Again.insert(last.Again.end(), residuals.begin(), residuals.end());
+        last.AgainLeftOut.insert(last.AgainLeftOut.end(), leftOut.begin(), leftOut.end());
+        return;
+    }
+    PaintAgain(GraphResid.get(), residuals, leftOut, MainData::AproxColor, MainData::AproxColor);
+}
+
+void ShowFitRange(std::optional<double> from, std::optional<double> to) {
+    TGraphXY* plot = GraphFunc.get();
+    if (plot == nullptr || !plot->IsScaled() || (!from && !to)) return;
+    const TGraphXY::TDrawScope painting(*plot);
+    const Common::TColor color = RingColor();
+    for (const auto& [side, text] : {std::pair{from, QStringLiteral("от")},
+                                     std::pair{to, QStringLiteral("до")}}) {
+        if (!side) continue;
+        const Common::TPointXY line[] = {{*side, plot->YMin}, {*side, plot->YMax}};
+        plot->PaintCurveXY(line, 2, color, true);
+        plot->SubscriptPointXY(color, text, *side, plot->YMax);
+    }
+    AddLegend(plot, GraphXYv02::TLegendEntry::TSymbol::Line, color, color,
+              QStringLiteral("Диапазон X для расчета"));
 }
 
 void ShowTabFunOnBasis(const Common::TPointXY* points, int count) {
@@ -514,6 +591,7 @@ void DrawResiduals(const TResidualDrawing& drawing) {
     const double spread = s ? 2 * *s : 0.0;
     // The lines at +-2s count with the points for the plot's scale.
     std::vector<Common::TPointXY> extent = residuals;
+    extent.insert(extent.end(), drawing.LeftOut.begin(), drawing.LeftOut.end());
     if (s) extent.insert(extent.end(), {{first, -spread}, {first, spread}});
     FitOrStartAfresh(*plot, extent.data(), static_cast<int>(extent.size()));
     if (!plot->IsScaled()) plot->FindOptimalScale(extent.data(), static_cast<int>(extent.size()));
@@ -534,6 +612,10 @@ void DrawResiduals(const TResidualDrawing& drawing) {
     for (const Common::TPointXY& residual : residuals) {
         plot->PaintPointXY(color, color, residual.X, residual.Y, MarkerRadius);
     }
+    for (const Common::TPointXY& residual : drawing.LeftOut) {
+        plot->PaintPointXY(RingColor(), HollowFill, residual.X, residual.Y, MarkerRadius);
+    }
+    PaintAgain(plot, drawing.Again, drawing.AgainLeftOut, color, color);
     if (drawing.Legend.isEmpty()) return;
     AddLegend(plot, GraphXYv02::TLegendEntry::TSymbol::LineWithMarker, color, color,
               QStringLiteral("Остатки: ") + drawing.Legend);
@@ -541,15 +623,19 @@ void DrawResiduals(const TResidualDrawing& drawing) {
         AddLegend(plot, GraphXYv02::TLegendEntry::TSymbol::Line, tone, tone,
                   QStringLiteral("±2s, s = ") + Common::NumberToShortText(*s, 3));
     }
+    if (!drawing.LeftOut.empty()) {
+        AddLegend(plot, GraphXYv02::TLegendEntry::TSymbol::Marker, RingColor(), HollowFill,
+                  LeftOutLegend);
+    }
 }
 
 }  // namespace
 
 void ShowResiduals(const Common::TPointXY* residuals, int count, std::optional<double> s,
-                   const QString& legend) {
+                   const QString& legend, std::vector<Common::TPointXY> leftOut) {
     if (!GraphResid || residuals == nullptr || count <= 2) return;
     PendingResiduals.push_back({std::vector<Common::TPointXY>(residuals, residuals + count), s,
-                                legend, MainData::AproxColor});
+                                legend, MainData::AproxColor, std::move(leftOut)});
     const bool shown = ResidPanel && ResidPanel->isVisible();
     if (shown || PendingResiduals.size() > MostPendingResiduals) {
         // In their order: each may start the plot afresh.

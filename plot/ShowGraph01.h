@@ -57,7 +57,21 @@ void ChooseBasisColor();
 extern const QString TablePointsLegend;
 
 // Legend: the text of the drawing's entry in the legend; none without one.
+// The table's points; where leftOut is given, a point whose mark is non-zero is left out of the
+// fit and drawn hollow: a ring in the table's colour.
+void ShowTabFun(const Common::TPointXY* points, int count, const char* leftOut);
 void ShowTabFun(const Common::TPointXY* points, int count);
+// Table points drawn again over themselves on the function plot, hollow where leftOut is
+// non-zero and filled otherwise, after they were left out of the fit or taken back in; nothing
+// on a plot not drawn yet.
+void ShowPointsAgain(const std::vector<Common::TPointXY>& points, const std::vector<char>& leftOut);
+// The same for residuals (X, Y - F(X)) on the residual plot, while it shows the last run.
+void ShowResidualsAgain(const std::vector<Common::TPointXY>& residuals,
+                        const std::vector<char>& leftOut);
+// The legend of the points left out of the fit.
+extern const QString LeftOutLegend;
+// The X range of the fit on the function plot: a thin vertical line at each closed side.
+void ShowFitRange(std::optional<double> from, std::optional<double> to);
 // equation: the series' equation as lines, shown under the legend's entry when the report
 // layout asks for it («Уравнение в легенде»).
 void ShowAproxCurve(const Common::TPointXY* samples, int count, const QString& legend,
@@ -104,8 +118,9 @@ Common::TColor LightTone(Common::TColor color, double share);
 // the plot's page is not shown they are kept and drawn, run after run, when it shows (or when
 // the plot is saved or laid out for a report): a run of the largest table does not wait for a
 // picture nobody looks at.
+// The residuals at the points left out of the fit, when given, are drawn hollow beside them.
 void ShowResiduals(const Common::TPointXY* residuals, int count, std::optional<double> s,
-                   const QString& legend);
+                   const QString& legend, std::vector<Common::TPointXY> leftOut = {});
 // Draws the residuals kept for the residual plot now.
 void DrawPendingResiduals();
 
@@ -153,8 +168,9 @@ void ShowFigureTitle(const QString& description);
 void UseReportLayout(QChar viewLetter, const GraphXYv02::TReportLayout& layout);
 
 // Internal steps, open for tests.
+// Points whose leftOut mark is non-zero are drawn hollow.
 void PaintPointsXY(TGraphXY* plot, const Common::TPointXY* points, int count, QChar modeLetter,
-                   Common::TColor fillColor);
+                   Common::TColor fillColor, const char* leftOut = nullptr);
 Common::TColor PickColor();
 
 }  // namespace ShowGraph01

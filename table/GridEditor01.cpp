@@ -80,6 +80,7 @@ using Controls::MainWindow;
 using Controls::NeedSortIndicator;
 using Controls::ProjectDesc;
 using Points::Coordinate;
+using Points::IsExcluded;
 using Points::IsPointIndex;
 using Points::StoreCoordinate;
 
@@ -133,6 +134,67 @@ void InsertPoints(const std::vector<int>& indices, const std::vector<Common::TPo
     }
     merged.insert(merged.end(), table.begin() + static_cast<std::ptrdiff_t>(from), table.end());
     table = std::move(merged);
+}
+
+bool IsExcluded(std::size_t i) {
+    const std::vector<char>& marks = MainData::TabFunExcluded;
+    return i < marks.size() && marks[i] != 0;
+}
+
+void MarksInserted(std::size_t at, const std::vector<char>& inserted) {
+    std::vector<char>& marks = MainData::TabFunExcluded;
+    const bool any = std::find(inserted.begin(), inserted.end(), 1) != inserted.end();
+    if (marks.empty() && !any) return;
+    marks.resize(MainData::TabFun.size() - inserted.size());
+    marks.insert(marks.begin() + static_cast<std::ptrdiff_t>(at), inserted.begin(),
+                 inserted.end());
+}
+
+std::vector<char> RemoveMarks(std::size_t at, std::size_t count) {
+    std::vector<char>& marks = MainData::TabFunExcluded;
+    std::vector<char> removed(count, 0);
+    if (marks.empty()) return removed;
+    marks.resize(MainData::TabFun.size());
+    const auto first = marks.begin() + static_cast<std::ptrdiff_t>(at);
+    std::copy(first, first + static_cast<std::ptrdiff_t>(count), removed.begin());
+    marks.erase(first, first + static_cast<std::ptrdiff_t>(count));
+    return removed;
+}
+
+std::vector<char> RemoveMarks(const std::vector<int>& indices) {
+    std::vector<char>& marks = MainData::TabFunExcluded;
+    std::vector<char> removed(indices.size(), 0);
+    if (marks.empty()) return removed;
+    marks.resize(MainData::TabFun.size());
+    for (std::size_t k = indices.size(); k-- > 0;) {
+        const auto at = marks.begin() + indices[k];
+        removed[k] = *at;
+        marks.erase(at);
+    }
+    return removed;
+}
+
+void InsertMarks(const std::vector<int>& indices, const std::vector<char>& inserted) {
+    std::vector<char>& marks = MainData::TabFunExcluded;
+    const bool any = std::find(inserted.begin(), inserted.end(), 1) != inserted.end();
+    if (marks.empty() && !any) return;
+    marks.resize(MainData::TabFun.size() - inserted.size());
+    for (std::size_t k = 0; k < indices.size(); ++k)
+        marks.insert(marks.begin() + indices[k], k < inserted.size() ? inserted[k] : 0);
+}
+
+void ReorderMarks(const std::vector<std::uint32_t>& order, bool reverse) {
+    std::vector<char>& marks = MainData::TabFunExcluded;
+    if (marks.empty()) return;
+    marks.resize(order.size());
+    const std::vector<char> former = marks;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (reverse) {
+            marks[order[i]] = former[i];
+        } else {
+            marks[i] = former[order[i]];
+        }
+    }
 }
 
 }  // namespace Points
@@ -191,6 +253,7 @@ void BindGridEditor(QWidget* mainWindow, QLineEdit* projectDesc, Platform::TStri
         Grid->setShowGrid(true);
         Grid->SetEditable(true);
         Grid->setTabKeyNavigation(true);
+        Grid->SetRowGreyed([](int row) { return row >= 1 && !MainData::InFit(row - 1); });
         for (int i = 0; i < static_cast<int>(GridTitles.size()); ++i) {
             if (Grid->ColCount() >= i + 1)
                 Grid->SetCell(i, 0, GridTitles[static_cast<std::size_t>(i)]);
@@ -212,6 +275,7 @@ void NewTabFun(const QString& description) {
     ShowTabFunTitle();
     Controls::ShowDescription(description);
     MainData::TabFun.assign(std::begin(NewTablePoints), std::end(NewTablePoints));
+    MainData::TabFunExcluded.clear();
     if (Grid) Grid->SetRowCount(4);
     TabFunToGrid();
     // The new points are in order, whatever the table before them was. (At start-up the
@@ -279,7 +343,7 @@ void TabFunToGrid() {
     Grid->BeginUpdate();
     for (int n = 0; n < count; ++n) {
         const Common::TPointXY& point = MainData::TabFun[static_cast<std::size_t>(n)];
-        Grid->SetCell(0, n + 1, QString::number(n));
+        Grid->SetCell(0, n + 1, PointNumberText(n));
         Grid->SetCell(1, n + 1, Common::NumberToText(point.X));
         Grid->SetCell(2, n + 1, Common::NumberToText(point.Y));
     }
@@ -294,8 +358,9 @@ void EditTabFunPoint(QChar operation, QChar place, int index) {
         const Common::TPointXY removed = IsPointIndex(index)
                                              ? MainData::TabFun[static_cast<std::size_t>(index)]
                                              : Common::TPointXY{0.0, 0.0};
+        const char mark = IsExcluded(static_cast<std::size_t>(std::max(index, 0))) ? 1 : 0;
         DeletePointXY(index);
-        if (PointCount() != before) History::RecordDelete(index, removed, flagBefore);
+        if (PointCount() != before) History::RecordDelete(index, removed, flagBefore, mark);
     } else if (upper == QLatin1Char('I')) {
         // A full table refuses the insertion and keeps its indicator.
         const bool full = before >= Common::MaxTabFunPoints;
@@ -339,12 +404,14 @@ void DeleteSelectedPoints() {
         return;
     }
     const int flagBefore = MainData::NeedSortFlag;
+    std::vector<char> marks = Points::RemoveMarks(indices);
     std::vector<Common::TPointXY> removed = Points::RemovePoints(indices);
     TabFunToGrid();
     Report01::AddNoticeLine(QStringLiteral("Удалены выделенные точки в количестве = ") +
                             QString::number(count));
     Grid->SetCurrentCell(Grid->Col(), std::min(indices.front() + 1, PointCount()));
-    History::RecordDeletePoints(std::move(indices), std::move(removed), flagBefore);
+    History::RecordDeletePoints(std::move(indices), std::move(removed), flagBefore,
+                                std::move(marks));
 }
 
 void InsertPointXY(QChar place, int index) {
@@ -362,13 +429,17 @@ void InsertPointXY(QChar place, int index) {
     std::vector<Common::TPointXY>& points = MainData::TabFun;
     if (upper == QLatin1Char('U')) {
         points.insert(points.begin(), Common::TPointXY{0.0, 0.0});
+        Points::MarksInserted(0, {0});
         Report01::AddNoticeLine(QStringLiteral("Добавлена точка в НАЧАЛО таблицы"));
     } else if (upper == QLatin1Char('D')) {
         points.push_back(Common::TPointXY{0.0, 0.0});
+        Points::MarksInserted(points.size() - 1, {0});
         Report01::AddNoticeLine(QStringLiteral("Добавлена точка в КОНЕЦ таблицы"));
     } else {
         const Common::TPointXY copy = points[static_cast<std::size_t>(index)];
         points.insert(points.begin() + index + 1, copy);
+        // The copy is a new point: it comes in as included.
+        Points::MarksInserted(static_cast<std::size_t>(index) + 1, {0});
         Report01::AddNoticeLine(QStringLiteral("Добавлена копия точки с аргументом X = ") +
                                 Common::NumberToText(copy.X));
     }
@@ -382,6 +453,7 @@ void DeletePointXY(int index) {
     }
     std::vector<Common::TPointXY>& points = MainData::TabFun;
     const double x = points[static_cast<std::size_t>(index)].X;
+    Points::RemoveMarks(static_cast<std::size_t>(index), 1);
     points.erase(points.begin() + index);
     Report01::AddNoticeLine(QStringLiteral("Удалена точка с аргументом X = ") +
                             Common::NumberToText(x));
@@ -408,6 +480,7 @@ void SortTabFunByX() {
                 [&points](std::uint32_t a, std::uint32_t b) { return points[a].X < points[b].X; });
             const std::vector<Common::TPointXY> former = points;
             for (std::size_t i = 0; i < points.size(); ++i) points[i] = former[sortedFrom[i]];
+            Points::ReorderMarks(sortedFrom, false);
         }
     }
     TabFunToGrid();
@@ -463,6 +536,8 @@ void VerifyCellText(QObject* sender, int col, int row, const QString& text) {
     const double stored = Coordinate(index, col);
     if (std::bit_cast<std::uint64_t>(value) != std::bit_cast<std::uint64_t>(stored)) {
         StoreCoordinate(index, col, value);
+        // A new X may take the point into the fit range or out of it.
+        if (col == 1) grid->SetCell(0, row, PointNumberText(index));
         CheckSortTabFun();
         History::RecordCellEdit(index, col, stored, flagBefore, grid->EditorCount());
         return;

@@ -8,8 +8,10 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "common/Texts.h"
+#include "engine/FitPoints01.h"
 #include "table/TableText01.h"
 
 class QLineEdit;
@@ -109,6 +111,43 @@ void ZeroTabFun();
 using Common::MaxQuotedTextLength;
 using Common::QuotedText;
 using Common::ShortenedText;
+
+// ---------------------------------------------------------------------------------------------
+// Points left out of the fit (GridEditorExclusions.cpp) without being deleted: by hand, or by the
+// X range of the fit. A run takes only the points in the fit (MainData::FitSelection). The grid
+// shows a point left out greyed, with a mark after its number. Each change is one step of the
+// table's history. New, pasted and imported points come in as included; a load or a new table
+// takes every point in.
+
+// The marks after the number of a point left out by hand, and of one outside the fit range.
+extern const QString ExcludedMark;
+extern const QString OutOfRangeMark;
+// The number cell of point index: its number, with the mark when it is left out.
+QString PointNumberText(int index);
+
+// "Исключить из расчета" (excluded) and "Вернуть в расчет": the points of the grid's selected
+// rows, or the current point, as one step. Points already so are passed over; a command that
+// changes no point records nothing.
+void ExcludeSelectedPoints(bool excluded);
+// Every point of the list (table numbers) changes between left out and in, as one step (a
+// click or a rectangle on a plot).
+void TogglePoints(const std::vector<int>& indices);
+
+// The edits of the fit range on the editor page, "от" and "до"; an empty side is open.
+void BindFitRange(QLineEdit* from, QLineEdit* to);
+// Shows MainData::FitRange in its edits.
+void ShowFitRange();
+// Sets the range as one step; false (and nothing changes) when a side is text that is not a
+// number, or From is above To.
+bool SetFitRange(const FitPoints01::TFitRange& range);
+// Reads the edits; a side that is not a number is refused with a warning and shown as it was.
+void ApplyFitRangeText();
+
+// Called after the points in the fit changed (a mark, the range, an undo of either), so that
+// the window can show it on its plots: with the points whose marks changed, or with null when
+// any point may have changed (the range, a whole table).
+void SetFitPointsObserver(std::function<void(const std::vector<int>* changed)> observer);
+void FitPointsChanged(const std::vector<int>* changed = nullptr);
 
 // ---------------------------------------------------------------------------------------------
 // The history of the table (GridEditorHistory.cpp): every change of the points, of the

@@ -89,6 +89,8 @@ void PasteTabFunPoints(int index) {
     } else if (!pasted.empty()) {
         std::vector<Common::TPointXY>& points = MainData::TabFun;
         points.insert(points.begin() + at, pasted.begin(), pasted.end());
+        // Pasted points come in as included.
+        Points::MarksInserted(static_cast<std::size_t>(at), std::vector<char>(pasted.size(), 0));
         TabFunToGrid();
         // The pasted rows stand selected, the first of them current: copied again or deleted
         // point by point from there.

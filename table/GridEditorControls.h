@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/SharedTypes.h"
+#include "engine/FitPoints01.h"
 
 class QLineEdit;
 class QObject;
@@ -53,6 +54,23 @@ std::vector<Common::TPointXY> RemovePoints(const std::vector<int>& indices);
 // Puts the points back at the indices (ascending) they had before RemovePoints.
 void InsertPoints(const std::vector<int>& indices, const std::vector<Common::TPointXY>& points);
 
+// The marks of the points left out of the fit (MainData::TabFunExcluded) follow the points: each
+// operation on TabFun makes the same change to them. An empty list leaves every point in.
+// Point i is left out by hand.
+bool IsExcluded(std::size_t i);
+// Points at..at + marks.size() - 1 were inserted into TabFun with these marks.
+void MarksInserted(std::size_t at, const std::vector<char>& marks);
+// The marks of count points from at, about to be removed from TabFun, are removed and given back.
+std::vector<char> RemoveMarks(std::size_t at, std::size_t count);
+// The marks of the points at the indices (ascending), removed and given back; and put back.
+std::vector<char> RemoveMarks(const std::vector<int>& indices);
+void InsertMarks(const std::vector<int>& indices, const std::vector<char>& marks);
+// The points were put in the order: point i is the former point order[i]; reverse undoes it.
+void ReorderMarks(const std::vector<std::uint32_t>& order, bool reverse);
+
+// Sets the marks of the points at the indices and shows them in the grid and the plots.
+void SetExclusionMarks(const std::vector<int>& indices, const std::vector<char>& marks);
+
 }  // namespace GridEditor01::Points
 
 // The history of the table (GridEditorHistory.cpp). The operations record each change right after
@@ -72,14 +90,20 @@ void NoteSaved();
 void RecordCellEdit(int index, int col, double before, int flagBefore, int editorCount);
 // Point `at` was inserted (stepName: at the beginning, at the end, a copy).
 void RecordInsert(const QString& stepName, int at, int flagBefore);
-void RecordDelete(int at, const Common::TPointXY& removed, int flagBefore);
+void RecordDelete(int at, const Common::TPointXY& removed, int flagBefore, char mark);
 // The points at the indices (ascending) were deleted at once.
 void RecordDeletePoints(std::vector<int> indices, std::vector<Common::TPointXY> removed,
-                        int flagBefore);
+                        int flagBefore, std::vector<char> marks);
 // The points were sorted: point i of the table is the former point order[i].
 void RecordSort(std::vector<std::uint32_t> order, int flagBefore);
 // Points at..at + count - 1 were pasted.
 void RecordPaste(int at, int count, int flagBefore);
+// The marks of the points at the indices (ascending) went from before to after (non-zero: left
+// out of the fit).
+void RecordExclusion(const QString& stepName, std::vector<int> indices, std::vector<char> before,
+                     std::vector<char> after);
+// The fit range was changed from before to what MainData::FitRange holds.
+void RecordFitRange(const FitPoints01::TFitRange& before);
 // The user edited the description, from before to its present text.
 void RecordDescription(const QString& before);
 // The description edit under way is over: the next one is a step of its own.

@@ -141,6 +141,7 @@ bool LoadTabFunTF1(Platform::TStringGrid* grid) {
     const TableText01::TTF1Reading reading = TableText01::ReadTF1(FileLines, FileLineLengths);
     if (reading.Taken) {
         MainData::TabFun = reading.Points;
+        MainData::TabFunExcluded.clear();
         ShowLoadedTable(grid, reading);
         Controls::ShowDescription(reading.Description);
         CheckSortTabFun();

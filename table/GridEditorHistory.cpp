@@ -152,6 +152,7 @@ private:
         Points::StoreCoordinate(index_, col_, value);
         if (!Grid) return;
         Grid->SetCell(col_, index_ + 1, Common::NumberToText(value));
+        if (col_ == 1) Grid->SetCell(0, index_ + 1, PointNumberText(index_));
         Grid->SetCurrentCell(col_, index_ + 1);
     }
 
@@ -167,8 +168,14 @@ private:
 class TPointsInOut : public TTableChange {
 public:
     TPointsInOut(const QString& name, int at, std::vector<Common::TPointXY> points, bool added,
-                 int flagBefore)
-        : TTableChange(name, flagBefore), at_(at), points_(std::move(points)), added_(added) {}
+                 int flagBefore, std::vector<char> marks = {})
+        : TTableChange(name, flagBefore),
+          at_(at),
+          points_(std::move(points)),
+          marks_(std::move(marks)),
+          added_(added) {
+        marks_.resize(points_.size(), 0);
+    }
 
 protected:
     void Revert() override { added_ ? Remove() : Add(); }
@@ -178,11 +185,13 @@ private:
     void Add() const {
         std::vector<Common::TPointXY>& table = MainData::TabFun;
         table.insert(table.begin() + at_, points_.begin(), points_.end());
+        Points::MarksInserted(static_cast<std::size_t>(at_), marks_);
         TabFunToGrid();
         ShowRows(at_ + 1, at_ + static_cast<int>(points_.size()));
     }
     void Remove() const {
         std::vector<Common::TPointXY>& table = MainData::TabFun;
+        Points::RemoveMarks(static_cast<std::size_t>(at_), points_.size());
         table.erase(table.begin() + at_, table.begin() + at_ + static_cast<int>(points_.size()));
         TabFunToGrid();
         ShowRows(at_ + 1, at_);
@@ -190,20 +199,24 @@ private:
 
     int at_;
     std::vector<Common::TPointXY> points_;
+    std::vector<char> marks_;
     bool added_;
 };
 
 // Points deleted at once from places all over the table (the selected rows).
 class TDeletedPoints : public TTableChange {
 public:
-    TDeletedPoints(std::vector<int> indices, std::vector<Common::TPointXY> points, int flagBefore)
+    TDeletedPoints(std::vector<int> indices, std::vector<Common::TPointXY> points, int flagBefore,
+                   std::vector<char> marks)
         : TTableChange(QStringLiteral("удаление точек"), flagBefore),
           indices_(std::move(indices)),
-          points_(std::move(points)) {}
+          points_(std::move(points)),
+          marks_(std::move(marks)) {}
 
 protected:
     void Revert() override {
         Points::InsertPoints(indices_, points_);
+        Points::InsertMarks(indices_, marks_);
         TabFunToGrid();
         // The rows come back selected, when they lie together.
         const int first = indices_.front() + 1;
@@ -211,6 +224,7 @@ protected:
         ShowRows(first, last - first + 1 == static_cast<int>(indices_.size()) ? last : first);
     }
     void Reapply() override {
+        Points::RemoveMarks(indices_);
         Points::RemovePoints(indices_);
         TabFunToGrid();
         ShowRows(indices_.front() + 1, indices_.front());
@@ -219,6 +233,7 @@ protected:
 private:
     std::vector<int> indices_;
     std::vector<Common::TPointXY> points_;
+    std::vector<char> marks_;
 };
 
 // The points sorted by X: point i of the sorted table was point order[i] before.
@@ -232,11 +247,13 @@ protected:
     void Revert() override {
         const std::vector<Common::TPointXY> sorted = MainData::TabFun;
         for (std::size_t i = 0; i < order_.size(); ++i) MainData::TabFun[order_[i]] = sorted[i];
+        Points::ReorderMarks(order_, true);
         TabFunToGrid();
     }
     void Reapply() override {
         const std::vector<Common::TPointXY> former = MainData::TabFun;
         for (std::size_t i = 0; i < order_.size(); ++i) MainData::TabFun[i] = former[order_[i]];
+        Points::ReorderMarks(order_, false);
         TabFunToGrid();
     }
 
@@ -272,9 +289,64 @@ private:
     int serial_;
 };
 
+// Points left out of the fit, or taken back in, by "Исключить из расчета" and "Вернуть в
+// расчет" or by a click on a plot.
+class TExclusionChange : public TTableChange {
+public:
+    TExclusionChange(const QString& name, std::vector<int> indices, std::vector<char> before,
+                     std::vector<char> after)
+        : TTableChange(name, MainData::NeedSortFlag),
+          indices_(std::move(indices)),
+          before_(std::move(before)),
+          after_(std::move(after)) {}
+
+protected:
+    void Revert() override { Mark(before_); }
+    void Reapply() override { Mark(after_); }
+
+private:
+    void Mark(const std::vector<char>& marks) const {
+        Points::SetExclusionMarks(indices_, marks);
+        if (indices_.empty()) return;
+        const int first = indices_.front() + 1;
+        const int last = indices_.back() + 1;
+        ShowRows(first, last - first + 1 == static_cast<int>(indices_.size()) ? last : first);
+    }
+
+    std::vector<int> indices_;
+    std::vector<char> before_;
+    std::vector<char> after_;
+};
+
+// The X range of the fit changed.
+class TFitRangeChange : public TTableChange {
+public:
+    explicit TFitRangeChange(const FitPoints01::TFitRange& before)
+        : TTableChange(QStringLiteral("изменение диапазона X для расчета"), MainData::NeedSortFlag),
+          before_(before),
+          after_(MainData::FitRange) {}
+
+protected:
+    void Revert() override { Apply(before_); }
+    void Reapply() override { Apply(after_); }
+
+private:
+    static void Apply(const FitPoints01::TFitRange& range) {
+        MainData::FitRange = range;
+        ShowFitRange();
+        TabFunToGrid();
+        FitPointsChanged();
+    }
+
+    FitPoints01::TFitRange before_;
+    FitPoints01::TFitRange after_;
+};
+
 // All there is of the table.
 struct TTableState {
     std::vector<Common::TPointXY> Points = MainData::TabFun;
+    std::vector<char> Excluded = MainData::TabFunExcluded;
+    FitPoints01::TFitRange Range = MainData::FitRange;
     QString Description = State::DescriptionShown;
     QString FileName = MainData::TabFunFileName;
     int SortFlag = MainData::NeedSortFlag;
@@ -284,18 +356,25 @@ struct TTableState {
         return Points.size() == other.Points.size() &&
                (Points.empty() || std::memcmp(Points.data(), other.Points.data(),
                                               Points.size() * sizeof(Common::TPointXY)) == 0) &&
+               Excluded == other.Excluded && Range == other.Range &&
                Description == other.Description && FileName == other.FileName &&
                SortFlag == other.SortFlag && FileTakenInPart == other.FileTakenInPart;
     }
 
     void Restore() const {
+        const bool fitChanged =
+            MainData::TabFunExcluded != Excluded || !(MainData::FitRange == Range);
         MainData::TabFun = Points;
+        MainData::TabFunExcluded = Excluded;
+        MainData::FitRange = Range;
+        ShowFitRange();
         Controls::ShowDescription(Description);
         MainData::TabFunFileName = FileName;
         State::FileTakenInPart = FileTakenInPart;
         ShowTabFunTitle();
         TabFunToGrid();
         ShowRows(1, 0);
+        if (fitChanged) FitPointsChanged();
     }
 };
 
@@ -433,13 +512,24 @@ void RecordInsert(const QString& stepName, int at, int flagBefore) {
                             flagBefore));
 }
 
-void RecordDelete(int at, const Common::TPointXY& removed, int flagBefore) {
-    Record(new TPointsInOut(QStringLiteral("удаление точки"), at, {removed}, false, flagBefore));
+void RecordDelete(int at, const Common::TPointXY& removed, int flagBefore, char mark) {
+    Record(new TPointsInOut(QStringLiteral("удаление точки"), at, {removed}, false, flagBefore,
+                            {mark}));
 }
 
 void RecordDeletePoints(std::vector<int> indices, std::vector<Common::TPointXY> removed,
-                        int flagBefore) {
-    Record(new TDeletedPoints(std::move(indices), std::move(removed), flagBefore));
+                        int flagBefore, std::vector<char> marks) {
+    Record(new TDeletedPoints(std::move(indices), std::move(removed), flagBefore,
+                              std::move(marks)));
+}
+
+void RecordExclusion(const QString& stepName, std::vector<int> indices, std::vector<char> before,
+                     std::vector<char> after) {
+    Record(new TExclusionChange(stepName, std::move(indices), std::move(before), std::move(after)));
+}
+
+void RecordFitRange(const FitPoints01::TFitRange& before) {
+    Record(new TFitRangeChange(before));
 }
 
 void RecordSort(std::vector<std::uint32_t> order, int flagBefore) {

@@ -94,6 +94,8 @@ TEST_F(KeyboardTest, TheEditorPageIsWalkedInItsTabOrder) {
     EXPECT_EQ(Press(Qt::Key_Tab), "BtnExploreIndex");
     EXPECT_EQ(Press(Qt::Key_Tab), "CBoxPointWeights");
     EXPECT_EQ(Press(Qt::Key_Tab), "CBoxSolution");
+    EXPECT_EQ(Press(Qt::Key_Tab), "EdFitFrom");
+    EXPECT_EQ(Press(Qt::Key_Tab), "EdFitTo");
     EXPECT_EQ(Press(Qt::Key_Tab), "STxtCLamp1Aprox");
     EXPECT_EQ(Press(Qt::Key_Tab), "BtnRunAprox");
     EXPECT_EQ(Press(Qt::Key_Tab), "CBoxKoeffShow");
@@ -106,6 +108,8 @@ TEST_F(KeyboardTest, TheEditorPageIsWalkedInItsTabOrder) {
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier), "CBoxKoeffShow");
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "BtnRunAprox");
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "STxtCLamp1Aprox");
+    EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "EdFitTo");
+    EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "EdFitFrom");
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "CBoxSolution");
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "CBoxPointWeights");
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "BtnExploreIndex");

@@ -25,6 +25,8 @@ const std::array<TSelectorData, 5> SelectorTable = [] {
 QString TabFunFileName;
 std::uint8_t NeedSortFlag = 0;
 std::vector<TPointXY> TabFun;
+std::vector<char> TabFunExcluded;
+FitPoints01::TFitRange FitRange;
 TColor TabFunColor = 0;
 std::int32_t SelectedMethod = 0;
 std::int32_t LastMethodKind = 0;
@@ -52,11 +54,28 @@ QPointer<QLabel> RelativeErrorText;
 
 }  // namespace
 
+FitPoints01::TFitSelection FitSelection() {
+    return FitPoints01::Select(TabFun, TabFunExcluded, FitRange);
+}
+
+bool InFit(std::size_t i) {
+    if (i >= TabFun.size()) return false;
+    return !(i < TabFunExcluded.size() && TabFunExcluded[i] != 0) && FitRange.Holds(TabFun[i].X);
+}
+
+std::vector<char> LeftOutMarks() {
+    std::vector<char> marks(TabFun.size(), 0);
+    for (std::size_t i = 0; i < TabFun.size(); ++i) marks[i] = InFit(i) ? 0 : 1;
+    return marks;
+}
+
 void InitWorkspace() {
     ResultsTabFun.clear();
     TabFunFileName.clear();
     NeedSortFlag = 0;
     TabFun.clear();
+    TabFunExcluded.clear();
+    FitRange = {};
     TabFunColor = 0;
     SelectedMethod = 0;
     LastMethodKind = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/SharedTypes.h"
+#include "engine/FitPoints01.h"
 
 class QComboBox;
 class QLabel;
@@ -40,6 +41,11 @@ extern const std::array<TSelectorData, 5> SelectorTable;
 extern QString TabFunFileName;
 extern std::uint8_t NeedSortFlag;
 extern std::vector<TPointXY> TabFun;
+// Beside TabFun: non-zero for a point left out of the fit ("Исключить из расчета"); the table
+// editor keeps it as long as TabFun, or empty when no point is left out.
+extern std::vector<char> TabFunExcluded;
+// The X range of the fit ("Диапазон X для расчета"); points outside it are left out too.
+extern FitPoints01::TFitRange FitRange;
 extern TColor TabFunColor;
 extern std::int32_t SelectedMethod;
 extern std::int32_t LastMethodKind;
@@ -60,6 +66,13 @@ extern std::vector<TPointXY> ResultsTabFun;
 // True while the results of a run stand but the table is no longer the one they were computed
 // for (a new table, an import, a paste, an edit or an undo changed it since).
 bool ResultsForOtherTable();
+
+// The split of TabFun into the points in the fit and those left out.
+FitPoints01::TFitSelection FitSelection();
+// Whether point i of TabFun is in the fit.
+bool InFit(std::size_t i);
+// One mark per point of TabFun, non-zero for a point left out of the fit.
+std::vector<char> LeftOutMarks();
 
 // Puts every variable back to its value at program start and forgets the widgets.
 void InitWorkspace();

@@ -1,0 +1,142 @@
+#include "engine/FitPoints01.h"
+
+#include "common/Faults.h"
+#include "common/NumberText.h"
+#include "engine/AproxJob01.h"
+#include "engine/AproxRun01.h"
+#include "engine/AproxStatistics01.h"
+#include "engine/FitReport01.h"
+#include "engine/Fourier01.h"
+#include "engine/LeastSquares01.h"
+
+namespace FitPoints01 {
+
+const QString ExcludedHead = QStringLiteral("Исключены из расчета");
+
+TFitSelection Select(const std::vector<Common::TPointXY>& table, const std::vector<char>& excluded,
+                     const TFitRange& range) {
+    TFitSelection selection;
+    selection.Points.reserve(table.size());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const bool flagged = i < excluded.size() && excluded[i] != 0;
+        if (flagged || !range.Holds(table[i].X)) {
+            selection.Excluded.push_back(i);
+        } else {
+            selection.Points.push_back(table[i]);
+        }
+    }
+    return selection;
+}
+
+namespace {
+
+AproxStatistics01::TSeries SeriesOf(const AproxRun01::TRunResult& run) {
+    if (AproxMethods01::IsLeastSquares(run.Method)) {
+        const std::vector<double> coeffs = run.Outcome.LeastSquares.Coeffs;
+        const std::int16_t funcType = AproxMethods01::FuncTypeOf(run.Method);
+        return [coeffs, funcType](double x) {
+            return LeastSquares01::CalcPolinom(funcType, coeffs, x);
+        };
+    }
+    const std::vector<Common::TFourierTerm> terms = run.Outcome.Fourier.Terms;
+    const double period = run.Outcome.Fourier.Period.value_or(0.0);
+    return [terms, period](double x) { return Fourier01::EvaluateSeries(terms, period, x); };
+}
+
+}  // namespace
+
+std::vector<TExcludedPoint> ExcludedPoints(const std::vector<Common::TPointXY>& table,
+                                           const TFitSelection& selection,
+                                           const AproxRun01::TRunResult& run,
+                                           const std::vector<std::size_t>* numbers) {
+    std::vector<TExcludedPoint> points;
+    if (!run.HasSeries) return points;
+    const AproxStatistics01::TSeries seriesAt = SeriesOf(run);
+    points.reserve(selection.Excluded.size());
+    for (const std::size_t i : selection.Excluded) {
+        if (i >= table.size()) continue;
+        const std::size_t number = numbers != nullptr && i < numbers->size() ? (*numbers)[i] : i;
+        TExcludedPoint point{number, table[i].X, table[i].Y, std::nullopt};
+        try {
+            double residual = 0.0;
+            if (FitReport01::ResidualOf(point.Y, seriesAt(point.X), residual))
+                point.Residual = residual;
+        } catch (const Common::EFault&) {
+            // The series leaves the double range at this X: no residual to show.
+        }
+        points.push_back(point);
+    }
+    return points;
+}
+
+std::vector<Common::TPointXY> ResidualsAt(const std::vector<Common::TPointXY>& table,
+                                          const std::vector<char>& marks,
+                                          const std::function<double(double)>& series) {
+    std::vector<Common::TPointXY> residuals;
+    for (std::size_t i = 0; i < table.size() && i < marks.size(); ++i) {
+        if (marks[i] == 0) continue;
+        try {
+            double residual = 0.0;
+            if (FitReport01::ResidualOf(table[i].Y, series(table[i].X), residual))
+                residuals.push_back({table[i].X, residual});
+        } catch (const Common::EFault&) {
+            // No residual where the series leaves the double range.
+        }
+    }
+    return residuals;
+}
+
+Common::TJournalLines ExcludedLines(const std::vector<TExcludedPoint>& points) {
+    Common::TJournalLines lines;
+    if (points.empty()) return lines;
+    const auto add = [&](const QString& text) {
+        lines.push_back({Common::TJournalLineKind::Result, text});
+    };
+    add(ExcludedHead + QStringLiteral(" (точек: ") + QString::number(points.size()) +
+        QStringLiteral("):"));
+    add(QStringLiteral(" №\tX\tY\tY - F(X)"));
+    for (const TExcludedPoint& point : points) {
+        add(QStringLiteral(" ") + QString::number(point.Point) + QLatin1Char('\t') +
+            Common::NumberToText(point.X) + QLatin1Char('\t') + Common::NumberToText(point.Y) +
+            QLatin1Char('\t') +
+            (point.Residual ? Common::NumberToText(*point.Residual)
+                            : QStringLiteral("вне диапазона чисел")));
+    }
+    return lines;
+}
+
+void AddExcludedToReport(Common::TJournalLines& fitJournal,
+                         const std::vector<TExcludedPoint>& points) {
+    if (fitJournal.empty() || points.empty()) return;
+    const Common::TJournalLines lines = ExcludedLines(points);
+    auto at = fitJournal.end();
+    if (fitJournal.back().Kind == Common::TJournalLineKind::End) --at;
+    fitJournal.insert(at, lines.begin(), lines.end());
+}
+
+std::vector<TExcludedPoint> CompleteRun(AproxRun01::TRunResult& run,
+                                        const std::vector<Common::TPointXY>& table,
+                                        const TFitSelection& selection,
+                                        const std::vector<std::size_t>* numbers) {
+    if (!selection.LeavesOut() || !run.HasSeries) return {};
+    std::vector<TExcludedPoint> excluded = ExcludedPoints(table, selection, run, numbers);
+    AddExcludedToReport(run.FitJournal, excluded);
+    AproxJob01::TOutcome& outcome = run.Outcome;
+    if (!outcome.Statistics || outcome.CurveFault) return excluded;
+    try {
+        outcome.Curve = AproxJob01::SampleSeries(table, AproxRun01::CurveSamples, SeriesOf(run));
+    } catch (const Common::EFault&) {
+        outcome.Curve.clear();
+        outcome.CurveFault = std::current_exception();
+    }
+    return excluded;
+}
+
+QString TooFewText(const TFitSelection& selection) {
+    if (selection.Points.size() >= 3) return QString();
+    return QStringLiteral(" В расчете осталось точек: ") + QString::number(selection.Points.size()) +
+           QStringLiteral(", а нужно не меньше 3.\r\n Верните точки в расчет или расширьте "
+                          "диапазон X для расчета.");
+}
+
+}  // namespace FitPoints01
