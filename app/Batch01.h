@@ -92,6 +92,8 @@ struct TFileReport {
     // The table's points and its description, once the file gave one.
     std::size_t Points = 0;
     QString Description;
+    // The sigma of the table's points, when the import read a sigma column (--columns X,Y,S).
+    PointSigma01::TSigmas Sigmas;
     // The run, when it started.
     bool Ran = false;
     AproxRun01::TRunResult Run;
