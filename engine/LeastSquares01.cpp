@@ -187,10 +187,12 @@ void BuildNormalSystem(std::int16_t funcType, const std::vector<Common::TPointXY
         const TEntry* const shared = entries.data() + begin;
         const std::size_t sharedCount = end - begin;
         long double sums[(Gauss01::MaxEquations + 1) * Gauss01::MaxEquations] = {};
-        std::vector<double> values(PointsPerBlock * stride);
-        for (std::size_t block = 0; block < count; block += PointsPerBlock) {
+        // A block of points weighted one by one holds twice the values: half as many points.
+        const std::size_t perBlock = pointWeighted ? PointsPerBlock / 2 : PointsPerBlock;
+        std::vector<double> values(perBlock * stride);
+        for (std::size_t block = 0; block < count; block += perBlock) {
             Workers01::ThrowIfStopped(control);
-            const std::size_t points = std::min(PointsPerBlock, count - block);
+            const std::size_t points = std::min(perBlock, count - block);
             for (std::size_t p = 0; p < points; ++p) {
                 double* v = values.data() + p * stride;
                 FormPowers(BasisValue(funcType, table[block + p].X), n, v);
