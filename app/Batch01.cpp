@@ -685,11 +685,15 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
     }
     command.Sort = parser.isSet(sort);
     const QString weightsName = parser.value(weights);
-    if (weightsName == QLatin1String("equal")) {
-        command.Options.Weights = LeastSquares01::TWeights::Equal;
-    } else if (weightsName == QLatin1String("sigma")) {
-        command.Options.Weights = LeastSquares01::TWeights::Sigma;
-    } else if (weightsName != QLatin1String("ends")) {
+    bool weightsKnown = false;
+    for (const LeastSquares01::TWeights named :
+         {LeastSquares01::TWeights::HalfAtEnds, LeastSquares01::TWeights::Equal,
+          LeastSquares01::TWeights::Sigma}) {
+        if (weightsName != WeightsName(named)) continue;
+        command.Options.Weights = named;
+        weightsKnown = true;
+    }
+    if (!weightsKnown) {
         command.Error =
             QStringLiteral("веса точек задаются как ends, equal или sigma: ") + weightsName;
         return command;
