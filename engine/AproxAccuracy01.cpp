@@ -138,9 +138,19 @@ void LoadBlock(const double* powers, std::size_t count, const std::vector<Common
         if constexpr (Rooted) value = value * roots[first + r];
         return value;
     };
+    // With Rooted, column 0's values are kept for the products rather than formed again.
+    long double first0[Rooted ? BlockRows : 1];
+    const auto column0 = [&](int r) -> long double {
+        if constexpr (Rooted) {
+            return first0[r];
+        } else {
+            return base[r] * factors[0];
+        }
+    };
     long double sigma = 0.0L;
     for (int r = 0; r < rows; ++r) {
         const long double value = scaled(base[r] * factors[0], r);
+        if constexpr (Rooted) first0[r] = value;
         x.Put(r, value);
         sigma += value * value;
     }
@@ -153,13 +163,13 @@ void LoadBlock(const double* powers, std::size_t count, const std::vector<Common
             for (int r = 0; r < rows; ++r) {
                 const long double value = scaled(power[r] * factors[j], r);
                 column.Put(r, value);
-                product += scaled(base[r] * factors[0], r) * value;
+                product += column0(r) * value;
             }
         } else {
             for (int r = 0; r < rows; ++r) {
                 const long double value = scaled(table[first + r].Y * yFactor, r);
                 column.Put(r, value);
-                product += scaled(base[r] * factors[0], r) * value;
+                product += column0(r) * value;
             }
         }
         block.Products[j] = product;
