@@ -163,8 +163,10 @@ std::optional<TFormat> TableFormatOf(const QString& name) {
 
 bool ParseColumns(const QString& text, TableText01::TImportLayout& layout) {
     const QStringList parts = text.split(QLatin1Char(','));
-    return parts.size() == 2 && ParseColumn(parts[0], layout.ColumnX) &&
-           ParseColumn(parts[1], layout.ColumnY);
+    layout.ColumnSigma = 0;
+    return (parts.size() == 2 || parts.size() == 3) && ParseColumn(parts[0], layout.ColumnX) &&
+           ParseColumn(parts[1], layout.ColumnY) &&
+           (parts.size() == 2 || ParseColumn(parts[2], layout.ColumnSigma));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -232,6 +234,7 @@ public:
             taken = reading.Taken();
             altered = taken && reading.Skipped > 0;
             table = std::move(reading.Points);
+            report_.Sigmas = std::move(reading.Sigmas);
             report_.Description = ImportDialog01::ImportedTableDescription;
         }
         Append(block);
@@ -268,6 +271,7 @@ public:
             SelectFit(command_, table, numbers, report_);
         if (!selection) return;
         request.Table = selection->Points;
+        request.Sigma = FitPoints01::SigmasInFit(report_.Sigmas, *selection, table.size());
         request.Method = *AproxMethods01::MethodAt(command_.MethodRow);
         request.Index = command_.Index;
         request.Options = command_.Options;
@@ -494,6 +498,25 @@ QJsonValue FigureOf(const FitReport01::TFigure& figure) {
     return figure.Defined() ? QJsonValue(figure.Value) : QJsonValue(QJsonValue::Null);
 }
 
+QString WeightsName(LeastSquares01::TWeights weights) {
+    switch (weights) {
+        case LeastSquares01::TWeights::Equal:
+            return QStringLiteral("equal");
+        case LeastSquares01::TWeights::Sigma:
+            return QStringLiteral("sigma");
+        case LeastSquares01::TWeights::HalfAtEnds:
+            break;
+    }
+    return QStringLiteral("ends");
+}
+
+// How the sigma are read: "absolute" or "scaled" with sigma weights, null otherwise.
+QJsonValue SigmaScaleOf(const AproxRun01::TRunOptions& options) {
+    if (options.Weights != LeastSquares01::TWeights::Sigma) return QJsonValue::Null;
+    return options.SigmaScale == PointSigma01::TSigmaScale::Scaled ? QStringLiteral("scaled")
+                                                                   : QStringLiteral("absolute");
+}
+
 // The fit report's figures of a run with a series: for least squares all of them, for a
 // Fourier series those that apply to it. Null where the run has no report (it did not
 // complete).
@@ -516,6 +539,9 @@ void AddFitReport(const AproxRun01::TRunResult& run, QJsonObject& object) {
     figure("aic", r.Goodness.Aic);
     figure("bic", r.Goodness.Bic);
     if (!leastSquares) return;
+    figure("chi2", r.Chi2);
+    figure("chi2_reduced", r.Chi2Reduced);
+    figure("chi2_p", r.Chi2P);
     if (report == nullptr) {
         for (const char* name : {"standard_errors", "confidence_95", "correlation", "quoted"}) {
             object.insert(QLatin1String(name), QJsonValue::Null);
@@ -594,7 +620,7 @@ void Fail(TFileReport& report, int status, const QString& message) {
 bool OutOfOrder(const TBatchCommand& command, std::vector<Common::TPointXY>& table,
                 TFileReport& report) {
     if (command.Sort) {
-        TableText01::SortByX(table);
+        TableText01::SortByX(table, report.Sigmas);
         report.Journal.push_back({TJournalLineKind::Notice, TableText01::SortedNoticeText});
     }
     return !TableText01::IsAscending(table);
@@ -638,17 +664,18 @@ QString UsageLine(TVerb verb) {
     if (verb == TVerb::Explore) {
         return QStringLiteral(
             "Использование: tablix --explore x|1/x|exp|ln|fourier [--max ИНДЕКС] [--tolerance "
-            "E] [--layout blanks|tab|semicolon|lines|char:C] [--columns X,Y] [--encoding "
-            "auto|utf-8|cp1251] [--sort] [--exclude СПИСОК] [--range A:B] [--weights ends|equal] "
-            "[--solve normal|accurate] [--format text|json] ФАЙЛ...\n");
+            "E] [--layout blanks|tab|semicolon|lines|char:C] [--columns X,Y[,S]] [--encoding "
+            "auto|utf-8|cp1251] [--sort] [--exclude СПИСОК] [--range A:B] [--weights "
+            "ends|equal|sigma] [--sigma absolute|scaled] [--solve normal|accurate] [--format "
+            "text|json] ФАЙЛ...\n");
     }
     return QStringLiteral(
         "Использование: tablix --run x|1/x|exp|ln|fourier ИНДЕКС [--layout blanks|tab|"
-        "semicolon|lines|char:C] [--columns X,Y] [--encoding auto|utf-8|cp1251] [--sort] "
-        "[--exclude СПИСОК] [--range A:B] [--weights ends|equal] [--solve normal|accurate] "
-        "[--format text|json|csv|latex|markdown] [--derive ИМЯ=ВЫРАЖЕНИЕ] [--plot ПУТЬ "
-        "[--size ШxВ] [--figure plain|report [--legend name|equation]] [--title ТЕКСТ] "
-        "[--xlabel ТЕКСТ] [--ylabel ТЕКСТ]] ФАЙЛ...\n");
+        "semicolon|lines|char:C] [--columns X,Y[,S]] [--encoding auto|utf-8|cp1251] [--sort] "
+        "[--exclude СПИСОК] [--range A:B] [--weights ends|equal|sigma] [--sigma "
+        "absolute|scaled] [--solve normal|accurate] [--format text|json|csv|latex|markdown] "
+        "[--derive ИМЯ=ВЫРАЖЕНИЕ] [--plot ПУТЬ [--size ШxВ] [--figure plain|report [--legend "
+        "name|equation]] [--title ТЕКСТ] [--xlabel ТЕКСТ] [--ylabel ТЕКСТ]] ФАЙЛ...\n");
 }
 
 TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
@@ -677,6 +704,8 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
                                      QStringLiteral("weights"), QStringLiteral("ends"));
     const QCommandLineOption solve(QStringLiteral("solve"), QString(), QStringLiteral("solution"),
                                    QStringLiteral("normal"));
+    const QCommandLineOption sigmaScale(QStringLiteral("sigma"), QString(), QStringLiteral("scale"),
+                                        QStringLiteral("absolute"));
     const QCommandLineOption explore(QStringLiteral("explore"));
     const QCommandLineOption max(QStringLiteral("max"), QString(), QStringLiteral("index"));
     const QCommandLineOption exclude(QStringLiteral("exclude"), QString(), QStringLiteral("list"));
@@ -693,7 +722,7 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
     parser.addOptions({run, help, version, format, layout, columns, plot, sort, figure, title,
                        xlabel, ylabel, weights, solve});
     parser.addOptions({explore, max, tolerance, encoding, size, derive, legend, exclude,
-                       fitRange});
+                       fitRange, sigmaScale});
     // The program's name first, as the parser expects.
     if (!parser.parse(QStringList{QStringLiteral("tablix")} + arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
@@ -818,7 +847,7 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
         return command;
     }
     if (!ParseColumns(parser.value(columns), command.Layout)) {
-        command.Error = QStringLiteral("столбцы задаются как X,Y (числа от 1 до %1): ")
+        command.Error = QStringLiteral("столбцы задаются как X,Y или X,Y,S (числа от 1 до %1): ")
                             .arg(TableText01::MaxColumn) +
                         parser.value(columns);
         return command;
@@ -847,10 +876,25 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
         return command;
     }
     const QString weightsName = parser.value(weights);
-    if (weightsName == QLatin1String("equal")) {
-        command.Options.Weights = LeastSquares01::TWeights::Equal;
-    } else if (weightsName != QLatin1String("ends")) {
-        command.Error = QStringLiteral("веса точек задаются как ends или equal: ") + weightsName;
+    bool weightsKnown = false;
+    for (const LeastSquares01::TWeights named :
+         {LeastSquares01::TWeights::HalfAtEnds, LeastSquares01::TWeights::Equal,
+          LeastSquares01::TWeights::Sigma}) {
+        if (weightsName != WeightsName(named)) continue;
+        command.Options.Weights = named;
+        weightsKnown = true;
+    }
+    if (!weightsKnown) {
+        command.Error =
+            QStringLiteral("веса точек задаются как ends, equal или sigma: ") + weightsName;
+        return command;
+    }
+    const QString scaleName = parser.value(sigmaScale);
+    if (scaleName == QLatin1String("scaled")) {
+        command.Options.SigmaScale = PointSigma01::TSigmaScale::Scaled;
+    } else if (scaleName != QLatin1String("absolute")) {
+        command.Error =
+            QStringLiteral("погрешности σ задаются как absolute или scaled: ") + scaleName;
         return command;
     }
     const QString solveName = parser.value(solve);
@@ -944,10 +988,8 @@ QJsonObject JsonOf(const TBatchCommand& command, const TFileReport& report) {
     }
     if (command.MethodRow >= 0 &&
         AproxMethods01::IsLeastSquares(*AproxMethods01::MethodAt(command.MethodRow))) {
-        object.insert(QStringLiteral("weights"),
-                      command.Options.Weights == LeastSquares01::TWeights::Equal
-                          ? QStringLiteral("equal")
-                          : QStringLiteral("ends"));
+        object.insert(QStringLiteral("weights"), WeightsName(command.Options.Weights));
+        object.insert(QStringLiteral("sigma_scale"), SigmaScaleOf(command.Options));
         object.insert(QStringLiteral("solve"),
                       command.Options.Solution == AproxAccuracy01::TSolution::Accurate
                           ? QStringLiteral("accurate")

@@ -128,6 +128,8 @@ struct TFileReport {
     QString Description;
     // Whether the description is the file's own (a .tf1 file's), not the import's.
     bool HasDescription = false;
+    // The sigma of the table's points, when the import read a sigma column (--columns X,Y,S).
+    PointSigma01::TSigmas Sigmas;
     // The run, when it started.
     bool Ran = false;
     AproxRun01::TRunResult Run;

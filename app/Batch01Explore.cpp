@@ -19,12 +19,13 @@ QJsonValue NumberOrNull(const std::optional<double>& value) {
     return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
 }
 
-QJsonObject RowObject(const IndexExplorer01::TRow& row) {
+// A row's figures; with sigma weights also chi^2 / nu.
+QJsonObject RowObject(const IndexExplorer01::TRow& row, bool sigma) {
     const auto figure = [&](TColumn column) {
         return NumberOrNull(AproxExplore01::FigureOf(row, column));
     };
     const std::optional<double> digits = AproxExplore01::FigureOf(row, TColumn::Digits);
-    return QJsonObject{
+    QJsonObject object{
         {QStringLiteral("index"), row.Index},
         {QStringLiteral("fitted"), row.Fitted()},
         {QStringLiteral("max_error"), figure(TColumn::LargestError)},
@@ -36,6 +37,12 @@ QJsonObject RowObject(const IndexExplorer01::TRow& row) {
         {QStringLiteral("digits"),
          digits ? QJsonValue(static_cast<int>(*digits)) : QJsonValue(QJsonValue::Null)},
     };
+    if (sigma) {
+        object.insert(QStringLiteral("chi2_reduced"),
+                      row.Chi2Reduced.Defined() ? QJsonValue(row.Chi2Reduced.Value)
+                                                : QJsonValue(QJsonValue::Null));
+    }
+    return object;
 }
 
 QString ReasonName(TReason reason) {
@@ -61,6 +68,7 @@ void ExploreTable(const TBatchCommand& command, std::vector<Common::TPointXY>& t
         SelectFit(command, table, numbers, report);
     if (!selection) return;
     request.Table = selection->Points;
+    request.Sigma = FitPoints01::SigmasInFit(report.Sigmas, *selection, table.size());
     request.Method = *AproxMethods01::MethodAt(command.MethodRow);
     request.MaxIndex = command.MaxIndex;
     request.Options = command.Options;
@@ -108,8 +116,11 @@ QJsonObject ExploreJsonOf(const TBatchCommand& command, const TFileReport& repor
     QJsonValue maxIndex = QJsonValue::Null;
     if (report.Explored) {
         QJsonArray array;
+        const bool sigma =
+            report.Exploration.Options.Weights == LeastSquares01::TWeights::Sigma &&
+            AproxMethods01::IsLeastSquares(report.Exploration.Method);
         for (const IndexExplorer01::TRow& row : report.Exploration.Exploration.Rows) {
-            array.append(RowObject(row));
+            array.append(RowObject(row, sigma));
         }
         rows = array;
         if (report.Suggestion.Index) suggested = *report.Suggestion.Index;

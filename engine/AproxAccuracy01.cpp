@@ -125,16 +125,32 @@ struct TBlock {
     TColumn Column(int j) { return {Hi.data() + j * BlockRows, Lo.data() + j * BlockRows}; }
 };
 
-// Loads the points first .. first + rows - 1: power k times factors[k], Y times yFactor.
+// Loads the points first .. first + rows - 1: power k times factors[k], Y times yFactor; with
+// Rooted, every value of point i also times roots[i].
+template <bool Rooted = false>
 void LoadBlock(const double* powers, std::size_t count, const std::vector<Common::TPointXY>& table,
                std::size_t first, int rows, int m, const long double* factors, long double yFactor,
-               TBlock& block) {
+               TBlock& block, const long double* roots = nullptr) {
     block.Rows = rows;
     const double* base = powers + first;
     const TColumn x = block.Column(0);
+    const auto scaled = [&](long double value, int r) {
+        if constexpr (Rooted) value = value * roots[first + r];
+        return value;
+    };
+    // With Rooted, column 0's values are kept for the products rather than formed again.
+    long double first0[Rooted ? BlockRows : 1];
+    const auto column0 = [&](int r) -> long double {
+        if constexpr (Rooted) {
+            return first0[r];
+        } else {
+            return base[r] * factors[0];
+        }
+    };
     long double sigma = 0.0L;
     for (int r = 0; r < rows; ++r) {
-        const long double value = base[r] * factors[0];
+        const long double value = scaled(base[r] * factors[0], r);
+        if constexpr (Rooted) first0[r] = value;
         x.Put(r, value);
         sigma += value * value;
     }
@@ -145,15 +161,15 @@ void LoadBlock(const double* powers, std::size_t count, const std::vector<Common
         if (j < m) {
             const double* power = base + j * count;
             for (int r = 0; r < rows; ++r) {
-                const long double value = power[r] * factors[j];
+                const long double value = scaled(power[r] * factors[j], r);
                 column.Put(r, value);
-                product += (base[r] * factors[0]) * value;
+                product += column0(r) * value;
             }
         } else {
             for (int r = 0; r < rows; ++r) {
-                const long double value = table[first + r].Y * yFactor;
+                const long double value = scaled(table[first + r].Y * yFactor, r);
                 column.Put(r, value);
-                product += (base[r] * factors[0]) * value;
+                product += column0(r) * value;
             }
         }
         block.Products[j] = product;
@@ -249,11 +265,73 @@ void ReduceBlock(TFactorisation& triangle, TBlock& block) {
     }
 }
 
+// A power of two below 1 over the largest value of the right-hand side.
+long double YScaleOf(long double largest) {
+    return largest > 0 ? std::ldexp(1.0L, -std::ilogb(largest) - 1) : 1.0L;
+}
+
+// Factorise with a weight of its own for every point: the rows sqrt(w_i)*f(X_i)^k scaled to
+// unit columns and sqrt(w_i)*Y_i, in point order.
+std::uint8_t FactoriseWeighted(const std::vector<Common::TPointXY>& table, std::int16_t funcType,
+                               int m, const std::vector<double>& weights, TFactorisation& f,
+                               int* usableColumns) {
+    const std::size_t count = table.size();
+    std::vector<double> powers(static_cast<std::size_t>(m) * count);
+    std::vector<double> basisValues(count);
+    std::vector<long double> roots(count);
+    long double largestY = 0.0L;
+    long double ySquares = 0.0L;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!std::isfinite(table[i].Y)) return 2;
+        basisValues[i] = LeastSquares01::BasisValue(funcType, table[i].X);
+        FormPowers(basisValues[i], m, powers.data() + i, count);
+        roots[i] = std::sqrt(static_cast<long double>(weights[i]));
+        const long double y = table[i].Y;
+        largestY = std::max(largestY, std::fabs(y) * roots[i]);
+        ySquares += weights[i] * (y * y);
+    }
+    long double scale[MaxColumns];
+    for (int k = 0; k < m; ++k) {
+        const double* column = powers.data() + k * count;
+        long double squares = 0.0L;
+        for (std::size_t i = 0; i < count; ++i) {
+            const long double p = column[i];
+            squares += weights[i] * (p * p);
+        }
+        if (squares == 0.0L || !std::isfinite(squares)) return 3;
+        if (usableColumns != nullptr) *usableColumns = k + 1;
+        scale[k] = 1.0L / std::sqrt(squares);
+    }
+    const long double yScale = YScaleOf(largestY);
+
+    f = TFactorisation{};
+    f.Columns = m;
+    f.Points = count;
+    f.FuncType = funcType;
+    f.Weights = LeastSquares01::TWeights::Sigma;
+    TBlock block;
+    block.Hi.resize(static_cast<std::size_t>(m + 1) * BlockRows);
+    block.Lo.resize(block.Hi.size());
+    for (std::size_t first = 0; first < count; first += BlockRows) {
+        const int rows = static_cast<int>(std::min<std::size_t>(BlockRows, count - first));
+        LoadBlock<true>(powers.data(), count, table, first, rows, m, scale, yScale, block,
+                        roots.data());
+        ReduceBlock(f, block);
+    }
+    for (int k = 0; k < m; ++k) f.Scale[k] = scale[k];
+    f.YScale = yScale;
+    f.YLength = std::sqrt(ySquares);
+    f.PointWeights = weights;
+    f.Powers = std::move(powers);
+    f.BasisValues = std::move(basisValues);
+    return 0;
+}
+
 }  // namespace
 
 std::uint8_t Factorise(const std::vector<Common::TPointXY>& table, std::int16_t funcType, int nExp,
                        LeastSquares01::TWeights weights, TFactorisation& factorisation,
-                       int* usableColumns) {
+                       int* usableColumns, const std::vector<double>* pointWeights) {
     TFactorisation& f = factorisation;
     f.Columns = 0;
     f.Points = 0;
@@ -263,6 +341,10 @@ std::uint8_t Factorise(const std::vector<Common::TPointXY>& table, std::int16_t 
     if (usableColumns != nullptr) *usableColumns = 0;
     if (nExp < 0 || m > MaxColumns || count == 0 || static_cast<std::size_t>(m) > count) return 1;
     const bool halveEnds = weights == LeastSquares01::TWeights::HalfAtEnds;
+    if (weights == LeastSquares01::TWeights::Sigma && pointWeights != nullptr) {
+        if (pointWeights->size() != count) return 1;
+        return FactoriseWeighted(table, funcType, m, *pointWeights, factorisation, usableColumns);
+    }
 
     // The clamped powers of every point's basis value, column by column (column k of point i at
     // powers[k * count + i]).
@@ -292,7 +374,7 @@ std::uint8_t Factorise(const std::vector<Common::TPointXY>& table, std::int16_t 
     // The right-hand side is scaled by a power of two below 1, which changes no digit.
     double largestY = 0.0;
     for (const Common::TPointXY& point : table) largestY = std::max(largestY, std::fabs(point.Y));
-    const long double yScale = largestY > 0 ? std::ldexp(1.0L, -std::ilogb(largestY) - 1) : 1.0L;
+    const long double yScale = YScaleOf(largestY);
 
     // Rows sqrt(w)*f(X)^k scaled to unit columns, and sqrt(w)*Y, a block at a time: the two end
     // points on their own, then the inner points. The order of the rows does not change the
@@ -455,7 +537,7 @@ std::vector<long double> RefineSolution(const TFactorisation& factorisation,
         }
         long double r = table[i].Y;
         for (int k = 0; k < m; ++k) r -= power[k] * x[k];
-        const long double wr = r * LeastSquares01::PointWeight(f.Weights, i, count);
+        const long double wr = r * LeastSquares01::WeightAt(f.Weights, &f.PointWeights, i, count);
         for (int k = 0; k < m; ++k) g[k] += power[k] * wr;
     }
     // R'R v = S g, then d = S v.

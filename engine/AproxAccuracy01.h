@@ -40,6 +40,8 @@ struct TFactorisation {
     std::size_t Points = 0;
     std::int16_t FuncType = 0;
     LeastSquares01::TWeights Weights = LeastSquares01::TWeights::HalfAtEnds;
+    // With Sigma weights, the weight of every point; otherwise empty.
+    std::vector<double> PointWeights;
     // Row k: R[k][k..Columns - 1], then (Q'y)[k] in column Columns.
     long double R[MaxColumns][MaxColumns + 1] = {};
     // The column factors: 1 / the weighted length of the basis power k over the points.
@@ -59,10 +61,12 @@ struct TFactorisation {
 // nExp. Returns the error kind of TAproxAccuracy: 0, 1 (nExp outside 0..20 or above the points
 // - 1, or no point), 2 (a Y that is not finite) or 3 (a basis column of zero length). With 3,
 // usableColumns (when given) tells how many leading columns have a length, so that the problem
-// of a smaller index can be factorised instead.
+// of a smaller index can be factorised instead. With Sigma weights, pointWeights holds the
+// weight of every point (1 on every point without them).
 std::uint8_t Factorise(const std::vector<Common::TPointXY>& table, std::int16_t funcType, int nExp,
                        LeastSquares01::TWeights weights, TFactorisation& factorisation,
-                       int* usableColumns = nullptr);
+                       int* usableColumns = nullptr,
+                       const std::vector<double>* pointWeights = nullptr);
 
 // The accurate coefficients A0..A(columns - 1) of the problem of index columns - 1 out of its
 // factorisation (or of a larger one). Returns 0, 1 (columns outside 1..Columns), 2 (a

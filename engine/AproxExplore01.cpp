@@ -88,6 +88,7 @@ TPreparation PrepareLeastSquares(const TExploreRequest& request, int largest) {
 }
 
 QString WeightsText(LeastSquares01::TWeights weights) {
+    if (weights == LeastSquares01::TWeights::Sigma) return AproxRun01::SigmaWeightsName();
     return weights == LeastSquares01::TWeights::Equal
                ? AproxRun01::EqualWeightsName()
                : QStringLiteral("первая и последняя 1/2, остальные 1");
@@ -98,22 +99,32 @@ QStringList TableLines(const TExplored& explored) {
     std::vector<QStringList> rows;
     QStringList titles;
     for (int c = 0; c < ColumnCount; ++c) titles.append(ColumnTitle(static_cast<TColumn>(c)));
+    // With sigma weights a last column tells chi^2 / nu.
+    const bool sigma = explored.Options.Weights == LeastSquares01::TWeights::Sigma &&
+                       AproxMethods01::IsLeastSquares(explored.Method);
+    const int columns = ColumnCount + (sigma ? 1 : 0);
+    if (sigma) titles.append(QStringLiteral("χ²/ν"));
     rows.push_back(titles);
     for (const TRow& row : explored.Exploration.Rows) {
         QStringList cells;
         for (int c = 0; c < ColumnCount; ++c) {
             cells.append(CellText(row, static_cast<TColumn>(c), 15));
         }
+        if (sigma) {
+            cells.append(row.Chi2Reduced.Defined()
+                             ? Common::NumberToShortText(row.Chi2Reduced.Value, 15)
+                             : NoFigure);
+        }
         rows.push_back(cells);
     }
-    std::array<qsizetype, ColumnCount> widths{};
+    std::array<qsizetype, ColumnCount + 1> widths{};
     for (const QStringList& cells : rows) {
-        for (int c = 0; c < ColumnCount; ++c) widths[c] = std::max(widths[c], cells[c].size());
+        for (int c = 0; c < columns; ++c) widths[c] = std::max(widths[c], cells[c].size());
     }
     QStringList lines;
     for (const QStringList& cells : rows) {
         QString line = QStringLiteral(" ");
-        for (int c = 0; c < ColumnCount; ++c) {
+        for (int c = 0; c < columns; ++c) {
             if (c > 0) line += ColumnGap;
             line += cells[c].leftJustified(widths[c]);
         }
@@ -132,6 +143,13 @@ TPreparation Prepare(const TExploreRequest& request) {
     if (points < static_cast<std::size_t>(AproxRun01::MinPoints) || request.MaxIndex < 1) return {};
     const int largest = IndexExplorer01::LargestIndex(request.Method, points, request.MaxIndex);
     if (AproxMethods01::IsLeastSquares(request.Method)) {
+        if (request.Options.Weights == LeastSquares01::TWeights::Sigma) {
+            const PointSigma01::TSigmaCheck check = PointSigma01::CheckSigmas(request.Sigma, points);
+            if (!check.Usable()) {
+                return {TPreparationStep::Refused, -1,
+                        PointSigma01::RefusalText(check, request.Sigma), {}};
+            }
+        }
         return PrepareLeastSquares(request, largest);
     }
     return Ready(largest);
@@ -145,6 +163,10 @@ IndexExplorer01::TRequest ExplorerRequest(const TExploreRequest& request,
     explorer.Weights = request.Options.Weights;
     explorer.Solution = request.Options.Solution;
     explorer.Table = request.Table;
+    if (explorer.Weights == LeastSquares01::TWeights::Sigma &&
+        AproxMethods01::IsLeastSquares(request.Method)) {
+        explorer.PointWeights = PointSigma01::WeightsOf(request.Sigma, request.Table.size());
+    }
     return explorer;
 }
 

@@ -37,12 +37,15 @@ struct TExploreRequest {
     std::int32_t MaxIndex = AproxRun01::MaxLeastSquaresIndex;
     // The weights and the solution of a least-squares run.
     AproxRun01::TRunOptions Options;
+    // sigma of the table's points; Sigma weights need a usable one at every point.
+    PointSigma01::TSigmas Sigma;
 };
 
 enum class TPreparationStep {
     Silent,    // nothing to explore and nothing said (fewer than 3 points, a largest index below 1)
     Unsorted,  // refused with a warning box: the table is out of order
-    Refused,   // the domain of the function type allows no index from 1 on: an error box
+    Refused,   // the domain of the function type allows no index from 1 on, or a point has no
+               // usable sigma for Sigma weights: an error box
     Ready,     // the exploration may start
 };
 struct TPreparation {

@@ -46,7 +46,7 @@ void ReportLeastSquares(const TJob& job, const AproxAccuracy01::TFactorisation& 
     if (!outcome.Statistics) return;
     const std::vector<double> residuals = ResidualsOf(*outcome.Statistics);
     FitReport01::TFitReport report = FitReport01::ReportLeastSquares(
-        job.Table, factorisation, outcome.LeastSquares.Coeffs, &residuals);
+        job.Table, factorisation, outcome.LeastSquares.Coeffs, &residuals, job.SigmaScale);
     if (report.Made()) outcome.Fit = std::move(report);
 }
 
@@ -64,7 +64,8 @@ void ComputeStatisticsOfPowerSeries(const TJob& job, Workers01::TRunControl& con
 void ComputeByNormalEquations(const TJob& job, Workers01::TRunControl& control,
                               TOutcome& outcome) {
     outcome.LeastSquares = LeastSquares01::ComputeLeastSquares(
-        AproxMethods01::FuncTypeOf(job.Method), job.Table, job.NExp, &control, job.Weights);
+        AproxMethods01::FuncTypeOf(job.Method), job.Table, job.NExp, &control, job.Weights,
+        &job.PointWeights);
     if (!outcome.LeastSquares.Solvable) return;
     const std::vector<double>& coeffs = outcome.LeastSquares.Coeffs;
     Workers01::ThrowIfStopped(&control);
@@ -75,7 +76,7 @@ void ComputeByNormalEquations(const TJob& job, Workers01::TRunControl& control,
     auto checkAccuracy = [&] {
         outcome.Accuracy.ErrorKind =
             AproxAccuracy01::Factorise(job.Table, AproxMethods01::FuncTypeOf(job.Method), job.NExp,
-                                       job.Weights, factorisation);
+                                       job.Weights, factorisation, nullptr, &job.PointWeights);
         if (outcome.Accuracy.Assessed()) {
             outcome.Accuracy = AproxAccuracy01::CheckCoefficients(factorisation, coeffs);
         }
@@ -106,7 +107,8 @@ void ComputeByNormalEquations(const TJob& job, Workers01::TRunControl& control,
 void ComputeAccurately(const TJob& job, Workers01::TRunControl& control, TOutcome& outcome) {
     FitReport01::TLeastSquaresSolution solution =
         FitReport01::SolveLeastSquares(job.Table, AproxMethods01::FuncTypeOf(job.Method), job.NExp,
-                                       job.Weights, AproxAccuracy01::TSolution::Accurate, &control);
+                                       job.Weights, AproxAccuracy01::TSolution::Accurate, &control,
+                                       &job.PointWeights);
     // The normal equations are not built: their share of the work is done.
     Workers01::Advance(&control, static_cast<std::int64_t>(job.Table.size()));
     outcome.Accuracy = std::move(solution.Accuracy);

@@ -15,6 +15,7 @@
 #include "engine/FitReport01.h"
 #include "engine/Fourier01.h"
 #include "engine/LeastSquares01.h"
+#include "engine/PointSigma01.h"
 #include "engine/Workers01.h"
 
 namespace AproxJob01 {
@@ -29,6 +30,10 @@ struct TJob {
     // Least squares: how the points weigh and which solution gives the coefficients.
     LeastSquares01::TWeights Weights = LeastSquares01::TWeights::HalfAtEnds;
     AproxAccuracy01::TSolution Solution = AproxAccuracy01::TSolution::NormalEquations;
+    // Sigma weights: the weight 1/sigma^2 of every point of the table, and how the fit report
+    // reads the sigma.
+    std::vector<double> PointWeights;
+    PointSigma01::TSigmaScale SigmaScale = PointSigma01::TSigmaScale::Absolute;
 };
 
 struct TOutcome {

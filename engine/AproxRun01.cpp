@@ -180,6 +180,8 @@ void FinishLeastSquares(const TRunRequest& request, std::int32_t index, TRunResu
                         TLines& lines) {
     if (request.Options.Weights == LeastSquares01::TWeights::Equal) {
         lines.Result(QStringLiteral(" Веса точек: ") + EqualWeightsName());
+    } else if (request.Options.Weights == LeastSquares01::TWeights::Sigma) {
+        lines.Result(QStringLiteral(" Веса точек: ") + SigmaWeightsName());
     }
     if (request.Options.Solution == AproxAccuracy01::TSolution::Accurate) {
         lines.Result(AccurateSolutionText);
@@ -268,8 +270,16 @@ void FinishFourier(const TRunRequest& request, TRunResult& result, TLines& lines
 TPreparation Prepare(const TRunRequest& request) {
     if (request.Unsorted) return {TPreparationStep::Unsorted, request.Index, SortText};
     if (request.Index < 0 || request.Table.size() < static_cast<std::size_t>(MinPoints)) return {};
-    if (AproxMethods01::IsLeastSquares(request.Method)) return PrepareLeastSquares(request);
-    return PrepareFourier(request);
+    if (!AproxMethods01::IsLeastSquares(request.Method)) return PrepareFourier(request);
+    if (request.Options.Weights == LeastSquares01::TWeights::Sigma) {
+        const PointSigma01::TSigmaCheck check =
+            PointSigma01::CheckSigmas(request.Sigma, request.Table.size());
+        if (!check.Usable()) {
+            return {TPreparationStep::Refused, request.Index,
+                    PointSigma01::RefusalText(check, request.Sigma)};
+        }
+    }
+    return PrepareLeastSquares(request);
 }
 
 QString ExpRangeRefusal(const std::vector<TPointXY>& table, std::int32_t index) {
@@ -328,6 +338,10 @@ AproxJob01::TJob JobOf(const TRunRequest& request, std::int32_t index) {
     if (AproxMethods01::IsLeastSquares(job.Method)) {
         job.Weights = request.Options.Weights;
         job.Solution = request.Options.Solution;
+        if (job.Weights == LeastSquares01::TWeights::Sigma) {
+            job.PointWeights = PointSigma01::WeightsOf(request.Sigma, request.Table.size());
+            job.SigmaScale = request.Options.SigmaScale;
+        }
         LeastSquares01::TAproxCB block;
         block.PTabFun = &request.Table;
         block.RqExp = static_cast<std::uint8_t>(index);

@@ -20,6 +20,7 @@
 #include "engine/AproxMethods01.h"
 #include "engine/FitReport01.h"
 #include "engine/LeastSquares01.h"
+#include "engine/PointSigma01.h"
 #include "engine/Workers01.h"
 
 namespace AproxRun01 {
@@ -43,12 +44,16 @@ extern const QString SortQuestionText;
 struct TRunOptions {
     LeastSquares01::TWeights Weights = LeastSquares01::TWeights::HalfAtEnds;
     AproxAccuracy01::TSolution Solution = AproxAccuracy01::TSolution::NormalEquations;
+    // With Sigma weights: how the fit report reads the sigma.
+    PointSigma01::TSigmaScale SigmaScale = PointSigma01::TSigmaScale::Absolute;
     bool operator==(const TRunOptions&) const = default;
 };
 
 // What is to be run.
 struct TRunRequest {
     std::vector<Common::TPointXY> Table;
+    // sigma of the table's points, in its order; Sigma weights need a usable one at every point.
+    PointSigma01::TSigmas Sigma;
     // The table is flagged as out of ascending X order: the run is refused.
     bool Unsorted = false;
     AproxMethods01::TMethod Method = AproxMethods01::TMethod::PowerX;
@@ -63,7 +68,8 @@ enum class TPreparationStep {
     Unsorted,  // refused with a warning box: the table is out of order
     Lowered,   // the index is beyond what the method and the points allow: the window writes
                // the lowered index back, warns, and does not run
-    Refused,   // the domain check of the function type failed: an error box
+    Refused,   // the domain check of the function type failed, or a point has no usable sigma
+               // for Sigma weights: an error box
     Ready,     // the run may start
 };
 struct TPreparation {
@@ -132,8 +138,10 @@ QString QuotedCoefficient(const FitReport01::TCoefficient& coefficient, QChar se
                           Common::TPowerForm form);
 // Why a figure does not exist, in words ("точек не больше, чем параметров ряда").
 QString UndefinedReason(FitReport01::TUndefined reason);
-// The names the journal gives the equal weights and each solution of least squares.
+// The names the journal gives the equal weights, the sigma weights and each solution of least
+// squares.
 QString EqualWeightsName();
+QString SigmaWeightsName();
 QString SolutionName(AproxAccuracy01::TSolution solution);
 
 // The result of a run with that index from the outcome of its computation.

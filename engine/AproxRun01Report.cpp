@@ -1,6 +1,7 @@
 // The journal block of a fit report: what a lab quotes of a series besides its coefficients.
 
 #include <QStringList>
+#include <cmath>
 
 #include "common/NumberText.h"
 #include "common/QuotedValue.h"
@@ -78,6 +79,25 @@ void AddCorrelation(const FitReport01::TFitReport& report, Common::TJournalLines
     }
 }
 
+// How the sigma are read, and the factor sqrt(chi^2 / nu) the other reading would apply to the
+// standard errors.
+QString SigmaScaleLine(const FitReport01::TFitReport& report) {
+    const TFigure& reduced = report.Chi2Reduced;
+    const QString factor =
+        reduced.Defined() ? QStringLiteral("√(χ²/ν) = ") + NumberToText(std::sqrt(reduced.Value))
+                          : QStringLiteral("√(χ²/ν) не определен (") +
+                                UndefinedReason(reduced.Undefined) + QLatin1Char(')');
+    if (report.SigmaScale == PointSigma01::TSigmaScale::Scaled) {
+        return QStringLiteral(" Погрешности σ: масштабированы на √(χ²/ν), интервалы по "
+                              "распределению Стьюдента; абсолютные σ дали бы стандартные ошибки, "
+                              "деленные на ") +
+               factor;
+    }
+    return QStringLiteral(" Погрешности σ: абсолютные, интервалы по нормальному распределению; "
+                          "масштабирование умножило бы стандартные ошибки на ") +
+           factor;
+}
+
 }  // namespace
 
 QString QuotedCoefficient(const FitReport01::TCoefficient& coefficient, QChar separator,
@@ -88,6 +108,10 @@ QString QuotedCoefficient(const FitReport01::TCoefficient& coefficient, QChar se
 
 QString EqualWeightsName() {
     return QStringLiteral("равные (вес каждой точки 1)");
+}
+
+QString SigmaWeightsName() {
+    return QStringLiteral("по погрешностям (1/σ²)");
 }
 
 QString SolutionName(AproxAccuracy01::TSolution solution) {
@@ -125,11 +149,17 @@ Common::TJournalLines FitReportLines(const FitReport01::TFitReport& report,
     const bool leastSquares = report.LeastSquares;
     lines.push_back({TJournalLineKind::Head, ReportHead});
     add(QStringLiteral(" Ряд: ") + series);
+    const bool sigma = report.Weights == LeastSquares01::TWeights::Sigma;
     if (leastSquares) {
-        add(report.Weights == LeastSquares01::TWeights::Equal
-                ? QStringLiteral(" Веса точек: ") + EqualWeightsName()
-                : HalfAtEndsText);
+        if (sigma) {
+            add(QStringLiteral(" Веса точек: ") + SigmaWeightsName());
+        } else {
+            add(report.Weights == LeastSquares01::TWeights::Equal
+                    ? QStringLiteral(" Веса точек: ") + EqualWeightsName()
+                    : HalfAtEndsText);
+        }
         add(QStringLiteral(" Решение: ") + SolutionName(solution));
+        if (sigma) add(SigmaScaleLine(report));
     } else {
         add(FourierWeightsText);
     }
@@ -138,10 +168,13 @@ Common::TJournalLines FitReportLines(const FitReport01::TFitReport& report,
         QStringLiteral(", степеней свободы N - p = ") + QString::number(report.DegreesOfFreedom));
 
     if (leastSquares) {
-        const TFigure& t = report.StudentT;
+        const TFigure& t = report.Quantile;
+        const QString q = sigma && report.SigmaScale == PointSigma01::TSigmaScale::Absolute
+                              ? QStringLiteral("z")
+                              : QStringLiteral("t");
         add(QStringLiteral("КОЭФФИЦИЕНТЫ ± СТАНДАРТНАЯ ОШИБКА, 95 %-НЫЙ ДОВЕРИТЕЛЬНЫЙ ИНТЕРВАЛ (") +
-            (t.Defined() ? QStringLiteral("t = ") + NumberToText(t.Value)
-                         : QStringLiteral("t не определено")) +
+            (t.Defined() ? q + QStringLiteral(" = ") + NumberToText(t.Value)
+                         : q + QStringLiteral(" не определено")) +
             QStringLiteral("):"));
         for (std::size_t k = 0; k < report.Coefficients.size(); ++k) {
             add(CoefficientLine(k, report.Coefficients[k]));
@@ -162,10 +195,15 @@ Common::TJournalLines FitReportLines(const FitReport01::TFitReport& report,
     const FitReport01::TGoodness& g = report.Goodness;
     add(QStringLiteral("КАЧЕСТВО ПОДГОНКИ:"));
     add(FigureLine(QStringLiteral(" Остаточное стандартное отклонение s"), g.ResidualSd));
-    add(FigureLine(report.Weights == LeastSquares01::TWeights::HalfAtEnds
+    add(FigureLine(report.Weights != LeastSquares01::TWeights::Equal
                        ? QStringLiteral(" Взвешенная сумма квадратов остатков RSS")
                        : QStringLiteral(" Сумма квадратов остатков RSS"),
                    report.Rss));
+    if (sigma) {
+        add(FigureLine(QStringLiteral(" Хи-квадрат χ² = Σ(r/σ)²"), report.Chi2));
+        add(FigureLine(QStringLiteral(" Приведенный хи-квадрат χ²/ν"), report.Chi2Reduced));
+        add(FigureLine(QStringLiteral(" Вероятность P(χ²_ν ≥ χ²)"), report.Chi2P));
+    }
     add(FigureLine(QStringLiteral(" Коэффициент детерминации R^2"), g.R2));
     add(FigureLine(QStringLiteral(" Скорректированный R^2"), g.R2Adjusted));
     add(FigureLine(QStringLiteral(" Информационный критерий Акаике AIC"), g.Aic));

@@ -28,6 +28,22 @@ TFitSelection Select(const std::vector<Common::TPointXY>& table, const std::vect
     return selection;
 }
 
+PointSigma01::TSigmas SigmasInFit(const PointSigma01::TSigmas& sigmas,
+                                  const TFitSelection& selection, std::size_t tableSize) {
+    PointSigma01::TSigmas inFit;
+    if (sigmas.empty()) return inFit;
+    inFit.reserve(selection.Points.size());
+    std::size_t next = 0;  // the next point left out, in selection.Excluded
+    for (std::size_t i = 0; i < tableSize; ++i) {
+        if (next < selection.Excluded.size() && selection.Excluded[next] == i) {
+            ++next;
+            continue;
+        }
+        inFit.push_back(i < sigmas.size() ? sigmas[i] : std::nullopt);
+    }
+    return inFit;
+}
+
 namespace {
 
 AproxStatistics01::TSeries SeriesOf(const AproxRun01::TRunResult& run) {

@@ -12,6 +12,7 @@
 
 #include "common/JournalLines.h"
 #include "common/SharedTypes.h"
+#include "engine/PointSigma01.h"
 
 namespace AproxRun01 {
 struct TRunResult;
@@ -43,6 +44,11 @@ struct TFitSelection {
 // the points beyond it in), and so does an X outside the range.
 TFitSelection Select(const std::vector<Common::TPointXY>& table, const std::vector<char>& excluded,
                      const TFitRange& range);
+
+// The sigma of the points in the fit, in their order, from the sigma of the table's points (a
+// list shorter than the table gives none beyond it); empty when the table has none.
+PointSigma01::TSigmas SigmasInFit(const PointSigma01::TSigmas& sigmas,
+                                  const TFitSelection& selection, std::size_t tableSize);
 
 // One point left out, with the series at it.
 struct TExcludedPoint {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 #include <new>
+#include <optional>
 
 #include "common/Faults.h"
 #include "engine/AproxMethods01.h"
@@ -40,18 +41,20 @@ long double InverseEntry(const TInverseFactor& inverse, int j, int k) {
 // The goodness figures, the quantile and the residuals of a report of p parameters; returns
 // RSS.
 long double FillFit(TFitReport& report, const std::vector<TPointXY>& table, int parameters,
-                    std::vector<double> residuals) {
+                    std::vector<double> residuals,
+                    const std::vector<double>* pointWeights = nullptr) {
     const std::size_t count = table.size();
     report.Points = count;
     report.Parameters = parameters;
     report.DegreesOfFreedom = static_cast<long long>(count) - parameters;
-    const long double rss = ResidualSumOfSquares(residuals, report.Weights);
+    const long double rss = ResidualSumOfSquares(residuals, report.Weights, pointWeights);
     const bool constant = ConstantY(table);
-    const long double tss = TotalSumOfSquares(table, report.Weights);
+    const long double tss = TotalSumOfSquares(table, report.Weights, pointWeights);
     report.Rss = FigureOf(rss);
     report.Tss = FigureOf(tss);
     report.Goodness = CalcGoodness(count, parameters, rss, tss, constant);
     report.StudentT = StudentQuantile975(report.DegreesOfFreedom);
+    report.Quantile = report.StudentT;
     report.Residuals = std::move(residuals);
     return rss;
 }
@@ -75,6 +78,27 @@ std::uint8_t TakeResiduals(const std::vector<double>* given, std::size_t count,
         if (!residual(i, residuals[i])) return 2;
     }
     return 0;
+}
+
+// chi^2, chi^2 / nu and its tail probability of a report with sigma weights, whose RSS is chi^2,
+// and the quantile of its intervals.
+void TakeChiSquared(TFitReport& report, long double rss, PointSigma01::TSigmaScale scale) {
+    report.SigmaScale = scale;
+    report.Chi2 = FigureOf(rss);
+    const long long nu = report.DegreesOfFreedom;
+    if (nu < 1) {
+        report.Chi2Reduced = Undefined(TUndefined::NoDegreesOfFreedom);
+        report.Chi2P = Undefined(TUndefined::NoDegreesOfFreedom);
+    } else {
+        report.Chi2Reduced = FigureOf(rss / nu);
+        const std::optional<double> tail =
+            report.Chi2.Defined() ? PointSigma01::ChiSquaredTail(report.Chi2.Value, nu)
+                                  : std::nullopt;
+        report.Chi2P = tail ? TFigure{*tail, TUndefined::None} : Undefined(TUndefined::BeyondRange);
+    }
+    if (scale == PointSigma01::TSigmaScale::Absolute) {
+        report.Quantile = {PointSigma01::NormalQuantile975(), TUndefined::None};
+    }
 }
 
 }  // namespace
@@ -128,14 +152,16 @@ TFigure StudentQuantile975(long long degreesOfFreedom) {
     }
 }
 
-long double ResidualSumOfSquares(const std::vector<double>& residuals, TWeights weights) {
+long double ResidualSumOfSquares(const std::vector<double>& residuals, TWeights weights,
+                                 const std::vector<double>* pointWeights) {
     const std::size_t count = residuals.size();
     long double total = 0.0L;
     for (std::size_t block = 0; block < count; block += SumBlock) {
         const std::size_t end = std::min(count, block + SumBlock);
         long double sum = 0.0L;
         for (std::size_t i = block; i < end; ++i) {
-            sum += WeightedSquare(residuals[i], LeastSquares01::PointWeight(weights, i, count));
+            sum += WeightedSquare(residuals[i],
+                                  LeastSquares01::WeightAt(weights, pointWeights, i, count));
         }
         total += sum;
     }
@@ -147,13 +173,14 @@ bool ConstantY(const std::vector<TPointXY>& table) {
                        [&](const TPointXY& point) { return point.Y == table.front().Y; });
 }
 
-long double TotalSumOfSquares(const std::vector<TPointXY>& table, TWeights weights) {
+long double TotalSumOfSquares(const std::vector<TPointXY>& table, TWeights weights,
+                              const std::vector<double>* pointWeights) {
     if (table.empty() || ConstantY(table)) return 0.0L;
     const std::size_t count = table.size();
     long double weightSum = 0.0L;
     long double weighted = 0.0L;
     for (std::size_t i = 0; i < count; ++i) {
-        const double w = LeastSquares01::PointWeight(weights, i, count);
+        const double w = LeastSquares01::WeightAt(weights, pointWeights, i, count);
         weightSum += w;
         weighted += w * static_cast<long double>(table[i].Y);
     }
@@ -161,7 +188,7 @@ long double TotalSumOfSquares(const std::vector<TPointXY>& table, TWeights weigh
     long double total = 0.0L;
     for (std::size_t i = 0; i < count; ++i) {
         const long double d = table[i].Y - mean;
-        total += LeastSquares01::PointWeight(weights, i, count) * (d * d);
+        total += LeastSquares01::WeightAt(weights, pointWeights, i, count) * (d * d);
     }
     return total;
 }
@@ -222,7 +249,8 @@ long double QuadraticForm(const TInverseFactor& inverse, const double* powers, s
 TFitReport ReportLeastSquares(const std::vector<TPointXY>& table,
                               const AproxAccuracy01::TFactorisation& factorisation,
                               const std::vector<double>& coeffs,
-                              const std::vector<double>* residuals) {
+                              const std::vector<double>* residuals,
+                              PointSigma01::TSigmaScale sigmaScale) {
     TFitReport report;
     report.LeastSquares = true;
     const std::size_t count = table.size();
@@ -246,7 +274,13 @@ TFitReport ReportLeastSquares(const std::vector<TPointXY>& table,
         },
         errors);
     if (report.ErrorKind != 0) return report;
-    const long double rss = FillFit(report, table, p, std::move(errors));
+    const bool sigma = f.Weights == TWeights::Sigma;
+    const long double rss = FillFit(report, table, p, std::move(errors),
+                                    sigma ? &f.PointWeights : nullptr);
+    if (sigma) TakeChiSquared(report, rss, sigmaScale);
+    // Absolute sigma fix the scatter: the covariance is (A'WA)^-1 itself, with or without
+    // degrees of freedom left.
+    const bool absolute = sigma && sigmaScale == PointSigma01::TSigmaScale::Absolute;
     if (report.DegreesOfFreedom <= 0) {
         // The series passes through every point: what is left of RSS is rounding, and its
         // logarithm says nothing.
@@ -257,9 +291,9 @@ TFitReport ReportLeastSquares(const std::vector<TPointXY>& table,
     // The covariance: s^2 * H*H'.
     auto inverse = std::make_shared<TInverseFactor>();
     const bool invertible = InvertFactor(f, p, *inverse);
-    const long long dof = report.DegreesOfFreedom;
-    const long double s = dof > 0 ? std::sqrt(rss / dof) : 0.0L;
-    const TFigure& t = report.StudentT;
+    const long long dof = absolute ? 1 : report.DegreesOfFreedom;
+    const long double s = absolute ? 1.0L : dof > 0 ? std::sqrt(rss / dof) : 0.0L;
+    const TFigure& t = report.Quantile;
     report.Coefficients.resize(p);
     for (int k = 0; k < p; ++k) {
         TCoefficient& coefficient = report.Coefficients[k];
@@ -341,19 +375,26 @@ TBandWidths BandsAt(const TFitReport& report, double x) {
         reason = TUndefined::NotApplicable;
     } else if (report.Inverse == nullptr) {
         reason = TUndefined::NotAssessed;
-    } else if (!report.Goodness.ResidualSd.Defined()) {
+    }
+    const bool sigma = report.Weights == TWeights::Sigma;
+    const bool absolute = sigma && report.SigmaScale == PointSigma01::TSigmaScale::Absolute;
+    if (reason == TUndefined::None && !absolute && !report.Goodness.ResidualSd.Defined()) {
         reason = report.Goodness.ResidualSd.Undefined;
-    } else if (!report.StudentT.Defined()) {
-        reason = report.StudentT.Undefined;
+    }
+    if (reason == TUndefined::None && !report.Quantile.Defined()) {
+        reason = report.Quantile.Undefined;
     }
     if (reason != TUndefined::None) return {Undefined(reason), Undefined(reason)};
     double powers[AproxAccuracy01::MaxColumns];
     PowersAt(report.FuncType, x, report.Inverse->Columns, powers);
     const long double q = QuadraticForm(*report.Inverse, powers, 1);
     const long double scale =
-        static_cast<long double>(report.StudentT.Value) * report.Goodness.ResidualSd.Value;
+        static_cast<long double>(report.Quantile.Value) *
+        (absolute ? 1.0L : static_cast<long double>(report.Goodness.ResidualSd.Value));
     widths.Mean = FigureOf(scale * std::sqrt(q));
-    widths.Prediction = FigureOf(scale * std::sqrt(1.0L + q));
+    // A new observation's sigma is not known: no prediction band with sigma weights.
+    widths.Prediction = sigma ? Undefined(TUndefined::NotApplicable)
+                              : FigureOf(scale * std::sqrt(1.0L + q));
     return widths;
 }
 
@@ -380,25 +421,29 @@ std::vector<TPointXY> BandOutline(const std::vector<TPointXY>& curve,
 TLeastSquaresSolution SolveLeastSquares(const std::vector<TPointXY>& table, std::int16_t funcType,
                                         std::uint8_t nExp, TWeights weights,
                                         AproxAccuracy01::TSolution solution,
-                                        Workers01::TRunControl* control) {
+                                        Workers01::TRunControl* control,
+                                        const std::vector<double>* pointWeights) {
     TLeastSquaresSolution result;
     auto factorisation = std::make_shared<AproxAccuracy01::TFactorisation>();
     if (solution == AproxAccuracy01::TSolution::NormalEquations) {
         result.Normal =
-            LeastSquares01::ComputeLeastSquares(funcType, table, nExp, control, weights);
+            LeastSquares01::ComputeLeastSquares(funcType, table, nExp, control, weights,
+                                                pointWeights);
         if (!result.Normal.Solvable) return result;
         result.Solvable = true;
         result.Coeffs = result.Normal.Coeffs;
         Workers01::ThrowIfStopped(control);
         result.Accuracy.ErrorKind =
-            AproxAccuracy01::Factorise(table, funcType, nExp, weights, *factorisation);
+            AproxAccuracy01::Factorise(table, funcType, nExp, weights, *factorisation, nullptr,
+                                       pointWeights);
         if (result.Accuracy.ErrorKind == 0) {
             result.Accuracy = AproxAccuracy01::CheckCoefficients(*factorisation, result.Coeffs);
             result.Factorisation = std::move(factorisation);
         }
     } else {
         result.Accuracy.ErrorKind =
-            AproxAccuracy01::Factorise(table, funcType, nExp, weights, *factorisation);
+            AproxAccuracy01::Factorise(table, funcType, nExp, weights, *factorisation, nullptr,
+                                       pointWeights);
         if (result.Accuracy.ErrorKind != 0) return result;
         AproxAccuracy01::TAccurateSolution accurate =
             AproxAccuracy01::SolveAccurately(*factorisation, table, nExp + 1);

@@ -13,6 +13,12 @@
 // X is s*sqrt(f(X)'(A'WA)^-1 f(X)), f(X) the basis powers at X, and s*sqrt(1 + ...) for a new
 // observation.
 //
+// With sigma weights (w = 1/sigma^2) RSS is chi^2 with nu = N - p degrees of freedom, and the
+// report adds chi^2 / nu and P(chi^2_nu >= chi^2). Read as absolute, the sigma give
+// Cov = (A'WA)^-1 and intervals by the normal quantile z0.975; scaled, Cov = chi^2/nu * (A'WA)^-1
+// (the s^2 above) and intervals by Student's t. The prediction band needs the sigma of a new
+// observation, which the table does not give: it does not exist with sigma weights.
+//
 // A figure that does not exist for the table says why instead of holding an infinity or a NaN.
 // Everything here works on its arguments only: no module state, no journal, no widget; no
 // exception leaves it but std::bad_alloc and, where a control is given, Workers01::ERunStopped.
@@ -25,6 +31,7 @@
 #include "common/SharedTypes.h"
 #include "engine/AproxAccuracy01.h"
 #include "engine/LeastSquares01.h"
+#include "engine/PointSigma01.h"
 #include "engine/Workers01.h"
 
 namespace FitReport01 {
@@ -82,13 +89,16 @@ inline long double WeightedSquare(double residual, double weight) {
     return weight * (r * r);
 }
 
-// RSS of the residuals at the points, with the weights, summed as SumBlock says.
+// RSS of the residuals at the points, with the weights, summed as SumBlock says. With Sigma
+// weights, pointWeights holds the weight of every point.
 long double ResidualSumOfSquares(const std::vector<double>& residuals,
-                                 LeastSquares01::TWeights weights);
+                                 LeastSquares01::TWeights weights,
+                                 const std::vector<double>* pointWeights = nullptr);
 
 // TSS of the table's Y about their weighted mean; 0 when every Y is the same.
 long double TotalSumOfSquares(const std::vector<Common::TPointXY>& table,
-                              LeastSquares01::TWeights weights);
+                              LeastSquares01::TWeights weights,
+                              const std::vector<double>* pointWeights = nullptr);
 // True when every Y of the table is the same.
 bool ConstantY(const std::vector<Common::TPointXY>& table);
 
@@ -143,6 +153,14 @@ struct TFitReport {
     TGoodness Goodness;
     // t0.975(N - p).
     TFigure StudentT;
+    // Sigma weights: how the sigma are read, chi^2 (= RSS), chi^2 / nu and P(chi^2_nu >= chi^2).
+    // NotApplicable with other weights.
+    PointSigma01::TSigmaScale SigmaScale = PointSigma01::TSigmaScale::Absolute;
+    TFigure Chi2 = Undefined(TUndefined::NotApplicable);
+    TFigure Chi2Reduced = Undefined(TUndefined::NotApplicable);
+    TFigure Chi2P = Undefined(TUndefined::NotApplicable);
+    // The quantile of the 95 % intervals and bands: StudentT, or z0.975 with absolute sigma.
+    TFigure Quantile;
     // Least squares: A0..An with standard errors and intervals. Fourier: empty.
     std::vector<TCoefficient> Coefficients;
     // Least squares: the p x p correlation matrix of the coefficients, row by row, formed from
@@ -163,11 +181,13 @@ struct TFitReport {
 // problem (of the coefficients' index or a larger one: AproxAccuracy01::Factorise with the
 // run's function type and weights), the coefficients the run published (normal-equation or
 // accurate ones) and, when the run's statistics formed them already, the residuals at the
-// points (ErrorFun's Y); without them they are formed here, equal bit for bit.
-TFitReport ReportLeastSquares(const std::vector<Common::TPointXY>& table,
-                              const AproxAccuracy01::TFactorisation& factorisation,
-                              const std::vector<double>& coeffs,
-                              const std::vector<double>* residuals = nullptr);
+// points (ErrorFun's Y); without them they are formed here, equal bit for bit. A factorisation
+// with Sigma weights carries the points' weights; sigmaScale then says how they are read.
+TFitReport ReportLeastSquares(
+    const std::vector<Common::TPointXY>& table,
+    const AproxAccuracy01::TFactorisation& factorisation, const std::vector<double>& coeffs,
+    const std::vector<double>* residuals = nullptr,
+    PointSigma01::TSigmaScale sigmaScale = PointSigma01::TSigmaScale::Absolute);
 
 // The report of a Fourier series of the terms 0..n with its period: equal weights, p = 2n + 1,
 // no standard errors. Residuals as above; without them they come from Fourier01::EvaluateSeries.
@@ -210,6 +230,7 @@ TLeastSquaresSolution SolveLeastSquares(const std::vector<Common::TPointXY>& tab
                                         std::int16_t funcType, std::uint8_t nExp,
                                         LeastSquares01::TWeights weights,
                                         AproxAccuracy01::TSolution solution,
-                                        Workers01::TRunControl* control);
+                                        Workers01::TRunControl* control,
+                                        const std::vector<double>* pointWeights = nullptr);
 
 }  // namespace FitReport01

@@ -92,7 +92,7 @@ void ExploreLeastSquares(const TRequest& request, int maxIndex, Workers01::TRunC
     if (normal) {
         LeastSquares01::BuildNormalSystem(AproxMethods01::FuncTypeOf(request.Method), table,
                                           static_cast<std::uint8_t>(maxIndex), full, control,
-                                          request.Weights);
+                                          request.Weights, &request.PointWeights);
     }
     Workers01::ThrowIfStopped(control);
 
@@ -102,9 +102,11 @@ void ExploreLeastSquares(const TRequest& request, int maxIndex, Workers01::TRunC
     int usable = 0;
     const std::int16_t funcType = AproxMethods01::FuncTypeOf(request.Method);
     std::uint8_t kind =
-        AproxAccuracy01::Factorise(table, funcType, maxIndex, request.Weights, f, &usable);
+        AproxAccuracy01::Factorise(table, funcType, maxIndex, request.Weights, f, &usable,
+                                   &request.PointWeights);
     if (kind == 3 && usable > 0) {
-        kind = AproxAccuracy01::Factorise(table, funcType, usable - 1, request.Weights, f);
+        kind = AproxAccuracy01::Factorise(table, funcType, usable - 1, request.Weights, f, nullptr,
+                                          &request.PointWeights);
     }
     const int factorised = kind == 0 ? f.Columns : 0;
     Workers01::Advance(control, units);
@@ -168,7 +170,8 @@ void ExploreLeastSquares(const TRequest& request, int maxIndex, Workers01::TRunC
         double powers[AproxAccuracy01::MaxColumns];
         for (std::size_t i = begin; i < end; ++i) {
             for (int l = 0; l < factorised; ++l) powers[l] = f.Powers[l * count + i];
-            const double w = LeastSquares01::PointWeight(request.Weights, i, count);
+            const double w =
+                LeastSquares01::WeightAt(request.Weights, &request.PointWeights, i, count);
             if (leverages) {
                 long double cumulative = 0.0L;
                 for (int j = 0; j < inverse.Columns; ++j) {
@@ -204,7 +207,8 @@ void ExploreLeastSquares(const TRequest& request, int maxIndex, Workers01::TRunC
         Workers01::Advance(control, static_cast<std::int64_t>(end - begin));
     });
 
-    const long double tss = FitReport01::TotalSumOfSquares(table, request.Weights);
+    const long double tss =
+        FitReport01::TotalSumOfSquares(table, request.Weights, &request.PointWeights);
     const bool constantY = FitReport01::ConstantY(table);
     const auto n = static_cast<long double>(count);
     for (int k = 0; k < rowCount; ++k) {
@@ -230,6 +234,11 @@ void ExploreLeastSquares(const TRequest& request, int maxIndex, Workers01::TRunC
         // adjusted R2 is 0 exactly, not what rounding leaves of 1 - RSS/TSS.
         if (row.Index == 0 && row.R2Adjusted.Undefined == TUndefined::None) {
             row.R2Adjusted.Value = 0.0;
+        }
+        if (request.Weights == LeastSquares01::TWeights::Sigma) {
+            const long long nu = static_cast<long long>(count) - row.Parameters;
+            row.Chi2Reduced = nu > 0 ? FigureOf(total.Rss / nu)
+                                     : Undefined(TUndefined::NoDegreesOfFreedom);
         }
         if (count <= static_cast<std::size_t>(row.Parameters)) {
             row.LooRms = Undefined(TUndefined::NoDegreesOfFreedom);

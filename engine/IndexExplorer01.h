@@ -38,6 +38,8 @@ struct TRequest {
     LeastSquares01::TWeights Weights = LeastSquares01::TWeights::HalfAtEnds;
     AproxAccuracy01::TSolution Solution = AproxAccuracy01::TSolution::NormalEquations;
     std::vector<Common::TPointXY> Table;
+    // Sigma weights: the weight 1/sigma^2 of every point of the table.
+    std::vector<double> PointWeights;
 };
 
 // The largest index a method can fit to a table of that many points, the request lowered as the
@@ -69,6 +71,8 @@ struct TRow {
     // Least squares: sqrt(sum of w * (r_i / (1 - h_ii))^2 / N), each point left out in turn
     // while the others keep their weights, h_ii the diagonal of the weighted hat matrix.
     FitReport01::TFigure LooRms;
+    // Sigma weights: chi^2 / nu = RSS / (N - p); NotApplicable with other weights.
+    FitReport01::TFigure Chi2Reduced = FitReport01::Undefined(FitReport01::TUndefined::NotApplicable);
     // Least squares: the significant digits the coefficients keep (as a whole number).
     FitReport01::TFigure Digits;
     // Least squares: the coefficients A0..An of the row.

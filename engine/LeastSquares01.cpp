@@ -152,7 +152,8 @@ void AddTerms(const double* values, std::size_t stride, std::size_t first, std::
 
 void BuildNormalSystem(std::int16_t funcType, const std::vector<Common::TPointXY>& table,
                        std::uint8_t nExp, Gauss01::TEquationsSet& set,
-                       Workers01::TRunControl* control, TWeights weights) {
+                       Workers01::TRunControl* control, TWeights weights,
+                       const std::vector<double>* pointWeights) {
     set = Gauss01::TEquationsSet{};
     const int n = std::min<int>(nExp, MaxExp) + 1;
     const int rhs = n + 1;
@@ -163,9 +164,14 @@ void BuildNormalSystem(std::int16_t funcType, const std::vector<Common::TPointXY
     // right-hand side are summed, each in ascending point order. Each thread takes a share of
     // these entries and walks all the points for them, block by block: it forms the basis
     // powers of a block's points once, then adds the block's terms to its entries.
+    // With a weight for every point, a point's values go on with its powers times its weight,
+    // and an entry's row takes those: a term is then a product of two values as before.
+    const bool pointWeighted = weights == TWeights::Sigma && pointWeights != nullptr &&
+                               pointWeights->size() == table.size();
+    const int rowOffset = pointWeighted ? n + 1 : 0;
     std::vector<TEntry> entries;
     for (int r = 1; r <= n; ++r) {
-        for (int c = r; c <= rhs; ++c) entries.push_back({r - 1, c - 1});
+        for (int c = r; c <= rhs; ++c) entries.push_back({r - 1 + rowOffset, c - 1});
     }
     const std::size_t products = entries.size() * table.size();
     const std::size_t shares =
@@ -175,20 +181,26 @@ void BuildNormalSystem(std::int16_t funcType, const std::vector<Common::TPointXY
                                     entries.size());
     const std::size_t share = (entries.size() + shares - 1) / shares;
     const std::size_t count = table.size();
-    const std::size_t stride = static_cast<std::size_t>(n) + 1;
+    const std::size_t stride = static_cast<std::size_t>(n) + 1 + rowOffset;
 
     Workers01::ForChunks(entries.size(), share, [&](std::size_t begin, std::size_t end) {
         const TEntry* const shared = entries.data() + begin;
         const std::size_t sharedCount = end - begin;
         long double sums[(Gauss01::MaxEquations + 1) * Gauss01::MaxEquations] = {};
-        std::vector<double> values(PointsPerBlock * stride);
-        for (std::size_t block = 0; block < count; block += PointsPerBlock) {
+        // A block of points weighted one by one holds twice the values: half as many points.
+        const std::size_t perBlock = pointWeighted ? PointsPerBlock / 2 : PointsPerBlock;
+        std::vector<double> values(perBlock * stride);
+        for (std::size_t block = 0; block < count; block += perBlock) {
             Workers01::ThrowIfStopped(control);
-            const std::size_t points = std::min(PointsPerBlock, count - block);
+            const std::size_t points = std::min(perBlock, count - block);
             for (std::size_t p = 0; p < points; ++p) {
                 double* v = values.data() + p * stride;
                 FormPowers(BasisValue(funcType, table[block + p].X), n, v);
                 v[n] = table[block + p].Y;
+                if (pointWeighted) {
+                    const double w = (*pointWeights)[block + p];
+                    for (int k = 0; k < n; ++k) v[n + 1 + k] = v[k] * w;
+                }
             }
             // The first and the last point of the table weigh 1/2 (a single point once), or
             // every point 1.
@@ -210,7 +222,7 @@ void BuildNormalSystem(std::int16_t funcType, const std::vector<Common::TPointXY
             if (begin == 0) Workers01::Advance(control, static_cast<std::int64_t>(points));
         }
         for (std::size_t e = 0; e < sharedCount; ++e) {
-            set.Matrix[shared[e].Row + 1][shared[e].Col + 1] = sums[e];
+            set.Matrix[shared[e].Row - rowOffset + 1][shared[e].Col + 1] = sums[e];
         }
     });
     for (int r = 2; r <= n; ++r) {
@@ -221,9 +233,10 @@ void BuildNormalSystem(std::int16_t funcType, const std::vector<Common::TPointXY
 TLeastSquaresOutcome ComputeLeastSquares(std::int16_t funcType,
                                          const std::vector<Common::TPointXY>& table,
                                          std::uint8_t nExp, Workers01::TRunControl* control,
-                                         TWeights weights) {
+                                         TWeights weights,
+                                         const std::vector<double>* pointWeights) {
     TLeastSquaresOutcome outcome;
-    BuildNormalSystem(funcType, table, nExp, outcome.Solved, control, weights);
+    BuildNormalSystem(funcType, table, nExp, outcome.Solved, control, weights, pointWeights);
     outcome.Solvable = Gauss01::ExecGaussEquationsSet(outcome.Solved);
     if (outcome.Solvable) outcome.Coeffs = ClampedSolution(outcome.Solved);
     return outcome;

@@ -16,12 +16,22 @@
 namespace LeastSquares01 {
 
 // How the points weigh in the sum of squared deviations: 1/2 on the first and the last point
-// and 1 on every other (a table of one point is halved once), or 1 on every point.
-enum class TWeights : std::uint8_t { HalfAtEnds, Equal };
+// and 1 on every other (a table of one point is halved once), 1 on every point, or 1/sigma^2 of
+// each point's measurement uncertainty (the weights then come beside the table, one a point).
+enum class TWeights : std::uint8_t { HalfAtEnds, Equal, Sigma };
 
 // The weight of point i of a table of count points.
 inline double PointWeight(TWeights weights, std::size_t i, std::size_t count) {
     return weights == TWeights::HalfAtEnds && (i == 0 || i + 1 == count) ? 0.5 : 1.0;
+}
+
+// The weight of point i, also for Sigma: pointWeights[i] (1 on a point without one).
+inline double WeightAt(TWeights weights, const std::vector<double>* pointWeights, std::size_t i,
+                       std::size_t count) {
+    if (weights == TWeights::Sigma && pointWeights != nullptr && i < pointWeights->size()) {
+        return (*pointWeights)[i];
+    }
+    return PointWeight(weights, i, count);
 }
 
 // The call block of one run. The caller fills PTabFun and RqExp and reads the rest afterwards;
@@ -51,10 +61,12 @@ bool SettleIndex(TAproxCB& block);
 // The weighted normal equations of the table for the highest index nExp (at most 20), the
 // entries spread over the worker threads, each entry summed in ascending point order. A stop
 // request of the control ends it with ERunStopped. The entries of rows and columns 1..k + 1
-// and the right-hand side are those of index k, bit for bit.
+// and the right-hand side are those of index k, bit for bit. With Sigma weights, pointWeights
+// holds the weight of every point of the table.
 void BuildNormalSystem(std::int16_t funcType, const std::vector<Common::TPointXY>& table,
                        std::uint8_t nExp, Gauss01::TEquationsSet& set,
-                       Workers01::TRunControl* control, TWeights weights = TWeights::HalfAtEnds);
+                       Workers01::TRunControl* control, TWeights weights = TWeights::HalfAtEnds,
+                       const std::vector<double>* pointWeights = nullptr);
 
 // The outcome of a solve: the system as the solver left it and, when it was solvable, the
 // coefficients (clamped to +-1e300, below 1e-300 in magnitude set to 0).
@@ -66,7 +78,8 @@ struct TLeastSquaresOutcome {
 TLeastSquaresOutcome ComputeLeastSquares(std::int16_t funcType,
                                          const std::vector<Common::TPointXY>& table,
                                          std::uint8_t nExp, Workers01::TRunControl* control,
-                                         TWeights weights = TWeights::HalfAtEnds);
+                                         TWeights weights = TWeights::HalfAtEnds,
+                                         const std::vector<double>* pointWeights = nullptr);
 
 // The coefficients of a solved system, clamped as ComputeLeastSquares clamps them.
 std::vector<double> ClampedSolution(const Gauss01::TEquationsSet& solved);

@@ -389,9 +389,11 @@ QString LayoutText(const TImportLayout& layout) {
         text += ItemText(split.Kind == TLineSplit::Blanks ? BlanksItem : layout.Item);
     }
     if (layout.Item == ParagraphItem) return text + QLatin1Char('.');
-    return text + QStringLiteral(". Столбец X = %1, Столбец Y = %2.")
-                      .arg(layout.ColumnX)
-                      .arg(layout.ColumnY);
+    text += QStringLiteral(". Столбец X = %1, Столбец Y = %2").arg(layout.ColumnX).arg(layout.ColumnY);
+    if (layout.ColumnSigma > 0) {
+        text += QStringLiteral(", Столбец σ Y = %1").arg(layout.ColumnSigma);
+    }
+    return text + QLatin1Char('.');
 }
 
 void RemoveByteOrderMark(QStringList& lines) {
@@ -432,17 +434,19 @@ bool IsHeaderLine(const QString& line, const TLineSplit& split, const TImportLay
 }
 
 bool SplitLineXY(QStringView line, const TLineSplit& split, int columnX, int columnY, QString& x,
-                 QString& y) {
+                 QString& y, int columnSigma, QString* sigma) {
     x.clear();
     y.clear();
+    if (sigma != nullptr) sigma->clear();
     QStringView rest = Common::TrimView(line);
-    const int last = std::max(columnX, columnY);
+    const int last = std::max({columnX, columnY, sigma != nullptr ? columnSigma : 0});
     for (int column = 1; column <= last; ++column) {
         qsizetype next = 0;
         const qsizetype end = ColumnEnd(rest, split, next);
         const QStringView text = Common::TrimView(end < 0 ? rest : rest.left(end));
         if (column == columnX) x = text.toString();
         if (column == columnY) y = text.toString();
+        if (sigma != nullptr && column == columnSigma) *sigma = text.toString();
         if (end < 0) break;  // the last column of the line
         rest = rest.mid(next);
     }
@@ -481,11 +485,17 @@ void ReadFilePoints(const QStringList& lines, const TImportLayout& layout,
         } else {
             point.XLine = point.YLine = i;
             SplitLineXY(CleanedLine(lines[i]), split, layout.ColumnX, layout.ColumnY, point.XText,
-                        point.YText);
+                        point.YText, layout.ColumnSigma,
+                        layout.ColumnSigma > 0 ? &point.SigmaText : nullptr);
         }
         if (point.Complete()) {
             point.XRead = Common::FileTextToNumber(point.XText, point.Point.X);
             point.YRead = Common::FileTextToNumber(point.YText, point.Point.Y);
+            if (!point.SigmaText.isEmpty()) {
+                double sigma = 0.0;
+                point.SigmaRead = Common::FileTextToNumber(point.SigmaText, sigma);
+                if (point.SigmaRead) point.Sigma = sigma;
+            }
         }
         if (!visit(point)) return;
     }
@@ -502,7 +512,10 @@ TImportReading ReadImport(const QStringList& lines, const TImportLayout& layout)
             // Point numbers are 16-bit: a larger table cannot be held, so nothing is taken.
             reading.TooMany =
                 reading.Points.size() == static_cast<std::size_t>(Common::MaxTabFunPoints);
-            if (!reading.TooMany) reading.Points.push_back(point.Point);
+            if (!reading.TooMany) {
+                reading.Points.push_back(point.Point);
+                if (layout.ColumnSigma > 0) reading.Sigmas.push_back(point.Sigma);
+            }
             return !reading.TooMany;
         }
         // Each text present that is no number is worth a word; the line takes no place.
@@ -512,6 +525,10 @@ TImportReading ReadImport(const QStringList& lines, const TImportLayout& layout)
             }
             if (!point.YRead) {
                 reading.NotNumbers.push_back({point.XLine, point.YLine, QuotedText(point.YText)});
+            }
+            if (!point.SigmaRead) {
+                reading.NotNumbers.push_back(
+                    {point.XLine, point.YLine, QuotedText(point.SigmaText)});
             }
         }
         reading.Skipped += point.XLine == point.YLine ? 1 : int{!point.XRead} + int{!point.YRead};
@@ -602,6 +619,23 @@ void SortByX(std::vector<TPointXY>& points) {
     // forward: ascending, equal X in their former order, each Y with its X.
     std::stable_sort(points.begin(), points.end(),
                      [](const TPointXY& a, const TPointXY& b) { return a.X < b.X; });
+}
+
+void SortByX(std::vector<TPointXY>& points, PointSigma01::TSigmas& sigmas) {
+    if (sigmas.empty()) return SortByX(points);
+    sigmas.resize(points.size());
+    std::vector<std::size_t> order(points.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return points[a].X < points[b].X; });
+    std::vector<TPointXY> sortedPoints(points.size());
+    PointSigma01::TSigmas sortedSigmas(sigmas.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        sortedPoints[i] = points[order[i]];
+        sortedSigmas[i] = sigmas[order[i]];
+    }
+    points = std::move(sortedPoints);
+    sigmas = std::move(sortedSigmas);
 }
 
 }  // namespace TableText01

@@ -18,6 +18,7 @@
 
 #include "common/JournalLines.h"
 #include "common/SharedTypes.h"
+#include "engine/PointSigma01.h"
 
 namespace TableText01 {
 
@@ -131,6 +132,8 @@ struct TImportLayout {
     QString SeparatorText = QStringLiteral("&");
     int ColumnX = 1;
     int ColumnY = 2;
+    // The column of sigma of Y; 0 for none. Not read in the paragraph layout.
+    int ColumnSigma = 0;
 };
 
 // How the columns of a line are told apart.
@@ -167,9 +170,10 @@ bool IsHeaderLine(const QString& line, const TLineSplit& split, const TImportLay
 
 // The texts of columns columnX and columnY (counted from 1) of a line, trimmed of blanks and
 // control characters; the line itself is trimmed the same way first. False when the line has
-// fewer columns or either text is empty.
+// fewer columns or either text is empty. With columnSigma and sigma, also the text of that
+// column (empty when the line has no such column).
 bool SplitLineXY(QStringView line, const TLineSplit& split, int columnX, int columnY, QString& x,
-                 QString& y);
+                 QString& y, int columnSigma = 0, QString* sigma = nullptr);
 
 // One point of a file as the layout reads it.
 struct TFilePoint {
@@ -184,8 +188,13 @@ struct TFilePoint {
     // looks for X and Y: the columns' header, which gives no point and is no fault. XText holds
     // the line, trimmed.
     bool Header = false;
+    // With a sigma column: its text (empty when the line has none), and its value when the text
+    // is a number. An empty text gives a point without sigma.
+    QString SigmaText;
+    bool SigmaRead = true;
+    std::optional<double> Sigma;
 
-    bool Read() const { return XRead && YRead; }
+    bool Read() const { return XRead && YRead && SigmaRead; }
     // Both texts present, so that each one that is no number is worth a word.
     bool Complete() const { return !XText.isEmpty() && !YText.isEmpty(); }
 };
@@ -207,6 +216,8 @@ struct TImportFinding {
 struct TImportReading {
     // The points read, in file order; a line that gives no point takes no place.
     std::vector<Common::TPointXY> Points;
+    // With a sigma column, the sigma of every point read (parallel to Points); empty otherwise.
+    PointSigma01::TSigmas Sigmas;
     // The texts of the points that are no numbers, in file order.
     std::vector<TImportFinding> NotNumbers;
     // The lines skipped; the header line is not one of them.
@@ -250,6 +261,8 @@ TPasteReading ReadPastedText(QStringView text, std::size_t room);
 bool IsAscending(const std::vector<Common::TPointXY>& points);
 // Sorts the points as "Сортировать" does: ascending in X, points with equal X in their order.
 void SortByX(std::vector<Common::TPointXY>& points);
+// The same, the points' sigma (when there are any) moved with their points.
+void SortByX(std::vector<Common::TPointXY>& points, PointSigma01::TSigmas& sigmas);
 // The notice "Сортировать" writes.
 extern const QString SortedNoticeText;
 
