@@ -315,8 +315,9 @@ QWidget* TFormMain::CreateEditPage() {
     resultsRow->addWidget(BtnCopyResults);
     resultsRow->addWidget(BtnDeriveQuantity);
     resultsRow->addStretch(1);
-    resultsRow->addWidget(LabelStaleResults);
     right->addLayout(koeffRow);
+    // The note stands on the greyed results it speaks of, and takes room only while it shows.
+    right->addWidget(LabelStaleResults);
     right->addWidget(SG01AproxKoeff, 1);
     right->addLayout(resultsRow);
     right->addLayout(errorRow);

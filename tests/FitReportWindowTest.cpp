@@ -368,6 +368,7 @@ TEST_F(FitReportWindowTest, ResultsOfAnotherTableAreMarkedAsSuchUntilTheNextRun)
     Find<QAction>("N2")->trigger();
     EXPECT_TRUE(marked());
     EXPECT_EQ(shown(), results);
+    TestSupport::SavePicture(form_->grab(), "stale_results");
     // Its undo brings back the table of the results.
     Find<QAction>("N39")->trigger();
     EXPECT_EQ(MainData::TabFun.size(), Line.size());
