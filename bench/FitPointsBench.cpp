@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "BenchPlots.h"
 #include "BenchTables.h"
 #include "app/FitPointsView.h"
 #include "common/SharedTypes.h"
@@ -40,12 +41,7 @@ struct TFullWindow {
         Window.show();
         MainData::TabFun = BenchTables::MakeTable(Common::MaxTabFunPoints, 0.0, 10.0);
         GridEditor01::TabFunToGrid();
-        Panel.resize(763, 449);
-        Spare.resize(763, 449);
-        ResidPanel.resize(763, 449);
-        ShowGraph01::CreateGraphs(&Panel, &Spare, &Spare, &ResidPanel);
-        ShowGraph01::InitGraphControls(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                       nullptr);
+        BenchPlots::CreatePlots(Panel, Spare, ResidPanel);
         ResidPanel.show();
         MainData::PowerCoeffs = {0.5, -0.2, 0.03, -0.001};
         MainData::LastMethodKind = 1;

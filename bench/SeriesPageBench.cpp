@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "BenchPlots.h"
 #include "BenchTables.h"
 #include "common/SharedTypes.h"
 #include "engine/FitReport01.h"
@@ -32,12 +33,7 @@ struct TSeriesPage {
             const double x = Table.front().X + step * i;
             Curve.push_back({x, std::sin(3 * x) + 0.1});
         }
-        Panel.resize(763, 449);
-        Spare.resize(763, 449);
-        ResidPanel.resize(763, 449);
-        ShowGraph01::CreateGraphs(&Panel, &Spare, &Spare, &ResidPanel);
-        ShowGraph01::InitGraphControls(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                       nullptr);
+        BenchPlots::CreatePlots(Panel, Spare, ResidPanel);
     }
     ~TSeriesPage() { ShowGraph01::FreeGraphs(); }
 
