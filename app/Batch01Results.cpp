@@ -32,6 +32,13 @@ int CsvHighestIndex(const TBatchCommand& command) {
 }
 
 const char* const GoodnessKeys[] = {"r2", "r2_adjusted", "residual_sd", "aic", "bic"};
+const char* const SigmaKeys[] = {"chi2", "chi2_reduced"};
+
+// With σ weights the records also give χ² and χ²/ν.
+bool SigmaCommand(const TBatchCommand& command) {
+    return LeastSquaresCommand(command) &&
+           command.Options.Weights == LeastSquares01::TWeights::Sigma;
+}
 
 QString FigureText(const FitReport01::TFigure& figure) {
     return figure.Defined() ? ShortestText(figure.Value) : QString();
@@ -100,6 +107,9 @@ QString CsvHeader(const TBatchCommand& command) {
         }
     }
     for (const char* key : GoodnessKeys) names << QString::fromLatin1(key);
+    if (SigmaCommand(command)) {
+        for (const char* key : SigmaKeys) names << QString::fromLatin1(key);
+    }
     for (const TDerivedRequest& request : command.Derived) {
         names << CsvField(request.Name) << CsvField(request.Name + QStringLiteral("_se"));
     }
@@ -139,6 +149,10 @@ QString CsvRecord(const TBatchCommand& command, const TFileReport& report) {
         }
     } else {
         for (std::size_t i = 0; i < std::size(GoodnessKeys); ++i) cells << QString();
+    }
+    if (SigmaCommand(command)) {
+        cells << (fit != nullptr ? FigureText(fit->Chi2) : QString());
+        cells << (fit != nullptr ? FigureText(fit->Chi2Reduced) : QString());
     }
     for (std::size_t i = 0; i < command.Derived.size(); ++i) {
         const bool ok = i < report.Derived.size() && report.Derived[i].Ok();

@@ -142,6 +142,33 @@ TEST(BatchResults, CsvColumnsFollowTheCommandNotTheFile) {
     EXPECT_EQ(empty.last(), QString::number(Batch01::StatusFailed));
 }
 
+// With σ weights the record adds χ² and χ²/ν: the three points (0, 0), (1, 1), (2, 3) with σ 1,
+// 1, 0,5 worked by hand give χ² = 4/21 with ν = 1 (see PointSigma01Test).
+TEST(BatchResults, CsvWithSigmaWeightsGivesChiSquared) {
+    const Batch01::TBatchCommand command =
+        Command({"--run", "x", "1", "--weights", "sigma", "--format", "csv"});
+    Batch01::TFileReport report;
+    report.File = QStringLiteral("sigma.txt");
+    report.Points = 3;
+    report.Sigmas = {1.0, 1.0, 0.5};
+    std::vector<TPointXY> table = {{0, 0}, {1, 1}, {2, 3}};
+    Batch01::RunTable(command, table, report);
+    const std::vector<QStringList> records =
+        ParseCsv(Batch01::CsvHeader(command) + Batch01::CsvRecord(command, report));
+    ASSERT_EQ(records.size(), 2u);
+    const QStringList& header = records[0];
+    ASSERT_EQ(records[1].size(), header.size());
+    const auto cell = [&](const char* name) { return records[1][header.indexOf(name)]; };
+    EXPECT_EQ(header.indexOf("chi2"), header.indexOf("bic") + 1);
+    EXPECT_NEAR(Read(cell("chi2")), 4.0 / 21, 1e-15);
+    EXPECT_NEAR(Read(cell("chi2_reduced")), 4.0 / 21, 1e-15);
+    EXPECT_NEAR(Read(cell("A1")), 11.0 / 7, 1e-14);
+    // Without σ weights the columns are not there.
+    EXPECT_FALSE(ParseCsv(Batch01::CsvHeader(Command({"--run", "x", "1", "--format", "csv"})))
+                     .at(0)
+                     .contains("chi2"));
+}
+
 // Rows of a LaTeX tabular: the cells of each "... \\" line without the $ signs.
 std::vector<QStringList> LatexRows(const QString& text) {
     std::vector<QStringList> rows;
