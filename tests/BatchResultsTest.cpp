@@ -159,6 +159,7 @@ TEST(BatchResults, CsvWithSigmaWeightsGivesChiSquared) {
     const QStringList& header = records[0];
     ASSERT_EQ(records[1].size(), header.size());
     const auto cell = [&](const char* name) { return records[1][header.indexOf(name)]; };
+    ASSERT_TRUE(header.contains("chi2") && header.contains("chi2_reduced"));
     EXPECT_EQ(header.indexOf("chi2"), header.indexOf("bic") + 1);
     EXPECT_NEAR(Read(cell("chi2")), 4.0 / 21, 1e-15);
     EXPECT_NEAR(Read(cell("chi2_reduced")), 4.0 / 21, 1e-15);
