@@ -144,7 +144,7 @@ QWidget* TFormMain::CreateEditPage() {
     LabelNeedSortFlag =
         MakeLabel(page, "LabelNeedSortFlag", QStringLiteral("Возможно необходима сортировка по Х"));
     SGEditor1 = Named(new Platform::TStringGrid(page), "SGEditor1");
-    SGEditor1->SetColCount(3);
+    SGEditor1->SetColCount(4);
     SGEditor1->SetRowCount(4);
     // The index column is at least as wide as its caption "№ Точки" in the corner (which is
     // drawn with a small indent).
@@ -155,10 +155,14 @@ QWidget* TFormMain::CreateEditPage() {
     SGEditor1->SetColWidth(0, indexWidth);
     SGEditor1->SetColWidth(1, 99);
     SGEditor1->SetColWidth(2, 111);
+    SGEditor1->SetColWidth(3, 90);
+    constexpr int SigmaShown = 24;
     SGEditor1->SetEditable(true);
     SGEditor1->SetRangeSelect(true);
     SGEditor1->setContextMenuPolicy(Qt::CustomContextMenu);
-    SGEditor1->setFixedWidth(indexWidth + 99 + 111 + 22);
+    // The page is laid out for a window of 800 x 600: the grid shows the start of «σ Y» and
+    // scrolls to the rest of it (as to any cell out of sight) when it becomes current.
+    SGEditor1->setFixedWidth(indexWidth + 99 + 111 + SigmaShown + 22);
 
     auto* indicatorRow = new QHBoxLayout();
     indicatorRow->setSpacing(6);
