@@ -193,6 +193,12 @@ QWidget* TFormMain::CreateEditPage() {
     CBoxSolution->setToolTip(QStringLiteral(
         "Метод наименьших квадратов: система нормальных уравнений или точное решение "
         "QR-разложением, которое не теряет цифр на плохо обусловленных задачах"));
+    LabelSigmaScale = MakeLabel(page, "LabelSigmaScale", QStringLiteral("Погрешности σ:"));
+    CBoxSigmaScale = Named(new QComboBox(page), "CBoxSigmaScale");
+    CBoxSigmaScale->setToolTip(QStringLiteral(
+        "Веса по погрешностям: σ точек как абсолютные погрешности или с масштабом √(χ²/ν), "
+        "взятым из разброса точек"));
+    LabelSigmaScale->setBuddy(CBoxSigmaScale);
     Label8->setBuddy(CBoxPointWeights);
     Label9->setBuddy(CBoxSolution);
     LabelFitRange = MakeLabel(page, "LabelFitRange", QStringLiteral("Диапазон X для расчета: от"));
@@ -279,10 +285,17 @@ QWidget* TFormMain::CreateEditPage() {
     auto* optionsRow = new QHBoxLayout();
     optionsRow->addWidget(Label8);
     optionsRow->addWidget(CBoxPointWeights);
-    optionsRow->addSpacing(10);
-    optionsRow->addWidget(Label9);
-    optionsRow->addWidget(CBoxSolution);
     optionsRow->addStretch(1);
+    // The solution and the reading of σ, each on a row of its own: the page is not wide enough
+    // for the boxes side by side.
+    auto* solutionRow = new QHBoxLayout();
+    solutionRow->addWidget(Label9);
+    solutionRow->addWidget(CBoxSolution);
+    solutionRow->addStretch(1);
+    auto* sigmaRow = new QHBoxLayout();
+    sigmaRow->addWidget(LabelSigmaScale);
+    sigmaRow->addWidget(CBoxSigmaScale);
+    sigmaRow->addStretch(1);
     auto* rangeRow = new QHBoxLayout();
     rangeRow->addWidget(LabelFitRange);
     rangeRow->addWidget(EdFitFrom);
@@ -304,6 +317,8 @@ QWidget* TFormMain::CreateEditPage() {
     right->addSpacing(4);
     right->addLayout(indexRow);
     right->addLayout(optionsRow);
+    right->addLayout(solutionRow);
+    right->addLayout(sigmaRow);
     right->addLayout(rangeRow);
     right->addLayout(runRow);
     right->addSpacing(4);
@@ -337,11 +352,11 @@ QWidget* TFormMain::CreateEditPage() {
     layout->addLayout(columns, 1);
 
     // The keyboard's way through the page.
-    const QList<QWidget*> tabOrder = {EdProjectDesc,   SGEditor1,        CBoxAproxSelect,
-                                      EdAproxMaxInd,   BtnExploreIndex,  CBoxPointWeights,
-                                      CBoxSolution,    EdFitFrom,        EdFitTo,
-                                      STxtCLamp1Aprox, BtnRunAprox,      CBoxKoeffShow,
-                                      SG01AproxKoeff,  BtnCopyResults,   BtnDeriveQuantity};
+    const QList<QWidget*> tabOrder = {
+        EdProjectDesc,   SGEditor1,        CBoxAproxSelect, EdAproxMaxInd,
+        BtnExploreIndex, CBoxPointWeights, CBoxSolution,    CBoxSigmaScale,
+        EdFitFrom,       EdFitTo,          STxtCLamp1Aprox, BtnRunAprox,
+        CBoxKoeffShow,   SG01AproxKoeff,   BtnCopyResults,  BtnDeriveQuantity};
     for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
     return page;
 }

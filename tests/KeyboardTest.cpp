@@ -96,6 +96,7 @@ TEST_F(KeyboardTest, TheEditorPageIsWalkedInItsTabOrder) {
     EXPECT_EQ(Press(Qt::Key_Tab), "BtnExploreIndex");
     EXPECT_EQ(Press(Qt::Key_Tab), "CBoxPointWeights");
     EXPECT_EQ(Press(Qt::Key_Tab), "CBoxSolution");
+    EXPECT_EQ(Press(Qt::Key_Tab), "CBoxSigmaScale");
     EXPECT_EQ(Press(Qt::Key_Tab), "EdFitFrom");
     EXPECT_EQ(Press(Qt::Key_Tab), "EdFitTo");
     EXPECT_EQ(Press(Qt::Key_Tab), "STxtCLamp1Aprox");
@@ -112,6 +113,7 @@ TEST_F(KeyboardTest, TheEditorPageIsWalkedInItsTabOrder) {
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "STxtCLamp1Aprox");
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "EdFitTo");
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "EdFitFrom");
+    EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "CBoxSigmaScale");
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "CBoxSolution");
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "CBoxPointWeights");
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "BtnExploreIndex");
