@@ -57,14 +57,21 @@ std::function<void()> SortTable;
 AproxRun01::TRunOptions ChosenOptions;
 QPointer<QComboBox> WeightsBox;
 QPointer<QComboBox> SolutionBox;
+QPointer<QComboBox> SigmaScaleBox;
 
 // How the choices are kept between sessions, and how the boxes name them (in the order of the
 // values).
 const QString WeightsKey = QStringLiteral("Approximation/PointWeights");
 const QString SolutionKey = QStringLiteral("Approximation/Solution");
-const QStringList WeightsNames = {QStringLiteral("ends"), QStringLiteral("equal")};
+const QString SigmaScaleKey = QStringLiteral("Approximation/SigmaScale");
+const QStringList WeightsNames = {QStringLiteral("ends"), QStringLiteral("equal"),
+                                  QStringLiteral("sigma")};
 const QStringList SolutionNames = {QStringLiteral("normal"), QStringLiteral("accurate")};
-const QStringList WeightsItems = {QStringLiteral("½ на концах"), QStringLiteral("Равные")};
+const QStringList SigmaScaleNames = {QStringLiteral("absolute"), QStringLiteral("scaled")};
+const QStringList WeightsItems = {QStringLiteral("½ на концах"), QStringLiteral("Равные"),
+                                  QStringLiteral("По погрешностям (1/σ²)")};
+const QStringList SigmaScaleItems = {QStringLiteral("абсолютные"),
+                                     QStringLiteral("масштабировать на √(χ²/ν)")};
 const QStringList SolutionItems = {QStringLiteral("Нормальные уравнения"),
                                    QStringLiteral("Точное (QR)")};
 
@@ -210,8 +217,16 @@ void ShowRunOptions() {
         box->setCurrentIndex(item);
         box->setEnabled(leastSquares);
     };
-    show(WeightsBox, ChosenOptions.Weights == LeastSquares01::TWeights::Equal ? 1 : 0);
+    show(WeightsBox, static_cast<int>(ChosenOptions.Weights));
     show(SolutionBox, ChosenOptions.Solution == AproxAccuracy01::TSolution::Accurate ? 1 : 0);
+    show(SigmaScaleBox, ChosenOptions.SigmaScale == PointSigma01::TSigmaScale::Scaled ? 1 : 0);
+}
+
+// The sigma of the points in the fit, in their order, when the run weighs them by it.
+PointSigma01::TSigmas SigmasForRun(const AproxRun01::TRunOptions& options) {
+    if (options.Weights != LeastSquares01::TWeights::Sigma) return {};
+    return FitPoints01::SigmasInFit(MainData::TabFunSigma, MainData::FitSelection(),
+                                    MainData::TabFun.size());
 }
 
 // The request of a run of the table with the chosen row's term form. The command has checked the
@@ -222,6 +237,7 @@ AproxRun01::TRunRequest RequestOf(TMethod method, std::int32_t index) {
     request.Method = method;
     request.Index = index;
     request.Options = ChosenRunOptions();
+    request.Sigma = SigmasForRun(request.Options);
     return request;
 }
 
@@ -443,17 +459,22 @@ AproxRun01::TRunOptions ChosenRunOptions() {
 void SetChosenRunOptions(const AproxRun01::TRunOptions& options) {
     ChosenOptions = options;
     QSettings& settings = Platform::Settings();
-    settings.setValue(WeightsKey, WeightsNames[options.Weights == LeastSquares01::TWeights::Equal]);
+    settings.setValue(WeightsKey, WeightsNames[static_cast<int>(options.Weights)]);
+    settings.setValue(SigmaScaleKey,
+                      SigmaScaleNames[options.SigmaScale == PointSigma01::TSigmaScale::Scaled]);
     settings.setValue(SolutionKey,
                       SolutionNames[options.Solution == AproxAccuracy01::TSolution::Accurate]);
     ShowRunOptions();
 }
 
-void BindRunOptionControls(QComboBox* weightsBox, QComboBox* solutionBox) {
+void BindRunOptionControls(QComboBox* weightsBox, QComboBox* solutionBox,
+                           QComboBox* sigmaScaleBox) {
     WeightsBox = weightsBox;
     SolutionBox = solutionBox;
+    SigmaScaleBox = sigmaScaleBox;
     for (const auto& [box, items] :
-         {std::pair{weightsBox, WeightsItems}, std::pair{solutionBox, SolutionItems}}) {
+         {std::pair{weightsBox, WeightsItems}, std::pair{solutionBox, SolutionItems},
+          std::pair{sigmaScaleBox, SigmaScaleItems}}) {
         if (box == nullptr) continue;
         const QSignalBlocker quiet(box);
         box->clear();
@@ -462,8 +483,10 @@ void BindRunOptionControls(QComboBox* weightsBox, QComboBox* solutionBox) {
     // A kept name that is none of ours leaves the specified choice.
     const QSettings& settings = Platform::Settings();
     ChosenOptions = {};
-    if (settings.value(WeightsKey).toString() == WeightsNames[1]) {
-        ChosenOptions.Weights = LeastSquares01::TWeights::Equal;
+    const qsizetype weights = WeightsNames.indexOf(settings.value(WeightsKey).toString());
+    if (weights > 0) ChosenOptions.Weights = static_cast<LeastSquares01::TWeights>(weights);
+    if (settings.value(SigmaScaleKey).toString() == SigmaScaleNames[1]) {
+        ChosenOptions.SigmaScale = PointSigma01::TSigmaScale::Scaled;
     }
     if (settings.value(SolutionKey).toString() == SolutionNames[1]) {
         ChosenOptions.Solution = AproxAccuracy01::TSolution::Accurate;
@@ -474,13 +497,20 @@ void BindRunOptionControls(QComboBox* weightsBox, QComboBox* solutionBox) {
 void RunOptionsChosen() {
     AproxRun01::TRunOptions options = ChosenOptions;
     if (WeightsBox) {
-        options.Weights = WeightsBox->currentIndex() == 1 ? LeastSquares01::TWeights::Equal
-                                                          : LeastSquares01::TWeights::HalfAtEnds;
+        const int item = WeightsBox->currentIndex();
+        options.Weights = item >= 0 && item < WeightsNames.size()
+                              ? static_cast<LeastSquares01::TWeights>(item)
+                              : LeastSquares01::TWeights::HalfAtEnds;
     }
     if (SolutionBox) {
         options.Solution = SolutionBox->currentIndex() == 1
                                ? AproxAccuracy01::TSolution::Accurate
                                : AproxAccuracy01::TSolution::NormalEquations;
+    }
+    if (SigmaScaleBox) {
+        options.SigmaScale = SigmaScaleBox->currentIndex() == 1
+                                 ? PointSigma01::TSigmaScale::Scaled
+                                 : PointSigma01::TSigmaScale::Absolute;
     }
     SetChosenRunOptions(options);
 }
@@ -767,6 +797,7 @@ std::optional<AproxExplore01::TExplored> ExploreIndices() {
     request.Table = MainData::FitSelection().Points;
     request.Method = *method;
     request.Options = ChosenRunOptions();
+    request.Sigma = SigmasForRun(request.Options);
     if (!AproxMethods01::IsLeastSquares(request.Method)) {
         // A Fourier series up to the index typed, which must be one a run takes.
         if (!TextToIndex(IndexBox->text(), request.MaxIndex) || request.MaxIndex <= 0) {

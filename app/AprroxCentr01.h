@@ -53,10 +53,13 @@ void RunAproximation();
 // boxes and keeps them for the next session.
 AproxRun01::TRunOptions ChosenRunOptions();
 void SetChosenRunOptions(const AproxRun01::TRunOptions& options);
-// Binds the page's boxes of the point weights («½ на концах», «Равные») and the solution
+// Binds the page's boxes of the point weights («½ на концах», «Равные», «По погрешностям
+// (1/σ²)») and the solution
 // («Нормальные уравнения», «Точное (QR)»): fills them, takes the choices kept from the last
 // session, and enables them while the method list shows a least-squares method.
-void BindRunOptionControls(QComboBox* weightsBox, QComboBox* solutionBox);
+// The σ choice («абсолютные», «масштабировать на √(χ²/ν)») tells how the report of a run with
+// «По погрешностям (1/σ²)» reads the sigmas.
+void BindRunOptionControls(QComboBox* weightsBox, QComboBox* solutionBox, QComboBox* sigmaScaleBox);
 // The user chose in one of the boxes.
 void RunOptionsChosen();
 

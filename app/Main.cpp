@@ -109,7 +109,7 @@ void TFormMain::FormCreate() {
     ShowGraph01::BindBandControls(ActConfidenceBand, ActPredictionBand);
     AprroxCentr01::BindAproxControls(CBoxAproxSelect, EdAproxMaxInd, STxtTermSeries, SG01AproxKoeff,
                                      STxtRelativError, LViewBasis);
-    AprroxCentr01::BindRunOptionControls(CBoxPointWeights, CBoxSolution);
+    AprroxCentr01::BindRunOptionControls(CBoxPointWeights, CBoxSolution, CBoxSigmaScale);
     Results01::BindKoeffShowBox(CBoxKoeffShow);
     // A table out of order can be sorted from the run's question, as its own command sorts it.
     AprroxCentr01::BindTableSort([] { GridEditor01::SortTabFunByX(); });

@@ -138,6 +138,8 @@ private:
     QComboBox* CBoxPointWeights = nullptr;
     QLabel* Label9 = nullptr;
     QComboBox* CBoxSolution = nullptr;
+    QLabel* LabelSigmaScale = nullptr;
+    QComboBox* CBoxSigmaScale = nullptr;
     QLabel* LabelFitRange = nullptr;
     QLineEdit* EdFitFrom = nullptr;
     QLabel* LabelFitTo = nullptr;

@@ -492,7 +492,7 @@ void TFormMain::ConnectWidgetEvents() {
     connect(CBoxKoeffShow, &QComboBox::activated, this,
             [this] { RunUserCommand([] { Results01::KoeffShowChosen(); }); });
     // The choices of a least-squares run, and of the bands drawn with it.
-    for (QComboBox* box : {CBoxPointWeights, CBoxSolution}) {
+    for (QComboBox* box : {CBoxPointWeights, CBoxSolution, CBoxSigmaScale}) {
         connect(box, &QComboBox::activated, this,
                 [this] { RunUserCommand([] { AprroxCentr01::RunOptionsChosen(); }); });
     }

@@ -144,7 +144,7 @@ QWidget* TFormMain::CreateEditPage() {
     LabelNeedSortFlag =
         MakeLabel(page, "LabelNeedSortFlag", QStringLiteral("Возможно необходима сортировка по Х"));
     SGEditor1 = Named(new Platform::TStringGrid(page), "SGEditor1");
-    SGEditor1->SetColCount(3);
+    SGEditor1->SetColCount(4);
     SGEditor1->SetRowCount(4);
     // The index column is at least as wide as its caption "№ Точки" in the corner (which is
     // drawn with a small indent).
@@ -155,10 +155,14 @@ QWidget* TFormMain::CreateEditPage() {
     SGEditor1->SetColWidth(0, indexWidth);
     SGEditor1->SetColWidth(1, 99);
     SGEditor1->SetColWidth(2, 111);
+    SGEditor1->SetColWidth(3, 90);
+    constexpr int SigmaShown = 24;
     SGEditor1->SetEditable(true);
     SGEditor1->SetRangeSelect(true);
     SGEditor1->setContextMenuPolicy(Qt::CustomContextMenu);
-    SGEditor1->setFixedWidth(indexWidth + 99 + 111 + 22);
+    // The page is laid out for a window of 800 x 600: the grid shows the start of «σ Y» and
+    // scrolls to the rest of it (as to any cell out of sight) when it becomes current.
+    SGEditor1->setFixedWidth(indexWidth + 99 + 111 + SigmaShown + 22);
 
     auto* indicatorRow = new QHBoxLayout();
     indicatorRow->setSpacing(6);
@@ -189,6 +193,12 @@ QWidget* TFormMain::CreateEditPage() {
     CBoxSolution->setToolTip(QStringLiteral(
         "Метод наименьших квадратов: система нормальных уравнений или точное решение "
         "QR-разложением, которое не теряет цифр на плохо обусловленных задачах"));
+    LabelSigmaScale = MakeLabel(page, "LabelSigmaScale", QStringLiteral("Погрешности σ:"));
+    CBoxSigmaScale = Named(new QComboBox(page), "CBoxSigmaScale");
+    CBoxSigmaScale->setToolTip(QStringLiteral(
+        "Веса по погрешностям: σ точек как абсолютные погрешности или с масштабом √(χ²/ν), "
+        "взятым из разброса точек"));
+    LabelSigmaScale->setBuddy(CBoxSigmaScale);
     Label8->setBuddy(CBoxPointWeights);
     Label9->setBuddy(CBoxSolution);
     LabelFitRange = MakeLabel(page, "LabelFitRange", QStringLiteral("Диапазон X для расчета: от"));
@@ -275,10 +285,17 @@ QWidget* TFormMain::CreateEditPage() {
     auto* optionsRow = new QHBoxLayout();
     optionsRow->addWidget(Label8);
     optionsRow->addWidget(CBoxPointWeights);
-    optionsRow->addSpacing(10);
-    optionsRow->addWidget(Label9);
-    optionsRow->addWidget(CBoxSolution);
     optionsRow->addStretch(1);
+    // The solution and the reading of σ, each on a row of its own: the page is not wide enough
+    // for the boxes side by side.
+    auto* solutionRow = new QHBoxLayout();
+    solutionRow->addWidget(Label9);
+    solutionRow->addWidget(CBoxSolution);
+    solutionRow->addStretch(1);
+    auto* sigmaRow = new QHBoxLayout();
+    sigmaRow->addWidget(LabelSigmaScale);
+    sigmaRow->addWidget(CBoxSigmaScale);
+    sigmaRow->addStretch(1);
     auto* rangeRow = new QHBoxLayout();
     rangeRow->addWidget(LabelFitRange);
     rangeRow->addWidget(EdFitFrom);
@@ -300,6 +317,8 @@ QWidget* TFormMain::CreateEditPage() {
     right->addSpacing(4);
     right->addLayout(indexRow);
     right->addLayout(optionsRow);
+    right->addLayout(solutionRow);
+    right->addLayout(sigmaRow);
     right->addLayout(rangeRow);
     right->addLayout(runRow);
     right->addSpacing(4);
@@ -333,11 +352,11 @@ QWidget* TFormMain::CreateEditPage() {
     layout->addLayout(columns, 1);
 
     // The keyboard's way through the page.
-    const QList<QWidget*> tabOrder = {EdProjectDesc,   SGEditor1,        CBoxAproxSelect,
-                                      EdAproxMaxInd,   BtnExploreIndex,  CBoxPointWeights,
-                                      CBoxSolution,    EdFitFrom,        EdFitTo,
-                                      STxtCLamp1Aprox, BtnRunAprox,      CBoxKoeffShow,
-                                      SG01AproxKoeff,  BtnCopyResults,   BtnDeriveQuantity};
+    const QList<QWidget*> tabOrder = {
+        EdProjectDesc,   SGEditor1,        CBoxAproxSelect, EdAproxMaxInd,
+        BtnExploreIndex, CBoxPointWeights, CBoxSolution,    CBoxSigmaScale,
+        EdFitFrom,       EdFitTo,          STxtCLamp1Aprox, BtnRunAprox,
+        CBoxKoeffShow,   SG01AproxKoeff,   BtnCopyResults,  BtnDeriveQuantity};
     for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
     return page;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <iterator>
 #include <numeric>
+#include <optional>
 #include <utility>
 
 #include "common/NumberText.h"
@@ -22,8 +23,8 @@
 
 namespace GridEditor01 {
 
-const std::array<QString, 3> GridTitles = {QStringLiteral("№ Точки"), QStringLiteral(" X "),
-                                           QStringLiteral(" Y ")};
+const std::array<QString, 4> GridTitles = {QStringLiteral("№ Точки"), QStringLiteral(" X "),
+                                           QStringLiteral(" Y "), QStringLiteral(" σ Y ")};
 
 const QString NewTableDescription = QStringLiteral("НОВЫЙ ПУСТОЙ НАБОР ТОЧЕК ТАБЛИЧНОЙ ФУНКЦИИ");
 
@@ -91,17 +92,34 @@ bool IsPointIndex(int index) {
 }
 
 double Coordinate(int index, int col) {
+    if (col == SigmaCol) return SigmaOf(static_cast<std::size_t>(index)).value_or(0.0);
     const Common::TPointXY& point = MainData::TabFun[static_cast<std::size_t>(index)];
     return col == 1 ? point.X : point.Y;
 }
 
 void StoreCoordinate(int index, int col, double value) {
+    if (col == SigmaCol) {
+        PointSigma01::TSigmas& sigmas = MainData::TabFunSigma;
+        if (sigmas.empty() && !(value > 0.0)) return;
+        sigmas.resize(MainData::TabFun.size());
+        sigmas[static_cast<std::size_t>(index)] =
+            value > 0.0 ? std::optional<double>(value) : std::nullopt;
+        return;
+    }
     Common::TPointXY& point = MainData::TabFun[static_cast<std::size_t>(index)];
     if (col == 1) {
         point.X = value;
     } else {
         point.Y = value;
     }
+}
+
+QString CellText(int index, int col) {
+    if (col == SigmaCol) {
+        const std::optional<double> sigma = SigmaOf(static_cast<std::size_t>(index));
+        return sigma ? Common::NumberToText(*sigma) : QString();
+    }
+    return Common::NumberToText(Coordinate(index, col));
 }
 
 std::vector<Common::TPointXY> RemovePoints(const std::vector<int>& indices) {
@@ -141,60 +159,114 @@ bool IsExcluded(std::size_t i) {
     return i < marks.size() && marks[i] != 0;
 }
 
+std::optional<double> SigmaOf(std::size_t i) {
+    const PointSigma01::TSigmas& sigmas = MainData::TabFunSigma;
+    return i < sigmas.size() ? sigmas[i] : std::nullopt;
+}
+
+namespace {
+
+// A list kept beside TabFun (the marks, the sigmas) follows the points: it is empty while no
+// point has anything in it (every entry T{}), and otherwise as long as TabFun.
+template <class T>
+bool AnySet(const std::vector<T>& entries) {
+    return std::any_of(entries.begin(), entries.end(), [](const T& e) { return e != T{}; });
+}
+
+template <class T>
+void InsertedInto(std::vector<T>& list, std::size_t at, const std::vector<T>& inserted) {
+    if (list.empty() && !AnySet(inserted)) return;
+    list.resize(MainData::TabFun.size() - inserted.size());
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), inserted.begin(), inserted.end());
+}
+
+template <class T>
+std::vector<T> RemovedFrom(std::vector<T>& list, std::size_t at, std::size_t count) {
+    std::vector<T> removed(count);
+    if (list.empty()) return removed;
+    list.resize(MainData::TabFun.size());
+    const auto first = list.begin() + static_cast<std::ptrdiff_t>(at);
+    std::copy(first, first + static_cast<std::ptrdiff_t>(count), removed.begin());
+    list.erase(first, first + static_cast<std::ptrdiff_t>(count));
+    return removed;
+}
+
+template <class T>
+std::vector<T> RemovedFrom(std::vector<T>& list, const std::vector<int>& indices) {
+    std::vector<T> removed(indices.size());
+    if (list.empty()) return removed;
+    list.resize(MainData::TabFun.size());
+    for (std::size_t k = indices.size(); k-- > 0;) {
+        const auto at = list.begin() + indices[k];
+        removed[k] = *at;
+        list.erase(at);
+    }
+    return removed;
+}
+
+template <class T>
+void InsertedInto(std::vector<T>& list, const std::vector<int>& indices,
+                  const std::vector<T>& inserted) {
+    if (list.empty() && !AnySet(inserted)) return;
+    list.resize(MainData::TabFun.size() - inserted.size());
+    for (std::size_t k = 0; k < indices.size(); ++k)
+        list.insert(list.begin() + indices[k], k < inserted.size() ? inserted[k] : T{});
+}
+
+template <class T>
+void Reordered(std::vector<T>& list, const std::vector<std::uint32_t>& order, bool reverse) {
+    if (list.empty()) return;
+    list.resize(order.size());
+    const std::vector<T> former = list;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (reverse) {
+            list[order[i]] = former[i];
+        } else {
+            list[i] = former[order[i]];
+        }
+    }
+}
+
+}  // namespace
+
 void MarksInserted(std::size_t at, const std::vector<char>& inserted) {
-    std::vector<char>& marks = MainData::TabFunExcluded;
-    const bool any = std::find(inserted.begin(), inserted.end(), 1) != inserted.end();
-    if (marks.empty() && !any) return;
-    marks.resize(MainData::TabFun.size() - inserted.size());
-    marks.insert(marks.begin() + static_cast<std::ptrdiff_t>(at), inserted.begin(),
-                 inserted.end());
+    InsertedInto(MainData::TabFunExcluded, at, inserted);
 }
 
 std::vector<char> RemoveMarks(std::size_t at, std::size_t count) {
-    std::vector<char>& marks = MainData::TabFunExcluded;
-    std::vector<char> removed(count, 0);
-    if (marks.empty()) return removed;
-    marks.resize(MainData::TabFun.size());
-    const auto first = marks.begin() + static_cast<std::ptrdiff_t>(at);
-    std::copy(first, first + static_cast<std::ptrdiff_t>(count), removed.begin());
-    marks.erase(first, first + static_cast<std::ptrdiff_t>(count));
-    return removed;
+    return RemovedFrom(MainData::TabFunExcluded, at, count);
 }
 
 std::vector<char> RemoveMarks(const std::vector<int>& indices) {
-    std::vector<char>& marks = MainData::TabFunExcluded;
-    std::vector<char> removed(indices.size(), 0);
-    if (marks.empty()) return removed;
-    marks.resize(MainData::TabFun.size());
-    for (std::size_t k = indices.size(); k-- > 0;) {
-        const auto at = marks.begin() + indices[k];
-        removed[k] = *at;
-        marks.erase(at);
-    }
-    return removed;
+    return RemovedFrom(MainData::TabFunExcluded, indices);
 }
 
 void InsertMarks(const std::vector<int>& indices, const std::vector<char>& inserted) {
-    std::vector<char>& marks = MainData::TabFunExcluded;
-    const bool any = std::find(inserted.begin(), inserted.end(), 1) != inserted.end();
-    if (marks.empty() && !any) return;
-    marks.resize(MainData::TabFun.size() - inserted.size());
-    for (std::size_t k = 0; k < indices.size(); ++k)
-        marks.insert(marks.begin() + indices[k], k < inserted.size() ? inserted[k] : 0);
+    InsertedInto(MainData::TabFunExcluded, indices, inserted);
 }
 
 void ReorderMarks(const std::vector<std::uint32_t>& order, bool reverse) {
-    std::vector<char>& marks = MainData::TabFunExcluded;
-    if (marks.empty()) return;
-    marks.resize(order.size());
-    const std::vector<char> former = marks;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (reverse) {
-            marks[order[i]] = former[i];
-        } else {
-            marks[i] = former[order[i]];
-        }
-    }
+    Reordered(MainData::TabFunExcluded, order, reverse);
+}
+
+void SigmasInserted(std::size_t at, const PointSigma01::TSigmas& inserted) {
+    InsertedInto(MainData::TabFunSigma, at, inserted);
+}
+
+PointSigma01::TSigmas RemoveSigmas(std::size_t at, std::size_t count) {
+    return RemovedFrom(MainData::TabFunSigma, at, count);
+}
+
+PointSigma01::TSigmas RemoveSigmas(const std::vector<int>& indices) {
+    return RemovedFrom(MainData::TabFunSigma, indices);
+}
+
+void InsertSigmas(const std::vector<int>& indices, const PointSigma01::TSigmas& inserted) {
+    InsertedInto(MainData::TabFunSigma, indices, inserted);
+}
+
+void ReorderSigmas(const std::vector<std::uint32_t>& order, bool reverse) {
+    Reordered(MainData::TabFunSigma, order, reverse);
 }
 
 }  // namespace Points
@@ -246,7 +318,7 @@ void BindGridEditor(QWidget* mainWindow, QLineEdit* projectDesc, Platform::TStri
                          [] { History::EndDescriptionEdit(); });
     }
     if (Grid) {
-        Grid->SetColCount(3);
+        Grid->SetColCount(4);
         Grid->SetFixedCols(1);
         Grid->SetFixedRows(1);
         Grid->SetDefaultRowHeight(16);
@@ -276,6 +348,7 @@ void NewTabFun(const QString& description) {
     Controls::ShowDescription(description);
     MainData::TabFun.assign(std::begin(NewTablePoints), std::end(NewTablePoints));
     MainData::TabFunExcluded.clear();
+    MainData::TabFunSigma.clear();
     if (Grid) Grid->SetRowCount(4);
     TabFunToGrid();
     // The new points are in order, whatever the table before them was. (At start-up the
@@ -342,10 +415,9 @@ void TabFunToGrid() {
     Grid->SetRowCount(count + 1);
     Grid->BeginUpdate();
     for (int n = 0; n < count; ++n) {
-        const Common::TPointXY& point = MainData::TabFun[static_cast<std::size_t>(n)];
         Grid->SetCell(0, n + 1, PointNumberText(n));
-        Grid->SetCell(1, n + 1, Common::NumberToText(point.X));
-        Grid->SetCell(2, n + 1, Common::NumberToText(point.Y));
+        for (int col = 1; col <= Points::SigmaCol; ++col)
+            Grid->SetCell(col, n + 1, Points::CellText(n, col));
     }
     Grid->EndUpdate();
 }
@@ -358,9 +430,11 @@ void EditTabFunPoint(QChar operation, QChar place, int index) {
         const Common::TPointXY removed = IsPointIndex(index)
                                              ? MainData::TabFun[static_cast<std::size_t>(index)]
                                              : Common::TPointXY{0.0, 0.0};
-        const char mark = IsExcluded(static_cast<std::size_t>(std::max(index, 0))) ? 1 : 0;
+        const auto at = static_cast<std::size_t>(std::max(index, 0));
+        const char mark = IsExcluded(at) ? 1 : 0;
+        const std::optional<double> sigma = Points::SigmaOf(at);
         DeletePointXY(index);
-        if (PointCount() != before) History::RecordDelete(index, removed, flagBefore, mark);
+        if (PointCount() != before) History::RecordDelete(index, removed, flagBefore, mark, sigma);
     } else if (upper == QLatin1Char('I')) {
         // A full table refuses the insertion and keeps its indicator.
         const bool full = before >= Common::MaxTabFunPoints;
@@ -405,13 +479,14 @@ void DeleteSelectedPoints() {
     }
     const int flagBefore = MainData::NeedSortFlag;
     std::vector<char> marks = Points::RemoveMarks(indices);
+    PointSigma01::TSigmas sigmas = Points::RemoveSigmas(indices);
     std::vector<Common::TPointXY> removed = Points::RemovePoints(indices);
     TabFunToGrid();
     Report01::AddNoticeLine(QStringLiteral("Удалены выделенные точки в количестве = ") +
                             QString::number(count));
     Grid->SetCurrentCell(Grid->Col(), std::min(indices.front() + 1, PointCount()));
     History::RecordDeletePoints(std::move(indices), std::move(removed), flagBefore,
-                                std::move(marks));
+                                std::move(marks), std::move(sigmas));
 }
 
 void InsertPointXY(QChar place, int index) {
@@ -430,16 +505,21 @@ void InsertPointXY(QChar place, int index) {
     if (upper == QLatin1Char('U')) {
         points.insert(points.begin(), Common::TPointXY{0.0, 0.0});
         Points::MarksInserted(0, {0});
+        Points::SigmasInserted(0, {std::nullopt});
         Report01::AddNoticeLine(QStringLiteral("Добавлена точка в НАЧАЛО таблицы"));
     } else if (upper == QLatin1Char('D')) {
         points.push_back(Common::TPointXY{0.0, 0.0});
         Points::MarksInserted(points.size() - 1, {0});
+        Points::SigmasInserted(points.size() - 1, {std::nullopt});
         Report01::AddNoticeLine(QStringLiteral("Добавлена точка в КОНЕЦ таблицы"));
     } else {
         const Common::TPointXY copy = points[static_cast<std::size_t>(index)];
         points.insert(points.begin() + index + 1, copy);
         // The copy is a new point: it comes in as included.
         Points::MarksInserted(static_cast<std::size_t>(index) + 1, {0});
+        // It is the same measurement: it keeps the sigma of the point copied.
+        Points::SigmasInserted(static_cast<std::size_t>(index) + 1,
+                               {Points::SigmaOf(static_cast<std::size_t>(index))});
         Report01::AddNoticeLine(QStringLiteral("Добавлена копия точки с аргументом X = ") +
                                 Common::NumberToText(copy.X));
     }
@@ -454,6 +534,7 @@ void DeletePointXY(int index) {
     std::vector<Common::TPointXY>& points = MainData::TabFun;
     const double x = points[static_cast<std::size_t>(index)].X;
     Points::RemoveMarks(static_cast<std::size_t>(index), 1);
+    Points::RemoveSigmas(static_cast<std::size_t>(index), 1);
     points.erase(points.begin() + index);
     Report01::AddNoticeLine(QStringLiteral("Удалена точка с аргументом X = ") +
                             Common::NumberToText(x));
@@ -481,6 +562,7 @@ void SortTabFunByX() {
             const std::vector<Common::TPointXY> former = points;
             for (std::size_t i = 0; i < points.size(); ++i) points[i] = former[sortedFrom[i]];
             Points::ReorderMarks(sortedFrom, false);
+            Points::ReorderSigmas(sortedFrom, false);
         }
     }
     TabFunToGrid();
@@ -489,12 +571,74 @@ void SortTabFunByX() {
     Report01::AddNoticeLine(TableText01::SortedNoticeText);
 }
 
+namespace {
+
+void WarnNotNumber(const QString& text) {
+    Platform::ShowWarning(QStringLiteral(" СОБЫТИЕ: Текст: ") + text +
+                          QStringLiteral("\r\n Невозможно преобразовать в цифру.\r\n "
+                                         "ДЕЙСТВИЕ: Вернем старое значение."));
+}
+
+// The sigma of a point: empty text is no sigma; a number must be above 0. While the editor is
+// open a number not above 0 (0 of 0,05 typed so far) leaves the point without sigma for now;
+// the edit ending on one, or a text that is no number, is refused with a warning, and the cell
+// gets back the sigma the point had before the edit.
+void VerifySigmaText(Platform::TStringGrid* grid, int row, const QString& text) {
+    const int index = row - 1;
+    const int col = Points::SigmaCol;
+    const double before = Coordinate(index, col);
+    const double editStart = EditStartValue(grid->EditorCount(), index, col, before);
+    double value = 0.0;
+    QString regional;
+    bool refused = false;
+    bool notPositive = false;
+    if (text.trimmed().isEmpty()) {
+        value = 0.0;
+    } else if (before > 0.0 && text == Common::NumberToText(before)) {
+        value = before;
+    } else if (Common::FileTextToNumber(text, value, &regional)) {
+        if (!(value > 0.0)) {
+            value = 0.0;
+            notPositive = true;
+            refused = grid->IsEditEnding();
+        } else if (regional != text) {
+            grid->SetCell(col, row, regional);
+        }
+    } else {
+        refused = true;
+    }
+    if (refused) {
+        if (notPositive) {
+            Platform::ShowWarning(QStringLiteral(" СОБЫТИЕ: Погрешность σ: ") + text +
+                                  QStringLiteral("\r\n Погрешность должна быть больше нуля.\r\n "
+                                                 "ДЕЙСТВИЕ: Вернем старое значение."));
+        } else {
+            WarnNotNumber(text);
+        }
+        if (!IsPointIndex(index)) return;
+        value = editStart;
+        grid->SetCell(col, row, value > 0.0 ? Common::NumberToText(value) : QString());
+        grid->SelectEditorText();
+    }
+    const double stored = Coordinate(index, col);
+    if (std::bit_cast<std::uint64_t>(value) != std::bit_cast<std::uint64_t>(stored)) {
+        StoreCoordinate(index, col, value);
+        History::RecordCellEdit(index, col, stored, MainData::NeedSortFlag, grid->EditorCount());
+    }
+}
+
+}  // namespace
+
 void VerifyCellText(QObject* sender, int col, int row, const QString& text) {
     auto* grid = qobject_cast<Platform::TStringGrid*>(sender);
     if (grid == nullptr) return;
-    if (col != 1 && col != 2) return;
+    if (col != 1 && col != 2 && col != Points::SigmaCol) return;
     const int index = row - 1;
     if (!IsPointIndex(index)) return;
+    if (col == Points::SigmaCol) {
+        VerifySigmaText(grid, row, text);
+        return;
+    }
 
     const int flagBefore = MainData::NeedSortFlag;
     const double before = Coordinate(index, col);
@@ -521,9 +665,7 @@ void VerifyCellText(QObject* sender, int col, int row, const QString& text) {
         // as in the files, the import and the paste.
         if (regional != text) grid->SetCell(col, row, regional);
     } else {
-        Platform::ShowWarning(QStringLiteral(" СОБЫТИЕ: Текст: ") + text +
-                              QStringLiteral("\r\n Невозможно преобразовать в цифру.\r\n "
-                                             "ДЕЙСТВИЕ: Вернем старое значение."));
+        WarnNotNumber(text);
         // The box may have let other commands run: the point may be gone.
         if (!IsPointIndex(index)) return;
         // The part typed before the refused key is no number the user meant: the cell gets

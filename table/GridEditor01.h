@@ -28,7 +28,7 @@ struct TFileDialog;
 namespace GridEditor01 {
 
 // Captions of the grid's header row, in column order.
-extern const std::array<QString, 3> GridTitles;
+extern const std::array<QString, 4> GridTitles;
 
 // The description a new table gets.
 extern const QString NewTableDescription;

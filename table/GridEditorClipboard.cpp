@@ -1,6 +1,7 @@
 // The point table's clipboard: copying points out as lines of text, pasting lines in as points.
 
 #include <QString>
+#include <algorithm>
 #include <vector>
 
 #include "common/NumberText.h"
@@ -40,11 +41,15 @@ void CopyTabFunPoints() {
     if (indices.empty()) {
         for (int i = 0; i < PointCount(); ++i) indices.push_back(i);
     }
+    // The sigma goes as a third column when one of the points copied has one.
+    const bool withSigma = std::any_of(indices.begin(), indices.end(), [](int i) {
+        return Points::SigmaOf(static_cast<std::size_t>(i)).has_value();
+    });
     QString text;
     for (const int i : indices) {
-        const Common::TPointXY& point = MainData::TabFun[static_cast<std::size_t>(i)];
-        text += Common::NumberToText(point.X) + QLatin1Char('\t') + Common::NumberToText(point.Y) +
-                QLatin1Char('\n');
+        text += Points::CellText(i, 1) + QLatin1Char('\t') + Points::CellText(i, 2);
+        if (withSigma) text += QLatin1Char('\t') + Points::CellText(i, Points::SigmaCol);
+        text += QLatin1Char('\n');
     }
     Platform::SetClipboardText(text);
 }
@@ -80,6 +85,7 @@ void PasteTabFunPoints(int index) {
     if (replace) {
         RunAsOneStep(PasteStep, [&] {
             MainData::TabFun = pasted;
+            MainData::TabFunSigma = reading.Sigmas;
             SetTableChanged(true);
             TabFunToGrid();
         });
@@ -91,6 +97,9 @@ void PasteTabFunPoints(int index) {
         points.insert(points.begin() + at, pasted.begin(), pasted.end());
         // Pasted points come in as included.
         Points::MarksInserted(static_cast<std::size_t>(at), std::vector<char>(pasted.size(), 0));
+        Points::SigmasInserted(
+            static_cast<std::size_t>(at),
+            reading.Sigmas.empty() ? PointSigma01::TSigmas(pasted.size()) : reading.Sigmas);
         TabFunToGrid();
         // The pasted rows stand selected, the first of them current: copied again or deleted
         // point by point from there.

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "common/SharedTypes.h"
@@ -46,9 +47,15 @@ extern QString DescriptionShown;
 // The points of TabFun by index, and their coordinates by grid column (1 X, 2 Y).
 namespace GridEditor01::Points {
 
+// The grid's column of the sigma of Y. As a coordinate, a point without sigma reads 0, and
+// storing a value that is not above 0 leaves the point without sigma.
+inline constexpr int SigmaCol = 3;
+
 bool IsPointIndex(int index);
 double Coordinate(int index, int col);
 void StoreCoordinate(int index, int col, double value);
+// The text the grid shows in the column for point index (empty for no sigma).
+QString CellText(int index, int col);
 // Removes the points at the indices (ascending, each in the table) and gives them back in order.
 std::vector<Common::TPointXY> RemovePoints(const std::vector<int>& indices);
 // Puts the points back at the indices (ascending) they had before RemovePoints.
@@ -68,6 +75,15 @@ void InsertMarks(const std::vector<int>& indices, const std::vector<char>& marks
 // The points were put in the order: point i is the former point order[i]; reverse undoes it.
 void ReorderMarks(const std::vector<std::uint32_t>& order, bool reverse);
 
+// The sigmas (MainData::TabFunSigma) follow the points in the same way; an empty list gives no
+// point a sigma.
+std::optional<double> SigmaOf(std::size_t i);
+void SigmasInserted(std::size_t at, const PointSigma01::TSigmas& sigmas);
+PointSigma01::TSigmas RemoveSigmas(std::size_t at, std::size_t count);
+PointSigma01::TSigmas RemoveSigmas(const std::vector<int>& indices);
+void InsertSigmas(const std::vector<int>& indices, const PointSigma01::TSigmas& sigmas);
+void ReorderSigmas(const std::vector<std::uint32_t>& order, bool reverse);
+
 // Sets the marks of the points at the indices and shows them in the grid and the plots.
 void SetExclusionMarks(const std::vector<int>& indices, const std::vector<char>& marks);
 
@@ -85,15 +101,16 @@ void Clear();
 // The table as it stands is saved in its file.
 void NoteSaved();
 
-// The value of a coordinate (column 1 X, column 2 Y) of point index was typed over `before`;
-// editorCount tells the edits of one cell editor apart, which make one step.
+// The value of a coordinate (column 1 X, column 2 Y, SigmaCol sigma) of point index was typed over
+// `before`; editorCount tells the edits of one cell editor apart, which make one step.
 void RecordCellEdit(int index, int col, double before, int flagBefore, int editorCount);
 // Point `at` was inserted (stepName: at the beginning, at the end, a copy).
 void RecordInsert(const QString& stepName, int at, int flagBefore);
-void RecordDelete(int at, const Common::TPointXY& removed, int flagBefore, char mark);
+void RecordDelete(int at, const Common::TPointXY& removed, int flagBefore, char mark,
+                  const std::optional<double>& sigma);
 // The points at the indices (ascending) were deleted at once.
 void RecordDeletePoints(std::vector<int> indices, std::vector<Common::TPointXY> removed,
-                        int flagBefore, std::vector<char> marks);
+                        int flagBefore, std::vector<char> marks, PointSigma01::TSigmas sigmas);
 // The points were sorted: point i of the table is the former point order[i].
 void RecordSort(std::vector<std::uint32_t> order, int flagBefore);
 // Points at..at + count - 1 were pasted.

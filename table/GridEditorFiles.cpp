@@ -142,6 +142,7 @@ bool LoadTabFunTF1(Platform::TStringGrid* grid) {
     if (reading.Taken) {
         MainData::TabFun = reading.Points;
         MainData::TabFunExcluded.clear();
+        MainData::TabFunSigma.clear();
         ShowLoadedTable(grid, reading);
         Controls::ShowDescription(reading.Description);
         CheckSortTabFun();

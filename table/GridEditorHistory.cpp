@@ -118,7 +118,9 @@ class TCellEdit : public TTableChange {
 public:
     TCellEdit(int index, int col, double before, int flagBefore, int editorCount)
         : TTableChange(QStringLiteral("изменение ") +
-                           (col == 1 ? QStringLiteral("X") : QStringLiteral("Y")) +
+                           (col == 1   ? QStringLiteral("X")
+                            : col == 2 ? QStringLiteral("Y")
+                                       : QStringLiteral("σ Y")) +
                            QStringLiteral(" точки ") + QString::number(index),
                        flagBefore),
           index_(index),
@@ -151,7 +153,7 @@ private:
         if (!Points::IsPointIndex(index_)) return;
         Points::StoreCoordinate(index_, col_, value);
         if (!Grid) return;
-        Grid->SetCell(col_, index_ + 1, Common::NumberToText(value));
+        Grid->SetCell(col_, index_ + 1, Points::CellText(index_, col_));
         if (col_ == 1) Grid->SetCell(0, index_ + 1, PointNumberText(index_));
         Grid->SetCurrentCell(col_, index_ + 1);
     }
@@ -168,13 +170,15 @@ private:
 class TPointsInOut : public TTableChange {
 public:
     TPointsInOut(const QString& name, int at, std::vector<Common::TPointXY> points, bool added,
-                 int flagBefore, std::vector<char> marks = {})
+                 int flagBefore, std::vector<char> marks, PointSigma01::TSigmas sigmas)
         : TTableChange(name, flagBefore),
           at_(at),
           points_(std::move(points)),
           marks_(std::move(marks)),
+          sigmas_(std::move(sigmas)),
           added_(added) {
         marks_.resize(points_.size(), 0);
+        sigmas_.resize(points_.size());
     }
 
 protected:
@@ -186,12 +190,14 @@ private:
         std::vector<Common::TPointXY>& table = MainData::TabFun;
         table.insert(table.begin() + at_, points_.begin(), points_.end());
         Points::MarksInserted(static_cast<std::size_t>(at_), marks_);
+        Points::SigmasInserted(static_cast<std::size_t>(at_), sigmas_);
         TabFunToGrid();
         ShowRows(at_ + 1, at_ + static_cast<int>(points_.size()));
     }
     void Remove() const {
         std::vector<Common::TPointXY>& table = MainData::TabFun;
         Points::RemoveMarks(static_cast<std::size_t>(at_), points_.size());
+        Points::RemoveSigmas(static_cast<std::size_t>(at_), points_.size());
         table.erase(table.begin() + at_, table.begin() + at_ + static_cast<int>(points_.size()));
         TabFunToGrid();
         ShowRows(at_ + 1, at_);
@@ -200,6 +206,7 @@ private:
     int at_;
     std::vector<Common::TPointXY> points_;
     std::vector<char> marks_;
+    PointSigma01::TSigmas sigmas_;
     bool added_;
 };
 
@@ -207,16 +214,18 @@ private:
 class TDeletedPoints : public TTableChange {
 public:
     TDeletedPoints(std::vector<int> indices, std::vector<Common::TPointXY> points, int flagBefore,
-                   std::vector<char> marks)
+                   std::vector<char> marks, PointSigma01::TSigmas sigmas)
         : TTableChange(QStringLiteral("удаление точек"), flagBefore),
           indices_(std::move(indices)),
           points_(std::move(points)),
-          marks_(std::move(marks)) {}
+          marks_(std::move(marks)),
+          sigmas_(std::move(sigmas)) {}
 
 protected:
     void Revert() override {
         Points::InsertPoints(indices_, points_);
         Points::InsertMarks(indices_, marks_);
+        Points::InsertSigmas(indices_, sigmas_);
         TabFunToGrid();
         // The rows come back selected, when they lie together.
         const int first = indices_.front() + 1;
@@ -225,6 +234,7 @@ protected:
     }
     void Reapply() override {
         Points::RemoveMarks(indices_);
+        Points::RemoveSigmas(indices_);
         Points::RemovePoints(indices_);
         TabFunToGrid();
         ShowRows(indices_.front() + 1, indices_.front());
@@ -234,6 +244,7 @@ private:
     std::vector<int> indices_;
     std::vector<Common::TPointXY> points_;
     std::vector<char> marks_;
+    PointSigma01::TSigmas sigmas_;
 };
 
 // The points sorted by X: point i of the sorted table was point order[i] before.
@@ -248,12 +259,14 @@ protected:
         const std::vector<Common::TPointXY> sorted = MainData::TabFun;
         for (std::size_t i = 0; i < order_.size(); ++i) MainData::TabFun[order_[i]] = sorted[i];
         Points::ReorderMarks(order_, true);
+        Points::ReorderSigmas(order_, true);
         TabFunToGrid();
     }
     void Reapply() override {
         const std::vector<Common::TPointXY> former = MainData::TabFun;
         for (std::size_t i = 0; i < order_.size(); ++i) MainData::TabFun[i] = former[order_[i]];
         Points::ReorderMarks(order_, false);
+        Points::ReorderSigmas(order_, false);
         TabFunToGrid();
     }
 
@@ -346,6 +359,7 @@ private:
 struct TTableState {
     std::vector<Common::TPointXY> Points = MainData::TabFun;
     std::vector<char> Excluded = MainData::TabFunExcluded;
+    PointSigma01::TSigmas Sigma = MainData::TabFunSigma;
     FitPoints01::TFitRange Range = MainData::FitRange;
     QString Description = State::DescriptionShown;
     QString FileName = MainData::TabFunFileName;
@@ -356,7 +370,7 @@ struct TTableState {
         return Points.size() == other.Points.size() &&
                (Points.empty() || std::memcmp(Points.data(), other.Points.data(),
                                               Points.size() * sizeof(Common::TPointXY)) == 0) &&
-               Excluded == other.Excluded && Range == other.Range &&
+               Excluded == other.Excluded && Sigma == other.Sigma && Range == other.Range &&
                Description == other.Description && FileName == other.FileName &&
                SortFlag == other.SortFlag && FileTakenInPart == other.FileTakenInPart;
     }
@@ -366,6 +380,7 @@ struct TTableState {
             MainData::TabFunExcluded != Excluded || !(MainData::FitRange == Range);
         MainData::TabFun = Points;
         MainData::TabFunExcluded = Excluded;
+        MainData::TabFunSigma = Sigma;
         MainData::FitRange = Range;
         ShowFitRange();
         Controls::ShowDescription(Description);
@@ -508,19 +523,21 @@ void RecordCellEdit(int index, int col, double before, int flagBefore, int edito
 }
 
 void RecordInsert(const QString& stepName, int at, int flagBefore) {
-    Record(new TPointsInOut(stepName, at, {MainData::TabFun[static_cast<std::size_t>(at)]}, true,
-                            flagBefore));
+    const auto i = static_cast<std::size_t>(at);
+    Record(new TPointsInOut(stepName, at, {MainData::TabFun[i]}, true, flagBefore, {},
+                            {Points::SigmaOf(i)}));
 }
 
-void RecordDelete(int at, const Common::TPointXY& removed, int flagBefore, char mark) {
+void RecordDelete(int at, const Common::TPointXY& removed, int flagBefore, char mark,
+                  const std::optional<double>& sigma) {
     Record(new TPointsInOut(QStringLiteral("удаление точки"), at, {removed}, false, flagBefore,
-                            {mark}));
+                            {mark}, {sigma}));
 }
 
 void RecordDeletePoints(std::vector<int> indices, std::vector<Common::TPointXY> removed,
-                        int flagBefore, std::vector<char> marks) {
-    Record(new TDeletedPoints(std::move(indices), std::move(removed), flagBefore,
-                              std::move(marks)));
+                        int flagBefore, std::vector<char> marks, PointSigma01::TSigmas sigmas) {
+    Record(new TDeletedPoints(std::move(indices), std::move(removed), flagBefore, std::move(marks),
+                              std::move(sigmas)));
 }
 
 void RecordExclusion(const QString& stepName, std::vector<int> indices, std::vector<char> before,
@@ -538,8 +555,11 @@ void RecordSort(std::vector<std::uint32_t> order, int flagBefore) {
 
 void RecordPaste(int at, int count, int flagBefore) {
     const auto first = MainData::TabFun.begin() + at;
-    Record(new TPointsInOut(PasteStep, at,
-                            std::vector<Common::TPointXY>(first, first + count), true, flagBefore));
+    PointSigma01::TSigmas sigmas;
+    for (int i = at; i < at + count; ++i)
+        sigmas.push_back(Points::SigmaOf(static_cast<std::size_t>(i)));
+    Record(new TPointsInOut(PasteStep, at, std::vector<Common::TPointXY>(first, first + count),
+                            true, flagBefore, {}, std::move(sigmas)));
 }
 
 void RecordDescription(const QString& before) {

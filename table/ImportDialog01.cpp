@@ -48,7 +48,15 @@ const QString ImportFilter = QStringLiteral(
 // The preview shows the first lines of the file; a line of megabytes shows by its beginning.
 constexpr int PreviewLineCount = 20;
 
-enum TPreviewColumn { LineColumn, TextColumn, PointColumn, XColumn, YColumn, PreviewColumns };
+enum TPreviewColumn {
+    LineColumn,
+    TextColumn,
+    PointColumn,
+    XColumn,
+    YColumn,
+    SigmaColumn,
+    PreviewColumns
+};
 
 const QColor SkippedBackground(255, 214, 214);
 const QColor SkippedText(160, 0, 0);
@@ -59,6 +67,7 @@ const QString ItemKey = QStringLiteral("ImportDialog/Layout");
 const QString SeparatorKey = QStringLiteral("ImportDialog/Separator");
 const QString ColumnXKey = QStringLiteral("ImportDialog/ColumnX");
 const QString ColumnYKey = QStringLiteral("ImportDialog/ColumnY");
+const QString ColumnSigmaKey = QStringLiteral("ImportDialog/ColumnSigma");
 
 // A line of the file as the preview shows it: tabs as arrows, other control characters as their
 // pictures, a long line by its beginning.
@@ -155,6 +164,12 @@ TOKBottomDlg::TOKBottomDlg(QWidget* parent) : QDialog(parent) {
     for (QSpinBox* box : {SpinColumnX, SpinColumnY}) box->setRange(1, MaxColumn);
     columns->addRow(QStringLiteral("Столбец X"), SpinColumnX);
     columns->addRow(QStringLiteral("Столбец Y"), SpinColumnY);
+    // 0 is no column: the points come without sigma.
+    SpinColumnSigma = new QSpinBox(Bevel1);
+    SpinColumnSigma->setObjectName(QStringLiteral("SpinColumnSigma"));
+    SpinColumnSigma->setRange(0, MaxColumn);
+    SpinColumnSigma->setSpecialValueText(QStringLiteral("нет"));
+    columns->addRow(QStringLiteral("Столбец σ Y"), SpinColumnSigma);
 
     CBoxEncoding = new QComboBox(Bevel1);
     CBoxEncoding->setObjectName(QStringLiteral("CBoxEncoding"));
@@ -182,7 +197,7 @@ TOKBottomDlg::TOKBottomDlg(QWidget* parent) : QDialog(parent) {
     SGPreview->setObjectName(QStringLiteral("SGPreview"));
     SGPreview->setHorizontalHeaderLabels({QStringLiteral("№"), QStringLiteral("Строка файла"),
                                           QStringLiteral("Точка"), QStringLiteral(" X "),
-                                          QStringLiteral(" Y ")});
+                                          QStringLiteral(" Y "), QStringLiteral(" σ Y ")});
     SGPreview->verticalHeader()->hide();
     SGPreview->verticalHeader()->setDefaultSectionSize(SGPreview->fontMetrics().height() + 4);
     SGPreview->setSelectionMode(QAbstractItemView::NoSelection);
@@ -221,7 +236,7 @@ TOKBottomDlg::TOKBottomDlg(QWidget* parent) : QDialog(parent) {
         if (checked) ShowPreview();
     });
     connect(EditSep, &QLineEdit::textChanged, this, [this] { ShowPreview(); });
-    for (QSpinBox* box : {SpinColumnX, SpinColumnY}) {
+    for (QSpinBox* box : {SpinColumnX, SpinColumnY, SpinColumnSigma}) {
         connect(box, &QSpinBox::valueChanged, this, [this] { ShowPreview(); });
     }
     connect(CBoxEncoding, &QComboBox::currentIndexChanged, this, [this] { ReadPreview(); });
@@ -253,7 +268,8 @@ void TOKBottomDlg::SetEncoding(Platform::TTextEncoding encoding) {
 }
 
 TImportLayout TOKBottomDlg::Layout() const {
-    return {ItemIndex(), SeparatorText(), SpinColumnX->value(), SpinColumnY->value()};
+    return {ItemIndex(), SeparatorText(), SpinColumnX->value(), SpinColumnY->value(),
+            SpinColumnSigma->value()};
 }
 
 void TOKBottomDlg::SetLayout(const TImportLayout& layout) {
@@ -261,6 +277,7 @@ void TOKBottomDlg::SetLayout(const TImportLayout& layout) {
     EditSep->setText(layout.SeparatorText);
     SpinColumnX->setValue(layout.ColumnX);
     SpinColumnY->setValue(layout.ColumnY);
+    SpinColumnSigma->setValue(layout.ColumnSigma);
 }
 
 void TOKBottomDlg::LoadChoice() {
@@ -273,6 +290,7 @@ void TOKBottomDlg::LoadChoice() {
     // The spin boxes keep a column within their range.
     layout.ColumnX = settings.value(ColumnXKey, start.ColumnX).toInt();
     layout.ColumnY = settings.value(ColumnYKey, start.ColumnY).toInt();
+    layout.ColumnSigma = settings.value(ColumnSigmaKey, start.ColumnSigma).toInt();
     SetLayout(layout);
 }
 
@@ -283,6 +301,7 @@ void TOKBottomDlg::SaveChoice() const {
     settings.setValue(SeparatorKey, layout.SeparatorText);
     settings.setValue(ColumnXKey, layout.ColumnX);
     settings.setValue(ColumnYKey, layout.ColumnY);
+    settings.setValue(ColumnSigmaKey, layout.ColumnSigma);
 }
 
 void TOKBottomDlg::SetImportFile(const QString& path) {
@@ -324,6 +343,7 @@ void TOKBottomDlg::ShowPreview() {
     const bool columns = layout.Item != ParagraphItem;
     SpinColumnX->setEnabled(columns);
     SpinColumnY->setEnabled(columns);
+    SpinColumnSigma->setEnabled(columns);
     LabelPreview->setVisible(!importFile_.isEmpty());
     SGPreview->setVisible(!importFile_.isEmpty());
     if (!previewFault_.isEmpty()) {
@@ -368,6 +388,8 @@ void TOKBottomDlg::ShowPreview() {
         }
         SGPreview->item(xRow, XColumn)->setText(Common::NumberToText(point.Point.X));
         SGPreview->item(yRow, YColumn)->setText(Common::NumberToText(point.Point.Y));
+        if (point.Sigma)
+            SGPreview->item(xRow, SigmaColumn)->setText(Common::NumberToText(*point.Sigma));
         ++points;
         return true;
     });

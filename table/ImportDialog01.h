@@ -91,6 +91,7 @@ private:
     QLineEdit* EditSep = nullptr;
     QSpinBox* SpinColumnX = nullptr;
     QSpinBox* SpinColumnY = nullptr;
+    QSpinBox* SpinColumnSigma = nullptr;
     QComboBox* CBoxEncoding = nullptr;
     QLabel* LabelEncoding = nullptr;
     QLabel* LabelPreview = nullptr;

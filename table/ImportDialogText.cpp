@@ -54,6 +54,7 @@ bool ImportTabFunText(const QString& path) {
     if (taken) {
         GridEditor01::NewTabFun(ImportedTableDescription);
         MainData::TabFun = std::move(reading.Points);
+        MainData::TabFunSigma = std::move(reading.Sigmas);
         // The sort flag and its indicator follow the imported points, as after a file load.
         GridEditor01::CheckSortTabFun();
     }

@@ -154,15 +154,25 @@ QString NotANumberText(const QString& text, qsizetype xLine, qsizetype yLine) {
            QStringLiteral("] не является цифрой. ДЕЙСТВИЕ: ") + action;
 }
 
-// The point of one pasted line X separator Y; false when the line does not hold two numbers.
-bool ReadPastedPoint(QStringView line, TPointXY& point) {
+// The point of one pasted line X separator Y [separator sigma]; false when the line does not
+// hold two numbers, or its third column is neither empty nor a number above 0.
+bool ReadPastedPoint(QStringView line, TPointXY& point, std::optional<double>& sigma) {
     // A spreadsheet separates its columns by tabs; a line without one may use a semicolon.
     const TLineSplit split{TLineSplit::Character,
                            line.contains(QLatin1Char('\t')) ? QLatin1Char('\t') : QLatin1Char(';')};
     QString x;
     QString y;
-    return SplitLineXY(line, split, 1, 2, x, y) && Common::FileTextToNumber(x, point.X) &&
-           Common::FileTextToNumber(y, point.Y);
+    QString sigmaText;
+    if (!SplitLineXY(line, split, 1, 2, x, y, 3, &sigmaText) ||
+        !Common::FileTextToNumber(x, point.X) || !Common::FileTextToNumber(y, point.Y)) {
+        return false;
+    }
+    sigma.reset();
+    if (sigmaText.isEmpty()) return true;
+    double value = 0.0;
+    if (!Common::FileTextToNumber(sigmaText, value) || !(value > 0.0)) return false;
+    sigma = value;
+    return true;
 }
 
 }  // namespace
@@ -591,11 +601,17 @@ TPasteReading ReadPastedText(QStringView text, std::size_t room) {
         if (IsPassedOverLine(line)) return true;
         reading.AnyLine = true;
         TPointXY point;
-        if (!ReadPastedPoint(line, point)) {
+        std::optional<double> sigma;
+        if (!ReadPastedPoint(line, point, sigma)) {
             ++reading.Skipped;
         } else if (reading.Points.size() == room) {
             reading.TooMany = true;
         } else {
+            // The sigmas start with the first point that has one: those before it have none.
+            if (sigma || !reading.Sigmas.empty()) {
+                reading.Sigmas.resize(reading.Points.size());
+                reading.Sigmas.push_back(sigma);
+            }
             reading.Points.push_back(point);
         }
         return !reading.TooMany;

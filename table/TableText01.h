@@ -243,11 +243,14 @@ Common::TJournalLines ImportLines(const TImportLayout& layout, const TImportRead
 extern const QString ImportFailedText;
 
 // ---------------------------------------------------------------------------------------------
-// The clipboard: points as lines "X<tab>Y" (a line without a tab may use a semicolon).
+// The clipboard: points as lines "X<tab>Y" or "X<tab>Y<tab>σ" (a line without a tab may use a
+// semicolon); an empty third column is a point without sigma.
 
 struct TPasteReading {
     std::vector<Common::TPointXY> Points;
-    int Skipped = 0;       // lines without two numbers
+    // The sigma of every point read (parallel to Points); empty when no line gave one.
+    PointSigma01::TSigmas Sigmas;
+    int Skipped = 0;       // lines without two numbers (or with a third column no sigma)
     bool AnyLine = false;  // a line that is not blank and no comment
     bool TooMany = false;  // more points than room: the reading stopped
 };

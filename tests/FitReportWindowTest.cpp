@@ -116,9 +116,10 @@ protected:
 };
 
 TEST_F(FitReportWindowTest, TheChoicesApplyToLeastSquaresAndAreKept) {
-    EXPECT_EQ(Weights()->count(), 2);
+    EXPECT_EQ(Weights()->count(), 3);
     EXPECT_EQ(Weights()->itemText(0), U("½ на концах"));
     EXPECT_EQ(Weights()->itemText(1), U("Равные"));
+    EXPECT_EQ(Weights()->itemText(2), U("По погрешностям (1/σ²)"));
     EXPECT_EQ(Solution()->itemText(0), U("Нормальные уравнения"));
     EXPECT_EQ(Solution()->itemText(1), U("Точное (QR)"));
     EXPECT_EQ(Weights()->currentIndex(), 0);

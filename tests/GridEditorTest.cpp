@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(GridEditorTest, BindingLaysOutTheGridAndCreatesTheInitialTable) {
-    EXPECT_EQ(grid_->ColCount(), 3);
+    EXPECT_EQ(grid_->ColCount(), 4);
     EXPECT_EQ(grid_->FixedCols(), 1);
     EXPECT_EQ(grid_->FixedRows(), 1);
     EXPECT_TRUE(grid_->Editable());

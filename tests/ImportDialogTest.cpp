@@ -128,14 +128,14 @@ protected:
         return path;
     }
 
-    // The preview's rows, each as "line|text|point|X|Y".
-    static QStringList PreviewRows() {
+    // The preview's rows, each as "line|text|point|X|Y" (and "|σ Y" with withSigma).
+    static QStringList PreviewRows(bool withSigma = false) {
         auto* preview = Child<QTableWidget>("SGPreview");
+        const int columns = withSigma ? 6 : 5;
         QStringList rows;
         for (int row = 0; row < preview->rowCount(); ++row) {
             QStringList cells;
-            for (int col = 0; col < preview->columnCount(); ++col)
-                cells.append(preview->item(row, col)->text());
+            for (int col = 0; col < columns; ++col) cells.append(preview->item(row, col)->text());
             rows.append(cells.join(QLatin1Char('|')));
         }
         return rows;
@@ -565,6 +565,42 @@ TEST_F(ImportDialogTest, TheChoiceIsKeptFromOneUseToTheNextAndBetweenSessions) {
     EXPECT_EQ(Dialog().Layout().Item, ImportDialog01::TabItem);
     EXPECT_EQ(Dialog().Layout().ColumnX, 1);
     EXPECT_EQ(Dialog().Layout().ColumnY, 1);
+}
+
+// «Столбец σ Y» names the column of the sigma: the preview shows it, the import fills the
+// table's σ column (empty where a line has none), and the choice is kept; «нет» imports points
+// without sigma.
+TEST_F(ImportDialogTest, TheSigmaColumnIsPreviewedImportedAndKept) {
+    const QString path = WriteText("x y s\n1 10 0.5\n2 20\n3 30 1,5\n");
+    Platform::Script::SetFormHook([](QDialog&) {
+        EXPECT_EQ(Child<QSpinBox>("SpinColumnSigma")->value(), 0);
+        EXPECT_EQ(Child<QSpinBox>("SpinColumnSigma")->text(), U("нет"));
+        Choose(ImportDialog01::BlanksItem);
+        Child<QSpinBox>("SpinColumnSigma")->setValue(3);
+        EXPECT_EQ(PreviewRows(true),
+                  (QStringList{U("0|x y s|заголовок|||"), "1|1 10 0.5|0|1|10|0,5", "2|2 20|1|2|20|",
+                               "3|3 30 1,5|2|3|30|1,5"}));
+        Child<QPushButton>("OKBtn")->click();
+    });
+    ImportDialog01::ShowImportDialog(path);
+    EXPECT_EQ(Table(), (TPoints{{1, 10}, {2, 20}, {3, 30}}));
+    EXPECT_EQ(MainData::TabFunSigma, (PointSigma01::TSigmas{0.5, std::nullopt, 1.5}));
+    QStringList sigmaCells;
+    for (int row = 1; row <= 3; ++row) sigmaCells.append(grid_->Cell(3, row));
+    EXPECT_EQ(sigmaCells, (QStringList{"0,5", "", "1,5"}));
+
+    // The next session's dialog starts with the column; «нет» then imports no sigma.
+    ImportDialog01::CreateImportDialog(window_.get());
+    EXPECT_EQ(Dialog().Layout().ColumnSigma, 3);
+    Platform::Script::SetFormHook([](QDialog&) {
+        Child<QSpinBox>("SpinColumnSigma")->setValue(0);
+        Child<QPushButton>("OKBtn")->click();
+    });
+    ImportDialog01::ShowImportDialog(path);
+    Platform::Script::SetFormHook(nullptr);
+    EXPECT_EQ(Table(), (TPoints{{1, 10}, {2, 20}, {3, 30}}));
+    EXPECT_TRUE(MainData::TabFunSigma.empty());
+    EXPECT_EQ(grid_->Cell(3, 1), "");
 }
 
 // A file that is missing or too large to read: the preview says why, OK reports it as any

@@ -44,17 +44,19 @@ protected:
 };
 
 TEST_F(KeyboardTest, TabMovesThroughThePointGridAndLeavesItAtItsEnds) {
-    Platform::TStringGrid* grid = PointGrid();  // three points: cells (1, 1) to (2, 3)
+    Platform::TStringGrid* grid = PointGrid();  // three points: cells (1, 1) to (3, 3)
     FocusCell(1, 1);
     EXPECT_EQ(Press(Qt::Key_Tab), "SGEditor1");
     EXPECT_EQ(grid->Col(), 2);
+    EXPECT_EQ(Press(Qt::Key_Tab), "SGEditor1");
+    EXPECT_EQ(grid->Col(), 3);
     EXPECT_EQ(Press(Qt::Key_Tab), "SGEditor1");
     EXPECT_EQ(grid->Row(), 2);
     EXPECT_EQ(grid->Col(), 1);
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "SGEditor1");
     EXPECT_EQ(grid->Row(), 1);
 
-    FocusCell(2, 3);
+    FocusCell(3, 3);
     EXPECT_EQ(Press(Qt::Key_Tab), "CBoxAproxSelect");
     FocusCell(1, 1);
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "EdProjectDesc");
@@ -70,22 +72,22 @@ TEST_F(KeyboardTest, TabMovesThroughThePointGridAndLeavesItAtItsEnds) {
 // Tab in an open cell editor stores the value; from the last cell it also leaves the grid.
 TEST_F(KeyboardTest, TabInTheCellEditorOfTheLastCellStoresTheValueAndLeaves) {
     Platform::TStringGrid* grid = PointGrid();
-    grid->TypeIntoCell(2, 2, "5", false);
+    grid->TypeIntoCell(3, 2, "5", false);
     Press(Qt::Key_Tab);  // on to the editor of the next cell
     EXPECT_TRUE(grid->isAncestorOf(QApplication::focusWidget()));
     EXPECT_EQ(grid->Col(), 1);
     EXPECT_EQ(grid->Row(), 3);
-    EXPECT_EQ(MainData::TabFun[1].Y, 5.0);
-    grid->TypeIntoCell(2, 3, "7", false);
+    EXPECT_EQ(MainData::TabFunSigma.at(1), 5.0);
+    grid->TypeIntoCell(3, 3, "7", false);
     ASSERT_TRUE(grid->IsEditing());
     EXPECT_EQ(Press(Qt::Key_Tab), "CBoxAproxSelect");
-    EXPECT_EQ(MainData::TabFun[2].Y, 7.0);
+    EXPECT_EQ(MainData::TabFunSigma.at(2), 7.0);
     EXPECT_FALSE(grid->IsEditing());
 }
 
 // Description, point grid, method list, index box, "Подбор индекса", the point weights, the
-// solution, colour swatch, "Аппроксимировать", «Показывать», coefficient grid, «Копировать
-// результаты как», «Производная величина»; and back.
+// solution, the σ choice, colour swatch, "Аппроксимировать", «Показывать», coefficient grid,
+// «Копировать результаты как», «Производная величина»; and back.
 TEST_F(KeyboardTest, TheEditorPageIsWalkedInItsTabOrder) {
     Find<QLineEdit>("EdProjectDesc")->setFocus();
     EXPECT_EQ(Press(Qt::Key_Tab), "SGEditor1");
@@ -94,6 +96,7 @@ TEST_F(KeyboardTest, TheEditorPageIsWalkedInItsTabOrder) {
     EXPECT_EQ(Press(Qt::Key_Tab), "BtnExploreIndex");
     EXPECT_EQ(Press(Qt::Key_Tab), "CBoxPointWeights");
     EXPECT_EQ(Press(Qt::Key_Tab), "CBoxSolution");
+    EXPECT_EQ(Press(Qt::Key_Tab), "CBoxSigmaScale");
     EXPECT_EQ(Press(Qt::Key_Tab), "EdFitFrom");
     EXPECT_EQ(Press(Qt::Key_Tab), "EdFitTo");
     EXPECT_EQ(Press(Qt::Key_Tab), "STxtCLamp1Aprox");
@@ -110,6 +113,7 @@ TEST_F(KeyboardTest, TheEditorPageIsWalkedInItsTabOrder) {
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "STxtCLamp1Aprox");
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "EdFitTo");
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "EdFitFrom");
+    EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "CBoxSigmaScale");
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "CBoxSolution");
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "CBoxPointWeights");
     EXPECT_EQ(Press(Qt::Key_Backtab, Qt::ShiftModifier), "BtnExploreIndex");

@@ -26,6 +26,7 @@ QString TabFunFileName;
 std::uint8_t NeedSortFlag = 0;
 std::vector<TPointXY> TabFun;
 std::vector<char> TabFunExcluded;
+PointSigma01::TSigmas TabFunSigma;
 FitPoints01::TFitRange FitRange;
 TColor TabFunColor = 0;
 std::int32_t SelectedMethod = 0;
@@ -75,6 +76,7 @@ void InitWorkspace() {
     NeedSortFlag = 0;
     TabFun.clear();
     TabFunExcluded.clear();
+    TabFunSigma.clear();
     FitRange = {};
     TabFunColor = 0;
     SelectedMethod = 0;

@@ -44,6 +44,9 @@ extern std::vector<TPointXY> TabFun;
 // Beside TabFun: non-zero for a point left out of the fit ("Исключить из расчета"); the table
 // editor keeps it as long as TabFun, or empty when no point is left out.
 extern std::vector<char> TabFunExcluded;
+// Beside TabFun: the sigma of Y of each point ("σ Y"), none where the point has no sigma; the
+// table editor keeps it as long as TabFun, or empty when no point has a sigma.
+extern PointSigma01::TSigmas TabFunSigma;
 // The X range of the fit ("Диапазон X для расчета"); points outside it are left out too.
 extern FitPoints01::TFitRange FitRange;
 extern TColor TabFunColor;
