@@ -120,8 +120,9 @@ TIndexExplorerDialog::TIndexExplorerDialog(AproxExplore01::TExplored explored, Q
     auto* copyMenu = Named(new QMenu(copy), "MenuCopyExplorer");
     const std::pair<const char*, ResultTables01::TForm> forms[] = {
         {"Текст", ResultTables01::TForm::Text}, {"CSV", ResultTables01::TForm::Csv}};
-    for (const auto& [text, form] : forms) {
-        QAction* action = copyMenu->addAction(QString::fromUtf8(text));
+    for (const auto& entry : forms) {
+        const ResultTables01::TForm form = entry.second;
+        QAction* action = copyMenu->addAction(QString::fromUtf8(entry.first));
         action->setObjectName(form == ResultTables01::TForm::Csv
                                   ? QStringLiteral("ActCopyExplorerCsv")
                                   : QStringLiteral("ActCopyExplorerText"));
