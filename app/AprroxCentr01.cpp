@@ -16,14 +16,15 @@
 #include <vector>
 
 #include "app/AproxWorkspace01.h"
+#include "common/AproxMethods01.h"
 #include "common/NumberText.h"
 #include "common/QuotedValue.h"
 #include "common/Regional.h"
 #include "engine/AproxExplore01.h"
 #include "engine/AproxJob01.h"
-#include "engine/AproxMethods01.h"
 #include "engine/AproxRun01.h"
 #include "engine/AproxStatistics01.h"
+#include "engine/FitPoints01.h"
 #include "engine/Fourier01.h"
 #include "engine/LeastSquares01.h"
 #include "engine/SeriesEquation01.h"
@@ -39,6 +40,11 @@
 namespace AprroxCentr01 {
 
 namespace {
+
+// The split of the workspace's table into the points in the fit and those left out.
+FitPoints01::TFitSelection FitSelection() {
+    return FitPoints01::Select(MainData::TabFun, MainData::TabFunExcluded, MainData::FitRange);
+}
 
 using Common::NumberToExpText;
 using Common::NumberToText;
@@ -225,7 +231,7 @@ void ShowRunOptions() {
 // The sigma of the points in the fit, in their order, when the run weighs them by it.
 PointSigma01::TSigmas SigmasForRun(const AproxRun01::TRunOptions& options) {
     if (options.Weights != LeastSquares01::TWeights::Sigma) return {};
-    return FitPoints01::SigmasInFit(MainData::TabFunSigma, MainData::FitSelection(),
+    return FitPoints01::SigmasInFit(MainData::TabFunSigma, FitSelection(),
                                     MainData::TabFun.size());
 }
 
@@ -233,7 +239,7 @@ PointSigma01::TSigmas SigmasForRun(const AproxRun01::TRunOptions& options) {
 // table's order before.
 AproxRun01::TRunRequest RequestOf(TMethod method, std::int32_t index) {
     AproxRun01::TRunRequest request;
-    request.Table = MainData::FitSelection().Points;
+    request.Table = FitSelection().Points;
     request.Method = method;
     request.Index = index;
     request.Options = ChosenRunOptions();
@@ -244,7 +250,7 @@ AproxRun01::TRunRequest RequestOf(TMethod method, std::int32_t index) {
 // With points left out, fewer than 3 in the fit refuse the run with a warning box.
 bool FitPointsEnough() {
     if (MainData::TabFun.size() < MinPoints) return true;
-    const QString refusal = FitPoints01::TooFewText(MainData::FitSelection());
+    const QString refusal = FitPoints01::TooFewText(FitSelection());
     if (refusal.isEmpty()) return true;
     Platform::ShowWarning(refusal);
     return false;
@@ -377,7 +383,7 @@ void RunAndPublish(TMethod method, std::int32_t index) {
         ShowPreparation(result.Preparation);
         return;
     }
-    FitPoints01::CompleteRun(result, MainData::TabFun, MainData::FitSelection());
+    FitPoints01::CompleteRun(result, MainData::TabFun, FitSelection());
     Publish(result);
 }
 
@@ -794,7 +800,7 @@ std::optional<AproxExplore01::TExplored> ExploreIndices() {
     if (!method) return std::nullopt;
     if (!FitPointsEnough()) return std::nullopt;
     AproxExplore01::TExploreRequest request;
-    request.Table = MainData::FitSelection().Points;
+    request.Table = FitSelection().Points;
     request.Method = *method;
     request.Options = ChosenRunOptions();
     request.Sigma = SigmasForRun(request.Options);

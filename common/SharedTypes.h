@@ -2,6 +2,7 @@
 // Record types shared by every part of the program.
 
 #include <cstdint>
+#include <optional>
 
 namespace Common {
 
@@ -27,6 +28,16 @@ struct TAproxStat {
     double AproxArea = 0.0;
     double ErrorArea = 0.0;
     double RelativError = 0.0;
+};
+
+// The X range of a fit; an empty side is open. Both ends belong to the range.
+struct TFitRange {
+    std::optional<double> From;
+    std::optional<double> To;
+
+    bool Open() const { return !From && !To; }
+    bool Holds(double x) const { return (!From || x >= *From) && (!To || x <= *To); }
+    bool operator==(const TFitRange&) const = default;
 };
 
 // A colour as 0x00BBGGRR. A high byte of 0xFF names a system colour by its index instead.

@@ -12,9 +12,9 @@
 #include <optional>
 #include <vector>
 
+#include "common/AproxMethods01.h"
 #include "common/JournalLines.h"
 #include "common/SharedTypes.h"
-#include "engine/AproxMethods01.h"
 #include "engine/AproxRun01.h"
 #include "engine/IndexExplorer01.h"
 #include "engine/Workers01.h"

@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
+#include "common/AproxMethods01.h"
 #include "common/SharedTypes.h"
 #include "engine/AproxAccuracy01.h"
-#include "engine/AproxMethods01.h"
 #include "engine/AproxStatistics01.h"
 #include "engine/FitReport01.h"
 #include "engine/Fourier01.h"

@@ -12,12 +12,12 @@
 #include <functional>
 #include <vector>
 
+#include "common/AproxMethods01.h"
 #include "common/JournalLines.h"
 #include "common/QuotedValue.h"
 #include "common/SharedTypes.h"
 #include "engine/AproxAccuracy01.h"
 #include "engine/AproxJob01.h"
-#include "engine/AproxMethods01.h"
 #include "engine/FitReport01.h"
 #include "engine/LeastSquares01.h"
 #include "engine/PointSigma01.h"

@@ -21,14 +21,7 @@ struct TRunResult;
 namespace FitPoints01 {
 
 // The X range of the fit; an empty side is open. Both ends belong to the range.
-struct TFitRange {
-    std::optional<double> From;
-    std::optional<double> To;
-
-    bool Open() const { return !From && !To; }
-    bool Holds(double x) const { return (!From || x >= *From) && (!To || x <= *To); }
-    bool operator==(const TFitRange&) const = default;
-};
+using TFitRange = Common::TFitRange;
 
 // The split of a table into the points in the fit and the points left out.
 struct TFitSelection {

@@ -7,8 +7,8 @@
 #include <new>
 #include <optional>
 
+#include "common/AproxMethods01.h"
 #include "common/Faults.h"
-#include "engine/AproxMethods01.h"
 #include "engine/Fourier01.h"
 
 namespace FitReport01 {

@@ -17,9 +17,9 @@
 #include <optional>
 #include <vector>
 
+#include "common/AproxMethods01.h"
 #include "common/SharedTypes.h"
 #include "engine/AproxAccuracy01.h"
-#include "engine/AproxMethods01.h"
 #include "engine/FitReport01.h"
 #include "engine/LeastSquares01.h"
 #include "engine/Workers01.h"

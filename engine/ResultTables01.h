@@ -8,9 +8,9 @@
 #include <QString>
 #include <vector>
 
+#include "common/AproxMethods01.h"
 #include "engine/AproxRun01.h"
 #include "engine/DerivedQuantity01.h"
-#include "engine/AproxMethods01.h"
 #include "engine/FitReport01.h"
 #include "engine/IndexExplorer01.h"
 

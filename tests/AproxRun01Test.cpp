@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "engine/AproxMethods01.h"
+#include "common/AproxMethods01.h"
 #include "engine/AproxRun01.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QTreeWidget>
 #include <cstring>
 
-#include "engine/AproxMethods01.h"
+#include "common/AproxMethods01.h"
 #include "platform/StringGrid.h"
 
 namespace MainData {
@@ -26,8 +26,8 @@ QString TabFunFileName;
 std::uint8_t NeedSortFlag = 0;
 std::vector<TPointXY> TabFun;
 std::vector<char> TabFunExcluded;
-PointSigma01::TSigmas TabFunSigma;
-FitPoints01::TFitRange FitRange;
+std::vector<std::optional<double>> TabFunSigma;
+Common::TFitRange FitRange;
 TColor TabFunColor = 0;
 std::int32_t SelectedMethod = 0;
 std::int32_t LastMethodKind = 0;
@@ -54,10 +54,6 @@ QPointer<QTreeWidget> BasisList;
 QPointer<QLabel> RelativeErrorText;
 
 }  // namespace
-
-FitPoints01::TFitSelection FitSelection() {
-    return FitPoints01::Select(TabFun, TabFunExcluded, FitRange);
-}
 
 bool InFit(std::size_t i) {
     if (i >= TabFun.size()) return false;

@@ -5,10 +5,10 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "common/SharedTypes.h"
-#include "engine/FitPoints01.h"
 
 class QComboBox;
 class QLabel;
@@ -46,9 +46,9 @@ extern std::vector<TPointXY> TabFun;
 extern std::vector<char> TabFunExcluded;
 // Beside TabFun: the sigma of Y of each point ("σ Y"), none where the point has no sigma; the
 // table editor keeps it as long as TabFun, or empty when no point has a sigma.
-extern PointSigma01::TSigmas TabFunSigma;
+extern std::vector<std::optional<double>> TabFunSigma;
 // The X range of the fit ("Диапазон X для расчета"); points outside it are left out too.
-extern FitPoints01::TFitRange FitRange;
+extern Common::TFitRange FitRange;
 extern TColor TabFunColor;
 extern std::int32_t SelectedMethod;
 extern std::int32_t LastMethodKind;
@@ -70,8 +70,6 @@ extern std::vector<TPointXY> ResultsTabFun;
 // for (a new table, an import, a paste, an edit or an undo changed it since).
 bool ResultsForOtherTable();
 
-// The split of TabFun into the points in the fit and those left out.
-FitPoints01::TFitSelection FitSelection();
 // Whether point i of TabFun is in the fit.
 bool InFit(std::size_t i);
 // One mark per point of TabFun, non-zero for a point left out of the fit.

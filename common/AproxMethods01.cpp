@@ -1,4 +1,4 @@
-#include "engine/AproxMethods01.h"
+#include "common/AproxMethods01.h"
 
 namespace AproxMethods01 {
 
