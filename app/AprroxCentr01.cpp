@@ -228,22 +228,27 @@ void ShowRunOptions() {
     show(SigmaScaleBox, ChosenOptions.SigmaScale == PointSigma01::TSigmaScale::Scaled ? 1 : 0);
 }
 
-// The sigma of the points in the fit, in their order, when the run weighs them by it.
-PointSigma01::TSigmas SigmasForRun(const AproxRun01::TRunOptions& options) {
-    if (options.Weights != LeastSquares01::TWeights::Sigma) return {};
-    return FitPoints01::SigmasInFit(MainData::TabFunSigma, FitSelection(),
-                                    MainData::TabFun.size());
+// A run's or an exploration's points: those in the fit, with their sigma and table numbers when
+// the run weighs them by sigma.
+template <typename Request>
+void TakeFitPoints(Request& request) {
+    FitPoints01::TFitSelection selection = FitSelection();
+    if (request.Options.Weights == LeastSquares01::TWeights::Sigma) {
+        request.Sigma =
+            FitPoints01::SigmasInFit(MainData::TabFunSigma, selection, MainData::TabFun.size());
+        request.Numbers = FitPoints01::NumbersInFit(selection, MainData::TabFun.size());
+    }
+    request.Table = std::move(selection.Points);
 }
 
 // The request of a run of the table with the chosen row's term form. The command has checked the
 // table's order before.
 AproxRun01::TRunRequest RequestOf(TMethod method, std::int32_t index) {
     AproxRun01::TRunRequest request;
-    request.Table = FitSelection().Points;
     request.Method = method;
     request.Index = index;
     request.Options = ChosenRunOptions();
-    request.Sigma = SigmasForRun(request.Options);
+    TakeFitPoints(request);
     return request;
 }
 
@@ -800,10 +805,9 @@ std::optional<AproxExplore01::TExplored> ExploreIndices() {
     if (!method) return std::nullopt;
     if (!FitPointsEnough()) return std::nullopt;
     AproxExplore01::TExploreRequest request;
-    request.Table = FitSelection().Points;
     request.Method = *method;
     request.Options = ChosenRunOptions();
-    request.Sigma = SigmasForRun(request.Options);
+    TakeFitPoints(request);
     if (!AproxMethods01::IsLeastSquares(request.Method)) {
         // A Fourier series up to the index typed, which must be one a run takes.
         if (!TextToIndex(IndexBox->text(), request.MaxIndex) || request.MaxIndex <= 0) {

@@ -272,6 +272,7 @@ public:
         if (!selection) return;
         request.Table = selection->Points;
         request.Sigma = FitPoints01::SigmasInFit(report_.Sigmas, *selection, table.size());
+        request.Numbers = FitPoints01::NumbersInFit(*selection, table.size(), &numbers);
         request.Method = *AproxMethods01::MethodAt(command_.MethodRow);
         request.Index = command_.Index;
         request.Options = command_.Options;

@@ -69,6 +69,7 @@ void ExploreTable(const TBatchCommand& command, std::vector<Common::TPointXY>& t
     if (!selection) return;
     request.Table = selection->Points;
     request.Sigma = FitPoints01::SigmasInFit(report.Sigmas, *selection, table.size());
+    request.Numbers = FitPoints01::NumbersInFit(*selection, table.size(), &numbers);
     request.Method = *AproxMethods01::MethodAt(command.MethodRow);
     request.MaxIndex = command.MaxIndex;
     request.Options = command.Options;

@@ -147,7 +147,7 @@ TPreparation Prepare(const TExploreRequest& request) {
             const PointSigma01::TSigmaCheck check = PointSigma01::CheckSigmas(request.Sigma, points);
             if (!check.Usable()) {
                 return {TPreparationStep::Refused, -1,
-                        PointSigma01::RefusalText(check, request.Sigma), {}};
+                        PointSigma01::RefusalText(check, request.Sigma, request.Numbers), {}};
             }
         }
         return PrepareLeastSquares(request, largest);

@@ -39,6 +39,8 @@ struct TExploreRequest {
     AproxRun01::TRunOptions Options;
     // sigma of the table's points; Sigma weights need a usable one at every point.
     PointSigma01::TSigmas Sigma;
+    // The number each point of Table is named by in a refusal; empty: its place in Table.
+    std::vector<std::size_t> Numbers;
 };
 
 enum class TPreparationStep {

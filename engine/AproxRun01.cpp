@@ -276,7 +276,7 @@ TPreparation Prepare(const TRunRequest& request) {
             PointSigma01::CheckSigmas(request.Sigma, request.Table.size());
         if (!check.Usable()) {
             return {TPreparationStep::Refused, request.Index,
-                    PointSigma01::RefusalText(check, request.Sigma)};
+                    PointSigma01::RefusalText(check, request.Sigma, request.Numbers)};
         }
     }
     return PrepareLeastSquares(request);

@@ -54,6 +54,9 @@ struct TRunRequest {
     std::vector<Common::TPointXY> Table;
     // sigma of the table's points, in its order; Sigma weights need a usable one at every point.
     PointSigma01::TSigmas Sigma;
+    // The number each point of Table is named by in a refusal (its number in the whole table
+    // when points are left out); empty: its place in Table.
+    std::vector<std::size_t> Numbers;
     // The table is flagged as out of ascending X order: the run is refused.
     bool Unsorted = false;
     AproxMethods01::TMethod Method = AproxMethods01::TMethod::PowerX;

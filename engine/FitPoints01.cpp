@@ -28,19 +28,41 @@ TFitSelection Select(const std::vector<Common::TPointXY>& table, const std::vect
     return selection;
 }
 
-PointSigma01::TSigmas SigmasInFit(const PointSigma01::TSigmas& sigmas,
-                                  const TFitSelection& selection, std::size_t tableSize) {
-    PointSigma01::TSigmas inFit;
-    if (sigmas.empty()) return inFit;
-    inFit.reserve(selection.Points.size());
+namespace {
+
+// Calls take(i) for the table's number i of each point in the fit, in order.
+template <typename Take>
+void ForEachInFit(const TFitSelection& selection, std::size_t tableSize, Take take) {
     std::size_t next = 0;  // the next point left out, in selection.Excluded
     for (std::size_t i = 0; i < tableSize; ++i) {
         if (next < selection.Excluded.size() && selection.Excluded[next] == i) {
             ++next;
             continue;
         }
-        inFit.push_back(i < sigmas.size() ? sigmas[i] : std::nullopt);
+        take(i);
     }
+}
+
+}  // namespace
+
+PointSigma01::TSigmas SigmasInFit(const PointSigma01::TSigmas& sigmas,
+                                  const TFitSelection& selection, std::size_t tableSize) {
+    PointSigma01::TSigmas inFit;
+    if (sigmas.empty()) return inFit;
+    inFit.reserve(selection.Points.size());
+    ForEachInFit(selection, tableSize, [&](std::size_t i) {
+        inFit.push_back(i < sigmas.size() ? sigmas[i] : std::nullopt);
+    });
+    return inFit;
+}
+
+std::vector<std::size_t> NumbersInFit(const TFitSelection& selection, std::size_t tableSize,
+                                      const std::vector<std::size_t>* numbers) {
+    std::vector<std::size_t> inFit;
+    inFit.reserve(selection.Points.size());
+    ForEachInFit(selection, tableSize, [&](std::size_t i) {
+        inFit.push_back(numbers && i < numbers->size() ? (*numbers)[i] : i);
+    });
     return inFit;
 }
 

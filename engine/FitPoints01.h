@@ -43,6 +43,11 @@ TFitSelection Select(const std::vector<Common::TPointXY>& table, const std::vect
 PointSigma01::TSigmas SigmasInFit(const PointSigma01::TSigmas& sigmas,
                                   const TFitSelection& selection, std::size_t tableSize);
 
+// The table's number of each point in the fit, in their order; numbers, when given, holds the
+// number shown for each point of the table instead of its place.
+std::vector<std::size_t> NumbersInFit(const TFitSelection& selection, std::size_t tableSize,
+                                      const std::vector<std::size_t>* numbers = nullptr);
+
 // One point left out, with the series at it.
 struct TExcludedPoint {
     std::size_t Point = 0;

@@ -36,9 +36,11 @@ TSigmaCheck CheckSigmas(const TSigmas& sigmas, std::size_t count) {
     return {count, TSigmaFault::None};
 }
 
-QString RefusalText(const TSigmaCheck& check, const TSigmas& sigmas) {
+QString RefusalText(const TSigmaCheck& check, const TSigmas& sigmas,
+                    const std::vector<std::size_t>& numbers) {
     if (check.Usable()) return {};
-    const QString point = QStringLiteral(" У точки № ") + QString::number(check.Point);
+    const std::size_t number = check.Point < numbers.size() ? numbers[check.Point] : check.Point;
+    const QString point = QStringLiteral(" У точки № ") + QString::number(number);
     QString why;
     switch (check.Fault) {
         case TSigmaFault::Missing:

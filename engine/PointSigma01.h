@@ -41,8 +41,10 @@ struct TSigmaCheck {
 TSigmaCheck CheckSigmas(const TSigmas& sigmas, std::size_t count);
 
 // The text that refuses a run with sigma weights over that check, naming the point by its number
-// from 0; empty when the check passed.
-QString RefusalText(const TSigmaCheck& check, const TSigmas& sigmas);
+// in numbers (the table's numbers of the points checked; empty: its place among them, from 0);
+// empty when the check passed.
+QString RefusalText(const TSigmaCheck& check, const TSigmas& sigmas,
+                    const std::vector<std::size_t>& numbers = {});
 
 // The weights 1/sigma^2 of the first count points, rounded to double (1 for a point without a
 // usable sigma, which a checked table has not).

@@ -154,6 +154,12 @@ QString NotANumberText(const QString& text, qsizetype xLine, qsizetype yLine) {
            QStringLiteral("] не является цифрой. ДЕЙСТВИЕ: ") + action;
 }
 
+// The journal's word on a line whose sigma is a number of 0 or below.
+QString SigmaNotPositiveText(const QString& text, qsizetype line) {
+    return QStringLiteral("СОБЫТИЕ: Погрешность σ [") + QuotedText(text) +
+           QStringLiteral("] не больше нуля. ДЕЙСТВИЕ: Строка файла № %1 пропущена.").arg(line);
+}
+
 // The point of one pasted line X separator Y [separator sigma]; false when the line does not
 // hold two numbers, or its third column is neither empty nor a number above 0.
 bool ReadPastedPoint(QStringView line, TPointXY& point, std::optional<double>& sigma) {
@@ -504,6 +510,9 @@ void ReadFilePoints(const QStringList& lines, const TImportLayout& layout,
             if (!point.SigmaText.isEmpty()) {
                 double sigma = 0.0;
                 point.SigmaRead = Common::FileTextToNumber(point.SigmaText, sigma);
+                // A sigma must be above 0, as a typed one must; 0 or below is no sigma at all.
+                point.SigmaNotPositive = point.SigmaRead && !(sigma > 0.0);
+                point.SigmaRead = point.SigmaRead && !point.SigmaNotPositive;
                 if (point.SigmaRead) point.Sigma = sigma;
             }
         }
@@ -537,8 +546,9 @@ TImportReading ReadImport(const QStringList& lines, const TImportLayout& layout)
                 reading.NotNumbers.push_back({point.XLine, point.YLine, QuotedText(point.YText)});
             }
             if (!point.SigmaRead) {
-                reading.NotNumbers.push_back(
-                    {point.XLine, point.YLine, QuotedText(point.SigmaText)});
+                reading.NotNumbers.push_back({point.XLine, point.YLine,
+                                              QuotedText(point.SigmaText),
+                                              point.SigmaNotPositive});
             }
         }
         reading.Skipped += point.XLine == point.YLine ? 1 : int{!point.XRead} + int{!point.YRead};
@@ -564,8 +574,10 @@ Common::TJournalLines ImportLines(const TImportLayout& layout, const TImportRead
                              QuotedText(*reading.Header) + QLatin1Char(']')});
     }
     for (const TImportFinding& finding : reading.NotNumbers) {
-        lines.push_back(
-            {TJournalLineKind::Event, NotANumberText(finding.Text, finding.XLine, finding.YLine)});
+        lines.push_back({TJournalLineKind::Event,
+                         finding.SigmaNotPositive
+                             ? SigmaNotPositiveText(finding.Text, finding.XLine)
+                             : NotANumberText(finding.Text, finding.XLine, finding.YLine)});
     }
     if (reading.TooMany) {
         lines.push_back(

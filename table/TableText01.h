@@ -192,6 +192,9 @@ struct TFilePoint {
     // is a number. An empty text gives a point without sigma.
     QString SigmaText;
     bool SigmaRead = true;
+    // The sigma text is a number, but not one above 0: the line gives no point, as a sigma that
+    // is no number.
+    bool SigmaNotPositive = false;
     std::optional<double> Sigma;
 
     bool Read() const { return XRead && YRead && SigmaRead; }
@@ -211,6 +214,8 @@ struct TImportFinding {
     qsizetype XLine = 0;
     qsizetype YLine = 0;
     QString Text;
+    // The text is the sigma, a number but not one above 0.
+    bool SigmaNotPositive = false;
 };
 
 struct TImportReading {

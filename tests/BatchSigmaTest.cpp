@@ -102,10 +102,18 @@ TEST(BatchSigmaTest, APointWithoutAUsableSigmaRefusesTheRunWithStatus1) {
         const char* Words;
     };
     const TCase cases[] = {
-        {QStringLiteral("0 0 1\n1 1 0\n2 3 0.5\n"), {"--columns", "1,2,3"}, "У точки № 1 погрешность σ = 0"},
-        {QStringLiteral("0 0 1\n1 1 1\n2 3 -2\n"), {"--columns", "1,2,3"}, "У точки № 2 погрешность σ = -2"},
         {QStringLiteral("0 0 1\n1 1\n2 3 0.5\n"), {"--columns", "1,2,3"}, "У точки № 1 погрешность σ не задана"},
         {QStringLiteral("0 0\n1 1\n2 3\n"), {}, "У точки № 0 погрешность σ не задана"},
+        // Named by the file's numbering, past the points left out and before sorting.
+        {QStringLiteral("0 0 1\n1 1 1\n2 3\n3 5 1\n"), {"--columns", "1,2,3", "--exclude", "0"},
+         "У точки № 2 погрешность σ не задана"},
+        {QStringLiteral("3 5 1\n2 3\n1 1 1\n0 0 1\n"), {"--columns", "1,2,3", "--sort"},
+         "У точки № 1 погрешность σ не задана"},
+        // A σ of 0 or below is no σ: the import skips its line and says so.
+        {QStringLiteral("0 0 1\n1 1 0\n2 3 0.5\n3 4 1\n"), {"--columns", "1,2,3"},
+         "Погрешность σ [0] не больше нуля"},
+        {QStringLiteral("0 0 1\n1 1 1\n2 3 -2\n3 4 1\n"), {"--columns", "1,2,3"},
+         "Погрешность σ [-2] не больше нуля"},
     };
     for (const TCase& c : cases) {
         for (const char* verb : {"--run", "--explore"}) {

@@ -1,5 +1,5 @@
 // The import of a σ column: each point's σ read beside it, a line without that column giving a
-// point without σ, a σ that is no number reported and its line skipped, and sorting that moves
+// point without σ, a σ that is no number or not above 0 reported and its line skipped, and sorting that moves
 // each σ with its point.
 
 #include <QStringList>
@@ -25,15 +25,26 @@ TEST(ImportSigmaTest, TheSigmaColumnIsReadBesideEachPoint) {
     TableText01::TImportLayout layout;
     layout.Item = TableText01::BlanksItem;
     layout.ColumnSigma = 3;
-    const QStringList lines{"1 2 0.1", "2 3", "# a comment", "3 4 x", "4 5 -1", "5 6 0.2 9"};
+    const QStringList lines{"1 2 0.1", "2 3",    "# a comment", "3 4 x",
+                            "4 5 -1",  "6 7 0", "5 6 0.2 9"};
     const TableText01::TImportReading reading = TableText01::ReadImport(lines, layout);
-    EXPECT_EQ(Pairs(reading.Points), (TPairs{{1, 2}, {2, 3}, {4, 5}, {5, 6}}));
-    // A σ of 0 or below is a number: the run with σ weights judges it, not the import.
-    const PointSigma01::TSigmas sigmas{0.1, std::nullopt, -1.0, 0.2};
+    EXPECT_EQ(Pairs(reading.Points), (TPairs{{1, 2}, {2, 3}, {5, 6}}));
+    const PointSigma01::TSigmas sigmas{0.1, std::nullopt, 0.2};
     EXPECT_EQ(reading.Sigmas, sigmas);
-    ASSERT_EQ(reading.NotNumbers.size(), 1U);
+    EXPECT_EQ(reading.Skipped, 3);
+    // A σ of 0 or below is refused as a typed one is, and the journal says why.
+    ASSERT_EQ(reading.NotNumbers.size(), 3U);
     EXPECT_EQ(reading.NotNumbers[0].XLine, 3);
-    EXPECT_EQ(reading.Skipped, 1);
+    EXPECT_FALSE(reading.NotNumbers[0].SigmaNotPositive);
+    EXPECT_TRUE(reading.NotNumbers[1].SigmaNotPositive);
+    QStringList journal;
+    for (const Common::TJournalLine& line : TableText01::ImportLines(layout, reading))
+        journal.append(line.Text);
+    EXPECT_TRUE(journal.contains(
+        "СОБЫТИЕ: Погрешность σ [-1] не больше нуля. ДЕЙСТВИЕ: Строка файла № 4 пропущена."))
+        << journal.join('\n').toStdString();
+    EXPECT_TRUE(journal.contains(
+        "СОБЫТИЕ: Погрешность σ [0] не больше нуля. ДЕЙСТВИЕ: Строка файла № 5 пропущена."));
 
     // The σ column may come before X and Y; without one no σ is read.
     layout.Item = TableText01::SemicolonItem;

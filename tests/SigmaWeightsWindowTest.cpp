@@ -126,6 +126,13 @@ TEST_F(SigmaWeightsWindowTest, APointWithoutSigmaRefusesTheRunWithAnErrorBox) {
     Run({{0, 0}, {1, 1}, {2, 0}}, {}, "1");
     ASSERT_EQ(Platform::Script::Messages().size(), 2u);
     EXPECT_TRUE(Platform::Script::Messages()[1].Text.contains(U("У точки № 0 погрешность σ")));
+
+    // With a point left out before it, the point is named by the number the grid shows.
+    MainData::TabFunExcluded = {1, 0, 0, 0};
+    Run({{0, 0}, {1, 1}, {2, 0}, {3, 1}}, {1.0, 1.0, std::nullopt, 1.0}, "1");
+    ASSERT_EQ(Platform::Script::Messages().size(), 3u);
+    EXPECT_TRUE(Platform::Script::Messages()[2].Text.contains(U("У точки № 2 погрешность σ не задана")))
+        << Platform::Script::Messages()[2].Text.toStdString();
 }
 
 }  // namespace
