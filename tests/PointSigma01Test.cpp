@@ -131,6 +131,48 @@ TEST(PointSigmaTest, AStraightLineMeetsItsClosedFormAndTheTwoDegreeTail) {
     }
 }
 
+// A parabola through eight points with uneven sigma, against SciPy 1.10.1 / NumPy 1.24.2 (Debian
+// 12): the coefficients and (A'WA)^-1 by numpy.linalg.inv, chi^2 of those coefficients,
+// P = scipy.stats.chi2.sf(chi2, 5). The standard errors agree with
+// scipy.optimize.curve_fit(sigma=s, absolute_sigma=True / False) to 1e-9, the tolerance of its
+// iterations. t0.975 with 5 degrees of freedom solves the closed form of Student's distribution
+// for odd degrees, F(t) = 1/2 + (a + sin a cos a (1 + 2/3 cos^2 a)) / pi with a = atan(t / sqrt 5),
+// by bisection; SciPy 1.10's t.ppf gives 2.5705818366147395 there, 1e-9 off.
+TEST(PointSigmaTest, AParabolaMeetsSciPy) {
+    const std::vector<TPointXY> table{{0.5, 1.62}, {1.0, 2.11}, {1.5, 2.93}, {2.0, 3.82},
+                                      {2.5, 5.21}, {3.0, 6.55}, {3.5, 8.31}, {4.0, 10.02}};
+    const TSigmas sigmas{0.05, 0.08, 0.1, 0.1, 0.2, 0.2, 0.3, 0.4};
+    const double coeffs[] = {1.3329048335082891, 0.3317897479463372, 0.4689043868829067};
+    const double absolute[] = {0.10243147706295827, 0.15766676448545128, 0.04609959576154506};
+    const double scaled[] = {0.047781790358177985, 0.07354770723910989, 0.021504339129279768};
+    for (const TSolution solution : {TSolution::NormalEquations, TSolution::Accurate}) {
+        for (const TSigmaScale scale : {TSigmaScale::Absolute, TSigmaScale::Scaled}) {
+            SCOPED_TRACE(static_cast<int>(solution) * 2 + static_cast<int>(scale));
+            AproxRun01::TRunRequest request;
+            request.Table = table;
+            request.Sigma = sigmas;
+            request.Method = AproxMethods01::TMethod::PowerX;
+            request.Index = 2;
+            request.Options = {TWeights::Sigma, solution, scale};
+            const AproxRun01::TRunResult run = AproxRun01::Run(request, {});
+            ASSERT_TRUE(run.Completed);
+            ASSERT_TRUE(run.Outcome.Fit);
+            const FitReport01::TFitReport& r = *run.Outcome.Fit;
+            const double* se = scale == TSigmaScale::Absolute ? absolute : scaled;
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_NEAR(r.Coefficients[k].Value, coeffs[k], 1e-13 * std::abs(coeffs[k])) << k;
+                EXPECT_NEAR(r.Coefficients[k].StandardError.Value, se[k], 1e-12 * se[k]) << k;
+            }
+            EXPECT_NEAR(r.Chi2.Value, 1.0879976836575764, 1e-12);
+            EXPECT_NEAR(r.Chi2Reduced.Value, 0.21759953673151528, 1e-13);
+            EXPECT_NEAR(r.Chi2P.Value, 0.9551605399056111, 1e-13);
+            EXPECT_EQ(r.DegreesOfFreedom, 5);
+            EXPECT_NEAR(r.Quantile.Value,
+                        scale == TSigmaScale::Scaled ? 2.570581835636314 : Z975, 1e-13);
+        }
+    }
+}
+
 // Scaled sigma do not depend on the sigma's common size: with one sigma for every point, the
 // coefficients and standard errors are those of equal weights, and chi^2 is RSS / sigma^2.
 TEST(PointSigmaTest, OneCommonScaledSigmaGivesTheFitOfEqualWeights) {
