@@ -59,6 +59,8 @@ private:
     std::function<void()> resized_;
 };
 
+// An error bar's cap reaches this many pixels to either side of the bar.
+constexpr double ErrorCapHalf = 3;
 // Lines are cut to this far around the picture before they are drawn: the painter's own
 // arithmetic does not reach the 32-bit range of the pixel coordinates.
 constexpr double DrawingReach = 16384.0;
@@ -823,6 +825,10 @@ void TGraphXY::PaintDrawn(const TDrawn& drawn) {
         PaintCurve(drawn);
         return;
     }
+    if (drawn.Kind == TKind::ErrorBars) {
+        PaintErrorBars(drawn);
+        return;
+    }
     const auto at = PixelPoint(drawn.X1, drawn.Y1);
     if (!at) return;
     switch (drawn.Kind) {
@@ -847,6 +853,7 @@ void TGraphXY::PaintDrawn(const TDrawn& drawn) {
         }
         case TKind::Curve:
         case TKind::Band:
+        case TKind::ErrorBars:
             break;
     }
 }
@@ -865,15 +872,15 @@ void TGraphXY::PaintCurve(const TDrawn& drawn) {
         line.append(*at);
     }
     QPainter& canvas = Canvas();
+    const Qt::PenStyle style = drawn.Dashed ? Qt::DashLine : Qt::SolidLine;
     if (exact_ && withinReach) {
         // One line with joined corners, as a vector drawing has it.
-        canvas.setPen(
-            QPen(Platform::ToQColor(penColor_), 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        canvas.setPen(QPen(Platform::ToQColor(penColor_), 1, style, Qt::RoundCap, Qt::RoundJoin));
         canvas.drawPolyline(line);
         return;
     }
     // The pen of the segments is set once: a long curve has tens of thousands of them.
-    canvas.setPen(QPen(Platform::ToQColor(penColor_), 1, Qt::SolidLine, Qt::FlatCap));
+    canvas.setPen(QPen(Platform::ToQColor(penColor_), 1, style, Qt::FlatCap));
     for (qsizetype i = 1; i < line.size(); ++i) DrawLineWithPen(line[i - 1], line[i]);
 }
 
@@ -894,6 +901,39 @@ void TGraphXY::PaintBand(const TDrawn& drawn) {
     canvas.setBrush(Platform::ToQColor(drawn.Fill));
     canvas.drawPolygon(outline);
     canvas.setBrush(Qt::NoBrush);
+}
+
+void TGraphXY::PaintErrorBars(const TDrawn& drawn) {
+    const Common::TPointXY* ends = recordPoints_.data() + drawn.First;
+    // The lines of all the bars in one call: the largest table has 65,535 of them.
+    std::vector<QLineF> lines;
+    lines.reserve(3 * drawn.Count);
+    const QRectF reach(-DrawingReach, -DrawingReach, 2 * DrawingReach, 2 * DrawingReach);
+    // A cap reaches this far to either side of its bar; on the screen it takes the pixel at its
+    // end as well.
+    const double left = ErrorCapHalf;
+    const double right = exact_ ? ErrorCapHalf : ErrorCapHalf + 1;
+    for (std::size_t i = 0; i < drawn.Count; ++i) {
+        const auto low = PixelPoint(ends[2 * i].X, ends[2 * i].Y);
+        const auto high = PixelPoint(ends[2 * i + 1].X, ends[2 * i + 1].Y);
+        if (!low || !high) continue;
+        QPointF a = *low;
+        QPointF b = *high;
+        if (a != b && CutToReach(a, b)) lines.emplace_back(a, b);
+        for (const QPointF& end : {*low, *high}) {
+            if (reach.contains(end)) {
+                lines.emplace_back(end - QPointF(left, 0), end + QPointF(right, 0));
+            }
+        }
+    }
+    if (lines.empty()) return;
+    QPainter& canvas = Canvas();
+    penColor_ = drawn.Color;
+    canvas.setPen(QPen(Platform::ToQColor(penColor_), 1, Qt::SolidLine, Qt::FlatCap));
+    if (!exact_) {
+        for (QLineF& line : lines) line = QLineF(line.p1().toPoint(), line.p2().toPoint());
+    }
+    canvas.drawLines(lines.data(), static_cast<int>(lines.size()));
 }
 
 void TGraphXY::PaintMarker(Common::TColor penColor, Common::TColor brushColor, const QPointF& at,
@@ -924,7 +964,7 @@ void TGraphXY::PaintMarker(Common::TColor penColor, Common::TColor brushColor, c
 // ---- drawing operations ----
 
 void TGraphXY::PaintCurveXY(const Common::TPointXY* Points, int Count, Common::TColor Color,
-                            bool Thin) {
+                            bool Thin, bool Dashed) {
     if (!HasControls()) return;
     if (!IsScaled()) FindOptimalScale(Points, Count);
     if (!IsScaled() || Count < 2 || Points == nullptr) return;
@@ -939,6 +979,7 @@ void TGraphXY::PaintCurveXY(const Common::TPointXY* Points, int Count, Common::T
         curve.First = recordPoints_.size();
         curve.Count = static_cast<std::size_t>(mapped);
         curve.Thin = Thin;
+        curve.Dashed = Dashed;
         recordPoints_.insert(recordPoints_.end(), Points, Points + mapped);
         Keep(std::move(curve));
     }
@@ -959,6 +1000,26 @@ void TGraphXY::PaintBandXY(const Common::TPointXY* Points, int Count, Common::TC
     band.Count = static_cast<std::size_t>(Count);
     recordPoints_.insert(recordPoints_.end(), Points, Points + Count);
     Keep(std::move(band));
+}
+
+void TGraphXY::PaintErrorBarsXY(const TErrorBar* Bars, int Count, Common::TColor Color) {
+    if (!HasControls() || !IsScaled() || Bars == nullptr || Count <= 0) return;
+    TDrawn bars;
+    bars.Kind = TDrawn::TKind::ErrorBars;
+    bars.Color = Color;
+    bars.First = recordPoints_.size();
+    for (int i = 0; i < Count; ++i) {
+        const TErrorBar& bar = Bars[i];
+        if (!std::isfinite(bar.X) || !std::isfinite(bar.Low) || !std::isfinite(bar.High) ||
+            !PixelPoint(bar.X, bar.Low) || !PixelPoint(bar.X, bar.High)) {
+            continue;
+        }
+        recordPoints_.push_back({bar.X, bar.Low});
+        recordPoints_.push_back({bar.X, bar.High});
+        ++bars.Count;
+    }
+    if (bars.Count == 0) return;
+    Keep(std::move(bars));
 }
 
 void TGraphXY::PaintSegmentXY(Common::TColor Color, double X1, double Y1, double X2, double Y2) {
