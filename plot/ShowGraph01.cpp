@@ -657,8 +657,13 @@ void BandChoiceChanged() {
 
 namespace {
 
-// How much of the series colour the lines at +-1 take (those at +-2 take ConfidenceShare).
-constexpr double OneSigmaShare = 0.6;
+// How much of the series colour the dashed lines at +-1 and +-2 take: the outer ones, beyond
+// which a residual stands out, the stronger.
+constexpr double OneSigmaShare = 0.55;
+constexpr double TwoSigmaShare = 0.85;
+// The window of normalised residuals reaches at least this far to either side: the lines at
+// +-2 stand inside it, off the grid lines.
+constexpr double NormalisedReach = 2.25;
 
 void DrawResiduals(const TResidualDrawing& drawing) {
     TGraphXY* plot = GraphResid.get();
@@ -685,7 +690,7 @@ void DrawResiduals(const TResidualDrawing& drawing) {
     std::vector<TLevel> levels;
     if (drawing.Normalised) {
         const Common::TColor one = LightTone(color, OneSigmaShare);
-        const Common::TColor two = LightTone(color, ConfidenceShare);
+        const Common::TColor two = LightTone(color, TwoSigmaShare);
         levels = {{1, one, true}, {-1, one, true}, {2, two, true}, {-2, two, true}};
     } else if (drawing.S) {
         const Common::TColor tone = LightTone(color, ConfidenceShare);
@@ -694,6 +699,9 @@ void DrawResiduals(const TResidualDrawing& drawing) {
     std::vector<Common::TPointXY> extent = residuals;
     extent.insert(extent.end(), drawing.LeftOut.begin(), drawing.LeftOut.end());
     for (const TLevel& level : levels) extent.push_back({first, level.Value});
+    if (drawing.Normalised) {
+        extent.insert(extent.end(), {{first, NormalisedReach}, {first, -NormalisedReach}});
+    }
     FitOrStartAfresh(*plot, extent.data(), static_cast<int>(extent.size()));
     if (!plot->IsScaled()) plot->FindOptimalScale(extent.data(), static_cast<int>(extent.size()));
     if (!plot->IsScaled()) return;
@@ -961,10 +969,10 @@ QString ReportKey(const TReportPage& page, const char* what) {
            QLatin1String(what);
 }
 
-// The layout the page's controls show, on its plot; the title boxes follow the description.
-void ApplyReportControls(const TReportPage& page) {
+// The layout the page's controls show; none without them.
+std::optional<GraphXYv02::TReportLayout> LayoutOf(const TReportPage& page) {
     const TReportControls& controls = page.Controls;
-    if (controls.LayoutBox == nullptr) return;
+    if (controls.LayoutBox == nullptr) return std::nullopt;
     GraphXYv02::TReportLayout layout;
     layout.On = controls.LayoutBox->isChecked();
     layout.Equation = controls.EquationBox != nullptr && controls.EquationBox->isChecked();
@@ -975,12 +983,23 @@ void ApplyReportControls(const TReportPage& page) {
         layout.YTitle == QString::fromUtf8(page.YTitle)) {
         layout.YTitle = NormalisedYTitle;
     }
-    if (controls.Fields != nullptr) controls.Fields->setVisible(layout.On);
-    UseReportLayout(page.Letter, layout);
+    return layout;
+}
+
+// The layout the page's controls show, on its plot; the title boxes follow the description.
+void ApplyReportControls(const TReportPage& page) {
+    const std::optional<GraphXYv02::TReportLayout> layout = LayoutOf(page);
+    if (!layout) return;
+    if (page.Controls.Fields != nullptr) page.Controls.Fields->setVisible(layout->On);
+    UseReportLayout(page.Letter, *layout);
 }
 
 void ApplyResidualReportControls() {
-    if (TReportPage* page = ReportPageOf(u'R')) ApplyReportControls(*page);
+    // Straight onto the plot: its residuals are being drawn.
+    const TReportPage* page = ReportPageOf(u'R');
+    const std::optional<GraphXYv02::TReportLayout> layout =
+        page != nullptr ? LayoutOf(*page) : std::nullopt;
+    if (layout && GraphResid) GraphResid->SetReportLayout(*layout);
 }
 
 }  // namespace

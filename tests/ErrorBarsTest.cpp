@@ -361,4 +361,197 @@ TEST_F(ErrorBarsTest, OnTheScreenEachBarIsCentredOnItsMarkerAndScaledBySigma) {
                              [](const auto& drawn) { return drawn.Kind == TKind::ErrorBars; }));
 }
 
+// The line through (0, 0), (1, 1), (2, 0), (3, 1) with σ 0,5, 0,5, 1, 1 (weights 4, 4, 1, 1):
+// Σw = 10, Σwx = 9, Σwx² = 17, Σwy = 5, Σwxy = 7 give b = (70 - 45)/89 = 25/89 and
+// a = (5 - 9b)/10 = 22/89; the residuals -22/89, 42/89, -72/89, -8/89 over σ are r/σ = -44/89,
+// 84/89, -72/89, -8/89. Point 4, (4, 3) with σ 2, is left out: r = 3 - 122/89 = 145/89, r/σ =
+// 145/178. Point 5, left out without σ, has no r/σ.
+const std::vector<TPointXY> Line = {{0, 0}, {1, 1}, {2, 0}, {3, 1}, {4, 3}, {5, 0}};
+const PointSigma01::TSigmas LineSigma = {0.5, 0.5, 1.0, 1.0, 2.0, std::nullopt};
+const double LineRSigma[] = {-44.0 / 89, 84.0 / 89, -72.0 / 89, -8.0 / 89};
+
+// The curves of the residual plot: each its points.
+std::vector<std::vector<TPointXY>> CurvesOf(const GraphXYv02::TGraphXY& plot, bool dashed) {
+    using TKind = GraphXYv02::TGraphXY::TDrawn::TKind;
+    std::vector<std::vector<TPointXY>> curves;
+    for (const auto& drawn : plot.Record()) {
+        if (drawn.Kind != TKind::Curve || drawn.Dashed != dashed) continue;
+        const auto first = plot.RecordPoints().begin() + static_cast<std::ptrdiff_t>(drawn.First);
+        curves.emplace_back(first, first + static_cast<std::ptrdiff_t>(drawn.Count));
+    }
+    return curves;
+}
+
+TEST_F(ErrorBarsTest, WithSigmaWeightsTheResidualPageShowsRSigmaWithLinesAtOneAndTwo) {
+    SetMeasured(Line, LineSigma, {0, 0, 0, 0, 1, 1});
+    Run(1, LeastSquares01::TWeights::Sigma);
+    ASSERT_TRUE(Platform::Script::Messages().empty());
+    Find<QTabWidget>("PageControl1")->setCurrentWidget(Find<QWidget>("TabSheetResid"));
+    const GraphXYv02::TGraphXY& plot = *ShowGraph01::GraphResid;
+    EXPECT_TRUE(ShowGraph01::ResidualsNormalised());
+    EXPECT_TRUE(plot.TitleLabel->text().startsWith(U("Нормированные остатки r/σ")));
+
+    // The dashed lines at +1, -1, +2, -2 across the table's X range.
+    const auto dashed = CurvesOf(plot, true);
+    ASSERT_EQ(dashed.size(), 4u);
+    const double levels[] = {1, -1, 2, -2};
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(dashed[k][0].Y, levels[k]);
+        EXPECT_EQ(dashed[k][1].Y, levels[k]);
+        EXPECT_EQ(dashed[k][0].X, 0.0);
+        EXPECT_EQ(dashed[k][1].X, 3.0);
+    }
+    // The zero line, then r/σ at the points in the fit.
+    const auto solid = CurvesOf(plot, false);
+    ASSERT_EQ(solid.size(), 2u);
+    ASSERT_EQ(solid[1].size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(solid[1][i].X, Line[i].X);
+        EXPECT_NEAR(solid[1][i].Y, LineRSigma[i], 1e-15) << i;
+    }
+    // The point left out with a σ: a ring at its r/σ; the one without σ: nothing.
+    using TKind = GraphXYv02::TGraphXY::TDrawn::TKind;
+    std::vector<TPointXY> rings;
+    for (const auto& drawn : plot.Record()) {
+        if (drawn.Kind == TKind::Point && drawn.Fill == 0x00FFFFFF) rings.push_back({drawn.X1, drawn.Y1});
+    }
+    ASSERT_EQ(rings.size(), 1u);
+    EXPECT_EQ(rings[0].X, 4.0);
+    EXPECT_NEAR(rings[0].Y, 145.0 / 178, 1e-15);
+    QStringList legend;
+    for (const auto& entry : plot.Legend()) legend.append(entry.Text);
+    EXPECT_TRUE(legend.contains(U("r/σ = ±1")));
+    EXPECT_TRUE(legend.contains(U("r/σ = ±2")));
+    EXPECT_TRUE(legend[0].startsWith(U("Нормированные остатки r/σ: "))) << legend[0].toStdString();
+    // A click on point 1's r/σ takes it out of the fit.
+    EXPECT_EQ(FitPointsView::PointAt(plot, FitPointsView::TPlotKind::Residuals,
+                                     QPoint(plot.XToPixel(1), plot.YToPixel(84.0 / 89))),
+              std::vector<int>{1});
+
+    // With other weights the page is as before: Y - F(X) with the lines at +-2s, no dashes.
+    Run(1, LeastSquares01::TWeights::Equal);
+    EXPECT_FALSE(ShowGraph01::ResidualsNormalised());
+    EXPECT_TRUE(CurvesOf(plot, true).empty());
+    EXPECT_TRUE(plot.TitleLabel->text().startsWith(U("Остатки Y - F(X)")));
+    const auto plain = CurvesOf(plot, false);
+    ASSERT_EQ(plain.size(), 4u);  // zero, +2s, -2s, the residuals
+    EXPECT_EQ(plain[3].size(), 4u);
+}
+
+// "Подбор индекса" with σ weights adds the column χ²/ν: for the four points of the line in the
+// fit, the constant is their weighted mean 5/10 with χ² = 4·0,25 + 4·0,25 + 0,25 + 0,25 = 2,5
+// over ν = 3, the line has χ² = (44² + 84² + 72² + 8²)/89² = 14240/7921 over ν = 2. Other
+// weights keep the table as it was.
+TEST_F(ErrorBarsTest, TheExplorerWithSigmaWeightsHasTheColumnChiSquaredOverNu) {
+    SetMeasured(std::vector<TPointXY>(Line.begin(), Line.begin() + 4),
+                PointSigma01::TSigmas(LineSigma.begin(), LineSigma.begin() + 4), {});
+    const auto explore = [&](LeastSquares01::TWeights weights,
+                             const std::function<void(QTableWidget&, QDialog&)>& check) {
+        AprroxCentr01::SetChosenRunOptions({weights, {}});
+        Choose("CBoxAproxSelect", 0);
+        bool shown = false;
+        Platform::Script::SetFormHook([&](QDialog& dialog) {
+            shown = true;
+            auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("SGExplorer"));
+            ASSERT_NE(table, nullptr);
+            check(*table, dialog);
+        });
+        Find<QPushButton>("BtnExploreIndex")->click();
+        Platform::Script::SetFormHook(nullptr);
+        EXPECT_TRUE(shown);
+    };
+    explore(LeastSquares01::TWeights::Sigma, [](QTableWidget& table, QDialog& dialog) {
+        ASSERT_EQ(table.columnCount(), AproxExplore01::ColumnCount + 1);
+        const int column = AproxExplore01::ColumnCount;
+        EXPECT_EQ(table.horizontalHeaderItem(column)->text(), U("χ²/ν"));
+        ASSERT_GE(table.rowCount(), 2);
+        EXPECT_NEAR(table.item(0, column)->data(Qt::UserRole).toDouble(), 2.5 / 3, 1e-14);
+        EXPECT_NEAR(table.item(1, column)->data(Qt::UserRole).toDouble(), 7120.0 / 7921, 1e-14);
+        EXPECT_EQ(table.item(1, column)->text(), U("0,898876"));
+        // Copied as CSV, the column comes along.
+        dialog.findChild<QAction*>(QStringLiteral("ActCopyExplorerCsv"))->trigger();
+        EXPECT_TRUE(Platform::ClipboardText().section(QLatin1Char('\n'), 0, 0).endsWith(
+            QStringLiteral(",digits,chi2_reduced\r")));
+    });
+    explore(LeastSquares01::TWeights::Equal, [](QTableWidget& table, QDialog&) {
+        EXPECT_EQ(table.columnCount(), AproxExplore01::ColumnCount);
+    });
+}
+
+// For docs/screenshots: a lab table of twelve measurements with their uncertainties, fitted by
+// a parabola with σ weights: the series page with the error bars and the normalised residuals.
+TEST_F(ErrorBarsTest, PicturesOfTheErrorBarsAndTheNormalisedResiduals) {
+    if (TestSupport::ScreenshotFolder().isEmpty()) GTEST_SKIP() << "a picture only";
+    // The path of a cart, cm, at 0,5 s steps: s = 2 + 8t + 1,5t² with a fixed scatter; σ grows
+    // with the distance measured.
+    std::vector<TPointXY> table;
+    PointSigma01::TSigmas sigmas;
+    const double scatter[] = {0.3, -0.5, 0.2, 0.9, -0.7, -0.2, 0.6, -1.1, 0.4, 1.3, -0.9, 0.5};
+    for (int i = 0; i < 12; ++i) {
+        const double t = 0.5 * (i + 1);
+        const double sigma = std::round((0.6 + 0.12 * t * t) * 10) / 10;
+        table.push_back({t, std::round((2 + 8 * t + 1.5 * t * t + scatter[i] * sigma) * 10) / 10});
+        sigmas.push_back(sigma);
+    }
+    SetMeasured(table, sigmas, {});
+    Run(2, LeastSquares01::TWeights::Sigma);
+    ASSERT_TRUE(Platform::Script::Messages().empty());
+    Find<QTabWidget>("PageControl1")->setCurrentWidget(Find<QWidget>("TabSheetSeries"));
+    ShowGraph01::ClearFuncGraph();
+    Find<QPushButton>("BtnShowTFunc")->click();
+    AprroxCentr01::PlotAproxSeries(AproxRun01::CurveSamples, 1, 1);
+    QTest::qWait(100);
+    TestSupport::SavePicture(form_->grab(), "error_bars");
+    Find<QTabWidget>("PageControl1")->setCurrentWidget(Find<QWidget>("TabSheetResid"));
+    QTest::qWait(100);
+    TestSupport::SavePicture(form_->grab(), "normalised_residuals");
+}
+
+// --plot draws the bars as the window does: a file of four points, the second without σ, gives
+// three bars, each centred on its marker and as long as 2σ on the one scale.
+TEST(ErrorBarsBatchTest, ThePlotOfAFileWithSigmaHasTheBars) {
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("lab.dat"));
+    QFile file(data);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("# x y sigma\n1 2 0.5\n2 4\n3 5 0.25\n4 8 1\n");
+    file.close();
+    const QString picture = dir.filePath(QStringLiteral("lab.svg"));
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        environment.remove(QLatin1String(name));
+    }
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(TABLIX_PROGRAM),
+                  {"--run", "x", "1", "--columns", "1,2,3", "--plot", picture, data});
+    ASSERT_TRUE(program.waitForFinished(120000));
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+
+    const TSvg svg = ReadSvg(picture);
+    const double sigmas[] = {0.5, 0, 0.25, 1};
+    ASSERT_EQ(svg.Circles.size(), 4u);
+    std::optional<double> scale;
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const QPointF marker = svg.Circles[i];
+        std::vector<TSvgLine> bars;
+        for (const TSvgLine& line : svg.Lines) {
+            if (line.Upright() && line.Colour == Black && std::fabs(line.A.x() - marker.x()) < 0.01 &&
+                CapsAt(svg, Black, QPointF(marker.x(), line.Top()), 3) == 1) {
+                bars.push_back(line);
+            }
+        }
+        if (sigmas[i] == 0) {
+            EXPECT_TRUE(bars.empty());
+            continue;
+        }
+        ASSERT_EQ(bars.size(), 1u);
+        EXPECT_NEAR((bars[0].Top() + bars[0].Bottom()) / 2, marker.y(), 0.01);
+        const double perSigma = (bars[0].Bottom() - bars[0].Top()) / (2 * sigmas[i]);
+        if (!scale) scale = perSigma;
+        EXPECT_NEAR(perSigma, *scale, 0.05);
+    }
+}
+
 }  // namespace
