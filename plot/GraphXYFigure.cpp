@@ -99,6 +99,8 @@ public:
         const TKind& kind = KindOf(radius, pen, fill);
         painter_.drawImage(centre - QPointF(kind.Half, kind.Half), kind.Picture);
     }
+    // Whether the painter paints a picture (rather than a vector page).
+    bool Copied() const { return copied_; }
 
 private:
     struct TKind {
@@ -478,7 +480,11 @@ void TGraphXY::PaintFigure(QPainter& painter) {
                     }
                 }
                 painter.setPen(QPen(colour, ThinWidth, Qt::SolidLine, Qt::FlatCap));
+                // On a picture, lines along the pixels are as crisp unsmoothed, and are drawn
+                // several times faster.
+                painter.setRenderHint(QPainter::Antialiasing, !markers.Copied());
                 painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+                painter.setRenderHint(QPainter::Antialiasing, true);
                 break;
             }
             case TDrawn::TKind::Line:
