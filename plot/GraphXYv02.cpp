@@ -929,11 +929,27 @@ void TGraphXY::PaintErrorBars(const TDrawn& drawn) {
     if (lines.empty()) return;
     QPainter& canvas = Canvas();
     penColor_ = drawn.Color;
-    canvas.setPen(QPen(Platform::ToQColor(penColor_), 1, Qt::SolidLine, Qt::FlatCap));
-    if (!exact_) {
-        for (QLineF& line : lines) line = QLineF(line.p1().toPoint(), line.p2().toPoint());
+    if (exact_) {
+        canvas.setPen(QPen(Platform::ToQColor(penColor_), 1, Qt::SolidLine, Qt::FlatCap));
+        canvas.drawLines(lines.data(), static_cast<int>(lines.size()));
+        return;
     }
-    canvas.drawLines(lines.data(), static_cast<int>(lines.size()));
+    // On the screen's picture every line runs along whole pixels: rectangles one pixel wide,
+    // which are filled many times faster than lines are drawn.
+    std::vector<QRect> rects;
+    rects.reserve(lines.size());
+    for (const QLineF& line : lines) {
+        const QPoint a = line.p1().toPoint();
+        const QPoint b = line.p2().toPoint();
+        rects.push_back(a.x() == b.x() ? QRect(a.x(), std::min(a.y(), b.y()), 1,
+                                               std::abs(b.y() - a.y()) + 1)
+                                       : QRect(std::min(a.x(), b.x()), a.y(),
+                                               std::abs(b.x() - a.x()), 1));
+    }
+    canvas.setPen(Qt::NoPen);
+    canvas.setBrush(Platform::ToQColor(penColor_));
+    canvas.drawRects(rects.data(), static_cast<int>(rects.size()));
+    canvas.setBrush(Qt::NoBrush);
 }
 
 void TGraphXY::PaintMarker(Common::TColor penColor, Common::TColor brushColor, const QPointF& at,
