@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <optional>
 
 #include "common/NumberText.h"
@@ -118,7 +119,7 @@ void PaintAgain(TGraphXY* plot, const std::vector<Common::TPointXY>& points,
 }
 
 // The error bars of the points with a sigma, those in the fit ([0]) and those left out ([1]);
-// a bar whose ends leave the double range is none.
+// a bar whose ends or length leave the double range is none.
 struct TBars {
     std::vector<GraphXYv02::TErrorBar> Bars[2];
     bool Any() const { return !Bars[0].empty() || !Bars[1].empty(); }
@@ -132,7 +133,7 @@ TBars BarsOf(const Common::TPointXY* points, std::size_t count, const char* left
         const std::optional<double>& sigma = (*sigmas)[i];
         if (!HasBar(sigma)) continue;
         const GraphXYv02::TErrorBar bar{points[i].X, points[i].Y - *sigma, points[i].Y + *sigma};
-        if (!std::isfinite(bar.X) || !std::isfinite(bar.Low) || !std::isfinite(bar.High)) continue;
+        if (!std::isfinite(bar.X) || !std::isfinite(bar.High - bar.Low)) continue;
         bars.Bars[leftOut != nullptr && leftOut[i] != 0 ? 1 : 0].push_back(bar);
     }
     return bars;
@@ -369,17 +370,27 @@ bool HasBar(const std::optional<double>& sigma) {
 void PaintPointsXY(TGraphXY* plot, const Common::TPointXY* points, int count, QChar modeLetter,
                    Common::TColor fillColor, const char* leftOut, const TSigmas* sigmas) {
     if (plot == nullptr || count <= 2) return;
-    const TBars bars = BarsOf(points, static_cast<std::size_t>(count), leftOut, sigmas);
-    // The ends of the bars count with the points for the plot's scale.
+    TBars bars = BarsOf(points, static_cast<std::size_t>(count), leftOut, sigmas);
+    // The ends of the bars count with the points for the plot's scale, unless together they
+    // span more than a double holds: the points are then drawn without bars.
     std::vector<Common::TPointXY> withBars;
     if (bars.Any()) {
         withBars.assign(points, points + count);
+        double low = std::numeric_limits<double>::max();
+        double high = std::numeric_limits<double>::lowest();
         for (const std::vector<GraphXYv02::TErrorBar>& list : bars.Bars) {
             for (const GraphXYv02::TErrorBar& bar : list) {
                 withBars.push_back({bar.X, bar.Low});
                 withBars.push_back({bar.X, bar.High});
+                low = std::min(low, bar.Low);
+                high = std::max(high, bar.High);
             }
         }
+        for (int i = 0; i < count; ++i) {
+            low = std::min(low, points[i].Y);
+            high = std::max(high, points[i].Y);
+        }
+        if (!std::isfinite(high - low)) bars = {};
     }
     const Common::TPointXY* extent = bars.Any() ? withBars.data() : points;
     const int extentCount = bars.Any() ? static_cast<int>(withBars.size()) : count;
@@ -427,10 +438,10 @@ void ShowTabFun(const Common::TPointXY* points, int count, const char* leftOut,
     PaintPointsXY(GraphFunc.get(), points, count, mode, MainData::TabFunColor, leftOut, sigmas);
     AddLegend(GraphFunc.get(), GraphXYv02::TLegendEntry::TSymbol::Marker, Common::clBlack,
               MainData::TabFunColor, TablePointsLegend);
-    if (sigmas != nullptr && std::any_of(sigmas->begin(),
-                                         sigmas->begin() + std::min<std::ptrdiff_t>(
-                                                               count, std::ssize(*sigmas)),
-                                         HasBar)) {
+    const auto bars = [](const TGraphXY::TDrawn& drawn) {
+        return drawn.Kind == TGraphXY::TDrawn::TKind::ErrorBars;
+    };
+    if (sigmas != nullptr && GraphFunc && std::ranges::any_of(GraphFunc->Record(), bars)) {
         AddLegend(GraphFunc.get(), GraphXYv02::TLegendEntry::TSymbol::ErrorBar, Common::clBlack,
                   Common::clBlack, ErrorBarLegend);
     }
@@ -750,7 +761,7 @@ void ShowResiduals(const Common::TPointXY* residuals, int count, std::optional<d
                    bool normalised) {
     if (!GraphResid || residuals == nullptr || count <= 2) return;
     PendingResiduals.push_back({std::vector<Common::TPointXY>(residuals, residuals + count), s,
-                                legend, MainData::AproxColor, std::move(leftOut), normalised});
+                                legend, MainData::AproxColor, std::move(leftOut), normalised, {}, {}});
     const bool shown = ResidPanel && ResidPanel->isVisible();
     if (shown || PendingResiduals.size() > MostPendingResiduals) {
         // In their order: each may start the plot afresh.

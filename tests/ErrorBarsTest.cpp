@@ -354,11 +354,24 @@ TEST_F(ErrorBarsTest, OnTheScreenEachBarIsCentredOnItsMarkerAndScaledBySigma) {
     });
     EXPECT_NEAR(highest->Top(), 8, 0.01);
 
+    // No bars without σ; none for a σ whose bar would leave the double range (the points are
+    // drawn all the same, and nothing is said).
+    using TKind = GraphXYv02::TGraphXY::TDrawn::TKind;
+    const auto barCount = [&plot] {
+        std::size_t count = 0;
+        for (const auto& drawn : plot.Record()) {
+            if (drawn.Kind == TKind::ErrorBars) count += drawn.Count;
+        }
+        return count;
+    };
     SetMeasured(Measured, {}, {});
     ShowPoints();
-    using TKind = GraphXYv02::TGraphXY::TDrawn::TKind;
-    EXPECT_TRUE(std::none_of(plot.Record().begin(), plot.Record().end(),
-                             [](const auto& drawn) { return drawn.Kind == TKind::ErrorBars; }));
+    EXPECT_EQ(barCount(), 0u);
+    SetMeasured(Measured, {1e308, 0.5}, {});
+    ShowPoints();
+    EXPECT_EQ(barCount(), 1u);
+    EXPECT_TRUE(plot.IsScaled());
+    EXPECT_TRUE(Platform::Script::Messages().empty());
 }
 
 // The line through (0, 0), (1, 1), (2, 0), (3, 1) with σ 0,5, 0,5, 1, 1 (weights 4, 4, 1, 1):
