@@ -1,5 +1,5 @@
 // Measurement uncertainties on the plots: the error bars ±σ of the table's points on the series
-// page (on the screen, in the report layout, in a saved drawing and in the batch mode's --plot),
+// page (on the screen, in the report layout and in a saved drawing; --plot in BatchSigmaTest),
 // the normalised residuals r/σ of a run with σ weights on the residual page, and the column χ²/ν
 // of "Подбор индекса" with σ weights.
 //
@@ -27,6 +27,7 @@
 #include <optional>
 #include <vector>
 
+#include "SvgDrawing.h"
 #include "TestSupport.h"
 #include "WindowFixture.h"
 #include "app/AprroxCentr01.h"
@@ -42,91 +43,19 @@
 namespace {
 
 using Common::TPointXY;
+using TestSupport::CapsAt;
+using TestSupport::ReadSvg;
+using TestSupport::TSvgDrawing;
+using TestSupport::TSvgLine;
+using TestSupport::TSvgText;
 using TestSupport::U;
 
 // ---------------------------------------------------------------------------------------------
-// A saved SVG drawing as a reader of it sees it: its straight lines with their colour, its
-// circles, its unfilled black rectangles and its black texts.
-
-struct TSvgLine {
-    QPointF A;
-    QPointF B;
-    QString Colour;
-    bool Upright() const { return std::fabs(A.x() - B.x()) < 1e-6 && A.y() != B.y(); }
-    bool Level() const { return std::fabs(A.y() - B.y()) < 1e-6 && A.x() != B.x(); }
-    double Top() const { return std::min(A.y(), B.y()); }
-    double Bottom() const { return std::max(A.y(), B.y()); }
-};
-
-struct TSvgText {
-    QString Text;
-    QPointF At;
-};
-
-struct TSvg {
-    std::vector<TSvgLine> Lines;
-    std::vector<QPointF> Circles;
-    std::vector<QRectF> Frames;
-    std::vector<TSvgText> Texts;
-};
-
-TSvg ReadSvg(const QString& path) {
-    TSvg svg;
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    QXmlStreamReader xml(&file);
-    struct TGroup {
-        QString Fill;
-        QString Stroke;
-    };
-    std::vector<TGroup> groups{{}};
-    const auto number = [&xml](const char* name) {
-        return xml.attributes().value(QLatin1String(name)).toDouble();
-    };
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isEndElement() && xml.name() == QLatin1String("g")) groups.pop_back();
-        if (!xml.isStartElement()) continue;
-        const QXmlStreamAttributes attributes = xml.attributes();
-        if (xml.name() == QLatin1String("g")) {
-            TGroup group = groups.back();
-            if (attributes.hasAttribute(QLatin1String("fill"))) {
-                group.Fill = attributes.value(QLatin1String("fill")).toString();
-            }
-            if (attributes.hasAttribute(QLatin1String("stroke"))) {
-                group.Stroke = attributes.value(QLatin1String("stroke")).toString();
-            }
-            groups.push_back(group);
-        } else if (xml.name() == QLatin1String("polyline")) {
-            const QStringList numbers = attributes.value(QLatin1String("points"))
-                                            .toString()
-                                            .split(QRegularExpression(QStringLiteral("[ ,]+")),
-                                                   Qt::SkipEmptyParts);
-            for (qsizetype i = 0; i + 3 < numbers.size(); i += 2) {
-                svg.Lines.push_back({QPointF(numbers[i].toDouble(), numbers[i + 1].toDouble()),
-                                     QPointF(numbers[i + 2].toDouble(), numbers[i + 3].toDouble()),
-                                     groups.back().Stroke});
-            }
-        } else if (xml.name() == QLatin1String("circle")) {
-            svg.Circles.emplace_back(number("cx"), number("cy"));
-        } else if (xml.name() == QLatin1String("rect")) {
-            if (groups.back().Fill == QLatin1String("none") &&
-                groups.back().Stroke == QLatin1String("#000000")) {
-                svg.Frames.emplace_back(number("x"), number("y"), number("width"),
-                                        number("height"));
-            }
-        } else if (xml.name() == QLatin1String("text")) {
-            const QPointF at(number("x"), number("y"));
-            svg.Texts.push_back({xml.readElementText(), at});
-        }
-    }
-    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    return svg;
-}
+// A saved drawing
 
 // The upright lines of a colour at the columns, inside the frame (not its ticks). The drawing
 // holds its numbers to 6 digits.
-std::vector<TSvgLine> BarsAt(const TSvg& svg, const QString& colour, const QRectF& frame,
+std::vector<TSvgLine> BarsAt(const TSvgDrawing& svg, const QString& colour, const QRectF& frame,
                              const std::vector<double>& columns) {
     std::vector<TSvgLine> bars;
     for (const TSvgLine& line : svg.Lines) {
@@ -140,15 +69,6 @@ std::vector<TSvgLine> BarsAt(const TSvg& svg, const QString& colour, const QRect
     return bars;
 }
 
-// The caps: level lines of the colour centred on the point, of the given half width.
-int CapsAt(const TSvg& svg, const QString& colour, QPointF at, double half) {
-    return static_cast<int>(std::count_if(svg.Lines.begin(), svg.Lines.end(), [&](const TSvgLine& line) {
-        return line.Level() && line.Colour == colour && std::fabs(line.A.y() - at.y()) < 0.01 &&
-               std::fabs((line.A.x() + line.B.x()) / 2 - at.x()) < 0.01 &&
-               std::fabs(std::fabs(line.B.x() - line.A.x()) - 2 * half) < 0.01;
-    }));
-}
-
 // The linear map from values to the drawing's units that a figure's ticks give: each tick is a
 // short black line outside the frame, its label a number beside it; the n-th tick from the low
 // end has the n-th label.
@@ -158,7 +78,7 @@ struct TAxisMap {
     double operator()(double value) const { return Offset + Scale * value; }
 };
 
-std::pair<TAxisMap, TAxisMap> AxisMapsOf(const TSvg& svg, const QRectF& frame) {
+std::pair<TAxisMap, TAxisMap> AxisMapsOf(const TSvgDrawing& svg, const QRectF& frame) {
     std::vector<double> xTicks;  // columns
     std::vector<double> yTicks;  // rows
     for (const TSvgLine& line : svg.Lines) {
@@ -168,29 +88,9 @@ std::pair<TAxisMap, TAxisMap> AxisMapsOf(const TSvg& svg, const QRectF& frame) {
             yTicks.push_back(line.A.y());
         }
     }
-    // The X labels stand in one row, the row most numbers share; the Y labels are the others.
-    std::vector<std::pair<double, double>> numbers;  // (row, value)
-    for (const TSvgText& text : svg.Texts) {
-        double value = 0;
-        if (Common::TextToNumber(text.Text, value)) numbers.emplace_back(text.At.y(), value);
-    }
-    double labelRow = 0;
-    long shared = 0;
-    for (const auto& number : numbers) {
-        const long count = std::count_if(numbers.begin(), numbers.end(),
-                                         [&](const auto& other) { return other.first == number.first; });
-        if (count > shared) {
-            shared = count;
-            labelRow = number.first;
-        }
-    }
-    std::vector<double> xValues;
-    std::vector<double> yValues;
-    for (const auto& [row, value] : numbers) (row == labelRow ? xValues : yValues).push_back(value);
+    const TestSupport::TTickLabels labels = TestSupport::TickLabelsOf(svg);
     std::sort(xTicks.begin(), xTicks.end());
     std::sort(yTicks.begin(), yTicks.end(), std::greater<>());  // the lowest value lowest
-    std::sort(xValues.begin(), xValues.end());
-    std::sort(yValues.begin(), yValues.end());
     const auto mapOf = [](const std::vector<double>& places, const std::vector<double>& values) {
         EXPECT_GE(places.size(), 2u);
         EXPECT_EQ(places.size(), values.size());
@@ -200,7 +100,7 @@ std::pair<TAxisMap, TAxisMap> AxisMapsOf(const TSvg& svg, const QRectF& frame) {
         map.Offset = places.front() - map.Scale * values.front();
         return map;
     };
-    return {mapOf(xTicks, xValues), mapOf(yTicks, yValues)};
+    return {mapOf(xTicks, labels.X), mapOf(yTicks, labels.Y)};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -272,7 +172,7 @@ TEST_F(ErrorBarsTest, ASavedFigureHasEachBarWhereTheTicksPutYMinusToYPlusSigma) 
     Find<QCheckBox>("ChBoxReportFunc")->setChecked(true);
     ShowPoints();
     EXPECT_TRUE(Platform::Script::Messages().empty());
-    const TSvg svg = ReadSvg(SaveThroughPage("BtnSaveFuncAsJPEG", QStringLiteral("bars.svg")));
+    const TSvgDrawing svg = ReadSvg(SaveThroughPage("BtnSaveFuncAsJPEG", QStringLiteral("bars.svg")));
     ASSERT_EQ(svg.Frames.size(), 1u);
     const QRectF frame = svg.Frames[0];
     const auto [xMap, yMap] = AxisMapsOf(svg, frame);
@@ -318,7 +218,7 @@ TEST_F(ErrorBarsTest, ASavedFigureHasEachBarWhereTheTicksPutYMinusToYPlusSigma) 
 TEST_F(ErrorBarsTest, OnTheScreenEachBarIsCentredOnItsMarkerAndScaledBySigma) {
     SetMeasured(Measured, MeasuredSigma, {});
     ShowPoints();
-    const TSvg svg = ReadSvg(SaveThroughPage("BtnSaveFuncAsJPEG", QStringLiteral("plain.svg")));
+    const TSvgDrawing svg = ReadSvg(SaveThroughPage("BtnSaveFuncAsJPEG", QStringLiteral("plain.svg")));
     const GraphXYv02::TGraphXY& plot = *ShowGraph01::GraphFunc;
     const QRectF picture(QPointF(0, 0), QSizeF(plot.PictureSize()));
     ASSERT_EQ(svg.Circles.size(), Measured.size());
@@ -331,7 +231,7 @@ TEST_F(ErrorBarsTest, OnTheScreenEachBarIsCentredOnItsMarkerAndScaledBySigma) {
     std::optional<double> scale;
     for (std::size_t i = 0; i < Measured.size(); ++i) {
         SCOPED_TRACE(i);
-        const QPointF marker = svg.Circles[i];
+        const QPointF marker = svg.Circles[i].Centre;
         const auto at = std::find_if(bars.begin(), bars.end(), [&](const TSvgLine& line) {
             return std::fabs(line.A.x() - marker.x()) < 0.01;
         });
@@ -518,53 +418,6 @@ TEST_F(ErrorBarsTest, PicturesOfTheErrorBarsAndTheNormalisedResiduals) {
     Find<QTabWidget>("PageControl1")->setCurrentWidget(Find<QWidget>("TabSheetResid"));
     QTest::qWait(100);
     TestSupport::SavePicture(form_->grab(), "normalised_residuals");
-}
-
-// --plot draws the bars as the window does: a file of four points, the second without σ, gives
-// three bars, each centred on its marker and as long as 2σ on the one scale.
-TEST(ErrorBarsBatchTest, ThePlotOfAFileWithSigmaHasTheBars) {
-    QTemporaryDir dir;
-    const QString data = dir.filePath(QStringLiteral("lab.dat"));
-    QFile file(data);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("# x y sigma\n1 2 0.5\n2 4\n3 5 0.25\n4 8 1\n");
-    file.close();
-    const QString picture = dir.filePath(QStringLiteral("lab.svg"));
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        environment.remove(QLatin1String(name));
-    }
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(TABLIX_PROGRAM),
-                  {"--run", "x", "1", "--columns", "1,2,3", "--plot", picture, data});
-    ASSERT_TRUE(program.waitForFinished(120000));
-    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
-
-    const TSvg svg = ReadSvg(picture);
-    const double sigmas[] = {0.5, 0, 0.25, 1};
-    ASSERT_EQ(svg.Circles.size(), 4u);
-    std::optional<double> scale;
-    for (std::size_t i = 0; i < 4; ++i) {
-        SCOPED_TRACE(i);
-        const QPointF marker = svg.Circles[i];
-        std::vector<TSvgLine> bars;
-        for (const TSvgLine& line : svg.Lines) {
-            if (line.Upright() && line.Colour == Black && std::fabs(line.A.x() - marker.x()) < 0.01 &&
-                CapsAt(svg, Black, QPointF(marker.x(), line.Top()), 3) == 1) {
-                bars.push_back(line);
-            }
-        }
-        if (sigmas[i] == 0) {
-            EXPECT_TRUE(bars.empty());
-            continue;
-        }
-        ASSERT_EQ(bars.size(), 1u);
-        EXPECT_NEAR((bars[0].Top() + bars[0].Bottom()) / 2, marker.y(), 0.01);
-        const double perSigma = (bars[0].Bottom() - bars[0].Top()) / (2 * sigmas[i]);
-        if (!scale) scale = perSigma;
-        EXPECT_NEAR(perSigma, *scale, 0.05);
-    }
 }
 
 }  // namespace
