@@ -999,10 +999,12 @@ std::optional<GraphXYv02::TReportLayout> LayoutOf(const TReportPage& page) {
 
 // The layout the page's controls show, on its plot; the title boxes follow the description.
 void ApplyReportControls(const TReportPage& page) {
+    // The plot first: the residuals it draws then may change the title its figure takes.
+    TGraphXY* plot = PlotOf(page.Letter);
     const std::optional<GraphXYv02::TReportLayout> layout = LayoutOf(page);
     if (!layout) return;
     if (page.Controls.Fields != nullptr) page.Controls.Fields->setVisible(layout->On);
-    UseReportLayout(page.Letter, *layout);
+    if (plot != nullptr) plot->SetReportLayout(*layout);
 }
 
 void ApplyResidualReportControls() {

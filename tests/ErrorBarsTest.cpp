@@ -336,6 +336,10 @@ TEST_F(ErrorBarsTest, WithSigmaWeightsTheResidualPageShowsRSigmaWithLinesAtOneAn
     EXPECT_TRUE(legend.contains(U("r/σ = ±1")));
     EXPECT_TRUE(legend.contains(U("r/σ = ±2")));
     EXPECT_TRUE(legend[0].startsWith(U("Нормированные остатки r/σ: "))) << legend[0].toStdString();
+    // The figure's Y title the page starts with tells r/σ.
+    Find<QCheckBox>("ChBoxReportResid")->setChecked(true);
+    EXPECT_EQ(plot.ReportLayout().YTitle, U("r/σ = (Y - F(X))/σ"));
+    Find<QCheckBox>("ChBoxReportResid")->setChecked(false);
     // A click on point 1's r/σ takes it out of the fit.
     EXPECT_EQ(FitPointsView::PointAt(plot, FitPointsView::TPlotKind::Residuals,
                                      QPoint(plot.XToPixel(1), plot.YToPixel(84.0 / 89))),
@@ -346,6 +350,7 @@ TEST_F(ErrorBarsTest, WithSigmaWeightsTheResidualPageShowsRSigmaWithLinesAtOneAn
     EXPECT_FALSE(ShowGraph01::ResidualsNormalised());
     EXPECT_TRUE(CurvesOf(plot, true).empty());
     EXPECT_TRUE(plot.TitleLabel->text().startsWith(U("Остатки Y - F(X)")));
+    EXPECT_EQ(plot.ReportLayout().YTitle, U("Y - F(X)"));
     const auto plain = CurvesOf(plot, false);
     ASSERT_EQ(plain.size(), 4u);  // zero, +2s, -2s, the residuals
     EXPECT_EQ(plain[3].size(), 4u);
