@@ -935,17 +935,44 @@ void TGraphXY::PaintErrorBars(const TDrawn& drawn) {
         return;
     }
     // On the screen's picture every line runs along whole pixels: rectangles one pixel wide,
-    // which are filled many times faster than lines are drawn.
-    std::vector<QRect> rects;
-    rects.reserve(lines.size());
+    // which are filled many times faster than lines are drawn. Those of one column (bars) or
+    // one row (caps) that touch or overlap are filled as one: the bars of a large table stand
+    // dozens to a pixel column.
+    struct TRun {
+        int Line;  // the column of an upright run, the row of a level one
+        int From;
+        int To;    // inclusive
+        bool operator<(const TRun& other) const {
+            return Line != other.Line ? Line < other.Line : From < other.From;
+        }
+    };
+    std::vector<TRun> upright;
+    std::vector<TRun> level;
     for (const QLineF& line : lines) {
         const QPoint a = line.p1().toPoint();
         const QPoint b = line.p2().toPoint();
-        rects.push_back(a.x() == b.x() ? QRect(a.x(), std::min(a.y(), b.y()), 1,
-                                               std::abs(b.y() - a.y()) + 1)
-                                       : QRect(std::min(a.x(), b.x()), a.y(),
-                                               std::abs(b.x() - a.x()), 1));
+        if (a.x() == b.x()) {
+            upright.push_back({a.x(), std::min(a.y(), b.y()), std::max(a.y(), b.y())});
+        } else {
+            level.push_back({a.y(), std::min(a.x(), b.x()), std::max(a.x(), b.x()) - 1});
+        }
     }
+    std::vector<QRect> rects;
+    const auto merge = [&rects](std::vector<TRun>& runs, bool columns) {
+        std::sort(runs.begin(), runs.end());
+        for (std::size_t i = 0; i < runs.size();) {
+            TRun run = runs[i];
+            for (++i; i < runs.size() && runs[i].Line == run.Line && runs[i].From <= run.To + 1;
+                 ++i) {
+                run.To = std::max(run.To, runs[i].To);
+            }
+            const int length = run.To - run.From + 1;
+            rects.push_back(columns ? QRect(run.Line, run.From, 1, length)
+                                    : QRect(run.From, run.Line, length, 1));
+        }
+    };
+    merge(upright, true);
+    merge(level, false);
     canvas.setPen(Qt::NoPen);
     canvas.setBrush(Platform::ToQColor(penColor_));
     canvas.drawRects(rects.data(), static_cast<int>(rects.size()));

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -253,6 +254,31 @@ TEST_F(ErrorBarsTest, OnTheScreenEachBarIsCentredOnItsMarkerAndScaledBySigma) {
         return a.Top() < b.Top();
     });
     EXPECT_NEAR(highest->Top(), 8, 0.01);
+
+    // The screen's picture itself: point 1's bar runs through its column from Y - σ to Y + σ
+    // (its white marker over the middle), each end with a cap 7 pixels across, black on the
+    // grey plot.
+    const QImage image = plot.Picture();
+    const double ratio = image.devicePixelRatio();
+    const auto black = [&](int column, int row) {
+        return QColor(image.pixel(static_cast<int>(column * ratio), static_cast<int>(row * ratio))) ==
+               QColor(Qt::black);
+    };
+    const int column = plot.XToPixel(Measured[1].X);
+    const int top = plot.YToPixel(Measured[1].Y + 1.0);
+    const int bottom = plot.YToPixel(Measured[1].Y - 1.0);
+    const int centre = plot.YToPixel(Measured[1].Y);
+    for (int row = top; row <= bottom; ++row) {
+        if (std::abs(row - centre) <= 1) continue;
+        EXPECT_TRUE(black(column, row)) << row;
+    }
+    for (const int row : {top, bottom}) {
+        for (int c = column - 3; c <= column + 3; ++c) EXPECT_TRUE(black(c, row)) << c << " " << row;
+        EXPECT_FALSE(black(column - 5, row));
+        EXPECT_FALSE(black(column + 5, row));
+    }
+    EXPECT_FALSE(black(column, top - 2));
+    EXPECT_FALSE(black(column, bottom + 2));
 
     // No bars without σ; none for a σ whose bar would leave the double range (the points are
     // drawn all the same, and nothing is said).
