@@ -83,6 +83,9 @@ const QStringList SolutionItems = {QStringLiteral("Нормальные урав
 
 // The fit report of the last run that completed.
 std::optional<FitReport01::TFitReport> LastFit;
+// The sigma of the points of the last run with sigma weights, parallel to its residuals
+// (MainData::ErrorFun); empty after a run with other weights.
+PointSigma01::TSigmas LastRunSigmas;
 
 // The term form of the row chosen for the run under way.
 QString CurrentTermForm;
@@ -383,12 +386,17 @@ void RunAndPublish(TMethod method, std::int32_t index) {
     hooks.Watch = [](Workers01::TRunControl& control, const std::function<void()>& work) {
         ComputeWithProgress(ProgressCaption, control, work);
     };
-    TRunResult result = AproxRun01::Run(RequestOf(method, index), hooks);
+    AproxRun01::TRunRequest request = RequestOf(method, index);
+    PointSigma01::TSigmas sigmas =
+        AproxMethods01::IsLeastSquares(method) ? request.Sigma : PointSigma01::TSigmas();
+    TRunResult result = AproxRun01::Run(std::move(request), hooks);
     if (!result.Ran) {
         ShowPreparation(result.Preparation);
         return;
     }
     FitPoints01::CompleteRun(result, MainData::TabFun, FitSelection());
+    // The residuals of a new series are those of its points, in their order.
+    if (result.HasSeries) LastRunSigmas = std::move(sigmas);
     Publish(result);
 }
 
@@ -558,12 +566,25 @@ void PlotResiduals() {
     if (report != nullptr && report->Goodness.ResidualSd.Defined()) {
         s = report->Goodness.ResidualSd.Value;
     }
+    const AproxStatistics01::TSeries series =
+        AproxStatistics01::LastSeries(static_cast<std::int16_t>(MainData::LastMethodKind),
+                                      static_cast<std::int16_t>(MainData::LastFuncType));
+    // A run with sigma weights shows r/sigma: its points by the sigma it was given, the points
+    // left out by the sigma of the table.
+    if (!LastRunSigmas.empty() && LastRunSigmas.size() == errors.size()) {
+        const std::vector<TPointXY> normalised =
+            FitPoints01::NormalisedResiduals(errors, LastRunSigmas);
+        ShowGraph01::ShowResiduals(
+            normalised.data(), static_cast<int>(normalised.size()), std::nullopt,
+            LastSeriesLegend(),
+            FitPoints01::ResidualsAt(MainData::TabFun, MainData::LeftOutMarks(), series,
+                                     &MainData::TabFunSigma),
+            true);
+        return;
+    }
     ShowGraph01::ShowResiduals(
         errors.data(), static_cast<int>(errors.size()), s, LastSeriesLegend(),
-        FitPoints01::ResidualsAt(MainData::TabFun, MainData::LeftOutMarks(),
-                                 AproxStatistics01::LastSeries(
-                                     static_cast<std::int16_t>(MainData::LastMethodKind),
-                                     static_cast<std::int16_t>(MainData::LastFuncType))));
+        FitPoints01::ResidualsAt(MainData::TabFun, MainData::LeftOutMarks(), series));
 }
 
 void BindTableSort(std::function<void()> sortTable) {

@@ -82,7 +82,8 @@ void RunFourier(std::int32_t index);
 const FitReport01::TFitReport* LastFitReport();
 
 // Draws the residuals of the last run on the residual plot, with the lines at +-2s when its fit
-// report knows s. Nothing without a valid result.
+// report knows s; after a least-squares run with sigma weights the normalised residuals r/sigma
+// with the lines at +-1 and +-2. Nothing without a valid result.
 void PlotResiduals();
 
 // The coefficient grid and the basis list from the last result of the method kind. A

@@ -396,14 +396,17 @@ public:
     // The table's points and the run's series on a fresh plot, in the plain layout or as a
     // figure for a report, saved in the format of the file's extension. A file that cannot be
     // written raises Common::EFault. The points left out of the fit (leftOut non-zero) are
-    // drawn hollow, and the fit range is marked.
+    // drawn hollow, and the fit range is marked. The points with a sigma carry their error
+    // bars.
     void Save(const std::vector<Common::TPointXY>& table, const AproxRun01::TRunResult& run,
               const GraphXYv02::TReportLayout& layout, const QString& path, QSizeF size,
-              const std::vector<char>& leftOut, const FitPoints01::TFitRange& range) {
+              const std::vector<char>& leftOut, const FitPoints01::TFitRange& range,
+              const PointSigma01::TSigmas& sigmas) {
         ShowGraph01::ClearAllGraphs();
         ShowGraph01::UseReportLayout(u'F', layout);
         ShowGraph01::ShowTabFun(table.data(), static_cast<int>(table.size()),
-                                leftOut.size() == table.size() ? leftOut.data() : nullptr);
+                                leftOut.size() == table.size() ? leftOut.data() : nullptr,
+                                &sigmas);
         const std::vector<Common::TPointXY>& curve = run.Outcome.Curve;
         QStringList equation;
         if (layout.Equation && AproxMethods01::IsLeastSquares(run.Method)) {
@@ -1071,7 +1074,7 @@ int RunCommand(const TBatchCommand& command, int argc, char* argv[]) {
                     layout.XTitle = command.XTitle;
                     layout.YTitle = command.YTitle;
                     page->Save(table, run, layout, path, command.FigureSize, report.LeftOut,
-                               command.Range);
+                               command.Range, report.Sigmas);
                 } catch (const Common::EFault& fault) {
                     fileRun.Fail(StatusCannotWrite, fault.Message());
                 }

@@ -37,11 +37,7 @@ QJsonObject RowObject(const IndexExplorer01::TRow& row, bool sigma) {
         {QStringLiteral("digits"),
          digits ? QJsonValue(static_cast<int>(*digits)) : QJsonValue(QJsonValue::Null)},
     };
-    if (sigma) {
-        object.insert(QStringLiteral("chi2_reduced"),
-                      row.Chi2Reduced.Defined() ? QJsonValue(row.Chi2Reduced.Value)
-                                                : QJsonValue(QJsonValue::Null));
-    }
+    if (sigma) object.insert(QStringLiteral("chi2_reduced"), figure(TColumn::Chi2Reduced));
     return object;
 }
 
@@ -117,9 +113,7 @@ QJsonObject ExploreJsonOf(const TBatchCommand& command, const TFileReport& repor
     QJsonValue maxIndex = QJsonValue::Null;
     if (report.Explored) {
         QJsonArray array;
-        const bool sigma =
-            report.Exploration.Options.Weights == LeastSquares01::TWeights::Sigma &&
-            AproxMethods01::IsLeastSquares(report.Exploration.Method);
+        const bool sigma = AproxExplore01::ShowsChi2(report.Exploration);
         for (const IndexExplorer01::TRow& row : report.Exploration.Exploration.Rows) {
             array.append(RowObject(row, sigma));
         }

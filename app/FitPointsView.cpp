@@ -24,7 +24,7 @@ namespace FitPointsView {
 void ShowTableOnSeriesPage() {
     const std::vector<char> leftOut = MainData::LeftOutMarks();
     ShowGraph01::ShowTabFun(MainData::TabFun.data(), static_cast<int>(MainData::TabFun.size()),
-                            leftOut.data());
+                            leftOut.data(), &MainData::TabFunSigma);
     ShowGraph01::ShowFitRange(MainData::FitRange.From, MainData::FitRange.To);
 }
 
@@ -46,9 +46,15 @@ constexpr int HitRadius = 6;
 // A drag shorter than this is a click.
 constexpr int DragLeast = 4;
 
-// Where the plot shows point i of the table; none where it shows no such point.
+// The sigma of point i of the table, none where it has none.
+std::optional<double> SigmaOf(std::size_t i) {
+    return i < MainData::TabFunSigma.size() ? MainData::TabFunSigma[i] : std::nullopt;
+}
+
+// Where the plot shows point i of the table; none where it shows no such point. Normalised
+// residuals are those by the point's sigma.
 std::optional<QPoint> PixelOf(const GraphXYv02::TGraphXY& plot, TPlotKind kind, std::size_t i,
-                              const AproxStatistics01::TSeries& series) {
+                              const AproxStatistics01::TSeries& series, bool normalised) {
     const Common::TPointXY& point = MainData::TabFun[i];
     double y = point.Y;
     if (kind == TPlotKind::Residuals) {
@@ -57,6 +63,11 @@ std::optional<QPoint> PixelOf(const GraphXYv02::TGraphXY& plot, TPlotKind kind, 
             y = point.Y - series(point.X);
         } catch (const Common::EFault&) {
             return std::nullopt;
+        }
+        if (normalised) {
+            const std::optional<double> r = FitPoints01::NormalisedResidual(y, SigmaOf(i));
+            if (!r) return std::nullopt;
+            y = *r;
         }
     }
     if (!std::isfinite(y)) return std::nullopt;
@@ -145,8 +156,9 @@ std::vector<int> PointsInRect(const GraphXYv02::TGraphXY& plot, TPlotKind kind, 
     std::vector<int> inside;
     if (!Usable(plot)) return inside;
     const AproxStatistics01::TSeries series = SeriesOf(kind);
+    const bool normalised = ShowGraph01::ResidualsNormalised();
     for (std::size_t i = 0; i < MainData::TabFun.size(); ++i) {
-        const std::optional<QPoint> at = PixelOf(plot, kind, i, series);
+        const std::optional<QPoint> at = PixelOf(plot, kind, i, series, normalised);
         if (at && rect.contains(*at)) inside.push_back(static_cast<int>(i));
     }
     return inside;
@@ -155,10 +167,11 @@ std::vector<int> PointsInRect(const GraphXYv02::TGraphXY& plot, TPlotKind kind, 
 std::vector<int> PointAt(const GraphXYv02::TGraphXY& plot, TPlotKind kind, QPoint click) {
     if (!Usable(plot)) return {};
     const AproxStatistics01::TSeries series = SeriesOf(kind);
+    const bool normalised = ShowGraph01::ResidualsNormalised();
     int nearest = -1;
     int best = HitRadius * HitRadius + 1;
     for (std::size_t i = 0; i < MainData::TabFun.size(); ++i) {
-        const std::optional<QPoint> at = PixelOf(plot, kind, i, series);
+        const std::optional<QPoint> at = PixelOf(plot, kind, i, series, normalised);
         if (!at) continue;
         const QPoint d = *at - click;
         const int distance = d.x() * d.x() + d.y() * d.y();
@@ -181,19 +194,23 @@ void ShowFitPointsChanged(const std::vector<int>* changed) {
     if (changed == nullptr) return ShowFitPointsOnPlots();
     std::vector<Common::TPointXY> points;
     std::vector<char> leftOut;
+    ShowGraph01::TSigmas sigmas;
     for (const int index : *changed) {
         if (index < 0 || static_cast<std::size_t>(index) >= MainData::TabFun.size()) continue;
         points.push_back(MainData::TabFun[static_cast<std::size_t>(index)]);
         leftOut.push_back(MainData::InFit(static_cast<std::size_t>(index)) ? 0 : 1);
+        sigmas.push_back(SigmaOf(static_cast<std::size_t>(index)));
     }
-    ShowGraph01::ShowPointsAgain(points, leftOut);
+    ShowGraph01::ShowPointsAgain(points, leftOut, sigmas);
     const AproxStatistics01::TSeries series = SeriesOf(TPlotKind::Residuals);
     if (!series) return;
+    const bool normalised = ShowGraph01::ResidualsNormalised();
     std::vector<Common::TPointXY> residuals;
     std::vector<char> residualLeftOut;
     for (std::size_t k = 0; k < points.size(); ++k) {
+        const PointSigma01::TSigmas sigma{sigmas[k]};
         std::vector<Common::TPointXY> one =
-            FitPoints01::ResidualsAt({points[k]}, {1}, series);
+            FitPoints01::ResidualsAt({points[k]}, {1}, series, normalised ? &sigma : nullptr);
         if (one.empty()) continue;
         residuals.push_back(one.front());
         residualLeftOut.push_back(leftOut[k]);

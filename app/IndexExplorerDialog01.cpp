@@ -127,8 +127,8 @@ TIndexExplorerDialog::TIndexExplorerDialog(AproxExplore01::TExplored explored, Q
                                   ? QStringLiteral("ActCopyExplorerCsv")
                                   : QStringLiteral("ActCopyExplorerText"));
         connect(action, &QAction::triggered, this, [this, form] {
-            Platform::SetClipboardText(
-                ResultTables01::ExplorationAs(explored_.Exploration.Rows, form));
+            Platform::SetClipboardText(ResultTables01::ExplorationAs(
+                explored_.Exploration.Rows, form, AproxExplore01::ShowsChi2(explored_)));
         });
     }
     copy->setMenu(copyMenu);
@@ -163,9 +163,11 @@ TIndexExplorerDialog::TIndexExplorerDialog(AproxExplore01::TExplored explored, Q
 
 void TIndexExplorerDialog::FillTable() {
     const std::vector<TRow>& rows = explored_.Exploration.Rows;
-    table_->setColumnCount(AproxExplore01::ColumnCount);
+    // With sigma weights a last column tells chi^2 / nu.
+    const int columns = AproxExplore01::ColumnsOf(explored_);
+    table_->setColumnCount(columns);
     table_->setRowCount(static_cast<int>(rows.size()));
-    for (int c = 0; c < AproxExplore01::ColumnCount; ++c) {
+    for (int c = 0; c < columns; ++c) {
         const auto column = static_cast<TColumn>(c);
         auto* header = new QTableWidgetItem(AproxExplore01::ColumnTitle(column));
         header->setToolTip(AproxExplore01::ColumnHint(column));
@@ -173,7 +175,7 @@ void TIndexExplorerDialog::FillTable() {
     }
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const TRow& row = rows[static_cast<std::size_t>(r)];
-        for (int c = 0; c < AproxExplore01::ColumnCount; ++c) {
+        for (int c = 0; c < columns; ++c) {
             const auto column = static_cast<TColumn>(c);
             auto* item = new QTableWidgetItem(AproxExplore01::CellText(row, column, ShownDigits));
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);

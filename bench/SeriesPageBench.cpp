@@ -1,6 +1,6 @@
-// The series page with the largest table: a 200-sample curve, then 65,535 table points over it;
-// and what a least-squares run adds to it: the two 95 % bands under the curve, and the residual
-// page with its 65,535 residuals.
+// The series page with the largest table: a 200-sample curve, then 65,535 table points over it,
+// also with an error bar at every point; and what a least-squares run adds to it: the two 95 %
+// bands under the curve, and the residual page with its 65,535 residuals.
 
 #include <benchmark/benchmark.h>
 
@@ -37,9 +37,21 @@ struct TSeriesPage {
     }
     ~TSeriesPage() { ShowGraph01::FreeGraphs(); }
 
+    // A sigma at every point, a few per cent of the table's range.
+    ShowGraph01::TSigmas Sigmas = [this] {
+        ShowGraph01::TSigmas sigmas;
+        for (std::size_t i = 0; i < Table.size(); ++i) sigmas.push_back(0.02 + 0.01 * (i % 5));
+        return sigmas;
+    }();
+
     void Draw() const {
         ShowGraph01::ShowAproxCurve(Curve.data(), CurveSamples);
         ShowGraph01::ShowTabFun(Table.data(), static_cast<int>(Table.size()));
+    }
+    // The same with the table's sigmas: an error bar under every marker.
+    void DrawWithBars() const {
+        ShowGraph01::ShowAproxCurve(Curve.data(), CurveSamples);
+        ShowGraph01::ShowTabFun(Table.data(), static_cast<int>(Table.size()), nullptr, &Sigmas);
     }
 };
 
@@ -53,6 +65,24 @@ void BM_PaintSeriesPage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PaintSeriesPage)->Unit(benchmark::kMillisecond);
+
+// The series page with an error bar at every point: argument 0 on the screen, 1 as the report
+// layout's figure. The goal: close to BM_PaintSeriesPage and BM_PaintSeriesPageAsReportFigure.
+void BM_PaintSeriesPageWithErrorBars(benchmark::State& state) {
+    TSeriesPage page;
+    const bool figure = state.range(0) != 0;
+    if (figure) {
+        ShowGraph01::UseReportLayout(u'F', {true, QStringLiteral("Таблица"), QStringLiteral("X"),
+                                            QStringLiteral("Y")});
+    }
+    for (auto _ : state) {
+        ShowGraph01::ClearFuncGraph();
+        page.DrawWithBars();
+        benchmark::DoNotOptimize(ShowGraph01::GraphFunc->Picture().constBits());
+    }
+    ShowGraph01::UseReportLayout(u'F', {});
+}
+BENCHMARK(BM_PaintSeriesPageWithErrorBars)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The same picture painted again from the plot's record of it, as a change of the screen's
 // pixel density has it painted.

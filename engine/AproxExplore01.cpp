@@ -98,23 +98,12 @@ QString WeightsText(LeastSquares01::TWeights weights) {
 QStringList TableLines(const TExplored& explored) {
     std::vector<QStringList> rows;
     QStringList titles;
-    for (int c = 0; c < ColumnCount; ++c) titles.append(ColumnTitle(static_cast<TColumn>(c)));
-    // With sigma weights a last column tells chi^2 / nu.
-    const bool sigma = explored.Options.Weights == LeastSquares01::TWeights::Sigma &&
-                       AproxMethods01::IsLeastSquares(explored.Method);
-    const int columns = ColumnCount + (sigma ? 1 : 0);
-    if (sigma) titles.append(QStringLiteral("χ²/ν"));
+    const int columns = ColumnsOf(explored);
+    for (int c = 0; c < columns; ++c) titles.append(ColumnTitle(static_cast<TColumn>(c)));
     rows.push_back(titles);
     for (const TRow& row : explored.Exploration.Rows) {
         QStringList cells;
-        for (int c = 0; c < ColumnCount; ++c) {
-            cells.append(CellText(row, static_cast<TColumn>(c), 15));
-        }
-        if (sigma) {
-            cells.append(row.Chi2Reduced.Defined()
-                             ? Common::NumberToShortText(row.Chi2Reduced.Value, 15)
-                             : NoFigure);
-        }
+        for (int c = 0; c < columns; ++c) cells.append(CellText(row, static_cast<TColumn>(c), 15));
         rows.push_back(cells);
     }
     std::array<qsizetype, ColumnCount + 1> widths{};
@@ -205,8 +194,19 @@ QString ColumnTitle(TColumn column) {
             return QStringLiteral("СКО LOO");
         case TColumn::Digits:
             return QStringLiteral("Цифр");
+        case TColumn::Chi2Reduced:
+            return QStringLiteral("χ²/ν");
     }
     return {};
+}
+
+bool ShowsChi2(const TExplored& explored) {
+    return explored.Options.Weights == LeastSquares01::TWeights::Sigma &&
+           AproxMethods01::IsLeastSquares(explored.Method);
+}
+
+int ColumnsOf(const TExplored& explored) {
+    return ColumnCount + (ShowsChi2(explored) ? 1 : 0);
 }
 
 QString ColumnHint(TColumn column) {
@@ -229,6 +229,9 @@ QString ColumnHint(TColumn column) {
                                   "по очереди исключается из подбора ( МНК )");
         case TColumn::Digits:
             return QStringLiteral("Значащих цифр, которые сохраняют коэффициенты ряда ( МНК )");
+        case TColumn::Chi2Reduced:
+            return QStringLiteral("Приведенный хи-квадрат: Σ ( r / σ )² / ( N - p ), около 1 при "
+                                  "верных погрешностях σ");
     }
     return {};
 }
@@ -255,6 +258,8 @@ std::optional<double> FigureOf(const TRow& row, TColumn column) {
             return value(row.LooRms);
         case TColumn::Digits:
             return value(row.Digits);
+        case TColumn::Chi2Reduced:
+            return value(row.Chi2Reduced);
         case TColumn::Index:
             break;
     }
@@ -302,6 +307,9 @@ QString MissingReason(const TRow& row, TColumn column) {
             break;
         case TColumn::Digits:
             figure = &row.Digits;
+            break;
+        case TColumn::Chi2Reduced:
+            figure = &row.Chi2Reduced;
             break;
         default:
             return {};

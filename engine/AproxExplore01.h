@@ -81,7 +81,8 @@ std::int64_t ProgressTotal(const TExploreRequest& request, const TPreparation& p
 TExplored Explore(const TExploreRequest& request, const TPreparation& preparation,
                   Workers01::TRunControl* control);
 
-// The columns of the table of figures, in order.
+// The columns of the table of figures, in order: ColumnCount of them in every exploration, and
+// Chi2Reduced after them in a least-squares exploration with sigma weights.
 enum class TColumn {
     Index,
     LargestError,
@@ -91,8 +92,13 @@ enum class TColumn {
     Bic,
     LooRms,
     Digits,
+    Chi2Reduced,
 };
 inline constexpr int ColumnCount = 8;
+// Whether the exploration's table has the column chi^2 / nu: least squares with sigma weights.
+bool ShowsChi2(const TExplored& explored);
+// The number of columns of the exploration's table.
+int ColumnsOf(const TExplored& explored);
 QString ColumnTitle(TColumn column);
 // What the column holds, in a sentence (the window's hint).
 QString ColumnHint(TColumn column);

@@ -1,5 +1,7 @@
 #include "engine/FitPoints01.h"
 
+#include <cmath>
+
 #include "common/Faults.h"
 #include "common/NumberText.h"
 #include "engine/AproxJob01.h"
@@ -109,19 +111,48 @@ std::vector<TExcludedPoint> ExcludedPoints(const std::vector<Common::TPointXY>& 
 
 std::vector<Common::TPointXY> ResidualsAt(const std::vector<Common::TPointXY>& table,
                                           const std::vector<char>& marks,
-                                          const std::function<double(double)>& series) {
+                                          const std::function<double(double)>& series,
+                                          const PointSigma01::TSigmas* sigmas) {
     std::vector<Common::TPointXY> residuals;
     for (std::size_t i = 0; i < table.size() && i < marks.size(); ++i) {
         if (marks[i] == 0) continue;
+        std::optional<double> sigma;
+        if (sigmas != nullptr) {
+            if (i < sigmas->size()) sigma = (*sigmas)[i];
+            if (PointSigma01::FaultOf(sigma) != PointSigma01::TSigmaFault::None) continue;
+        }
         try {
             double residual = 0.0;
-            if (FitReport01::ResidualOf(table[i].Y, series(table[i].X), residual))
+            if (!FitReport01::ResidualOf(table[i].Y, series(table[i].X), residual)) continue;
+            if (sigmas == nullptr) {
                 residuals.push_back({table[i].X, residual});
+            } else if (const std::optional<double> r = NormalisedResidual(residual, sigma)) {
+                residuals.push_back({table[i].X, *r});
+            }
         } catch (const Common::EFault&) {
             // No residual where the series leaves the double range.
         }
     }
     return residuals;
+}
+
+std::optional<double> NormalisedResidual(double residual, const std::optional<double>& sigma) {
+    if (PointSigma01::FaultOf(sigma) != PointSigma01::TSigmaFault::None) return std::nullopt;
+    const double r = residual / *sigma;
+    if (!std::isfinite(r)) return std::nullopt;
+    return r;
+}
+
+std::vector<Common::TPointXY> NormalisedResiduals(const std::vector<Common::TPointXY>& residuals,
+                                                  const PointSigma01::TSigmas& sigmas) {
+    std::vector<Common::TPointXY> normalised;
+    normalised.reserve(residuals.size());
+    for (std::size_t i = 0; i < residuals.size() && i < sigmas.size(); ++i) {
+        if (const std::optional<double> r = NormalisedResidual(residuals[i].Y, sigmas[i])) {
+            normalised.push_back({residuals[i].X, *r});
+        }
+    }
+    return normalised;
 }
 
 Common::TJournalLines ExcludedLines(const std::vector<TExcludedPoint>& points) {

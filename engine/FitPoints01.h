@@ -66,10 +66,21 @@ std::vector<TExcludedPoint> ExcludedPoints(const std::vector<Common::TPointXY>& 
                                            const std::vector<std::size_t>* numbers = nullptr);
 
 // The residuals Y - F(X) of the series at the points of the table whose marks are non-zero, as
-// points (X, residual); a point where the series leaves the double range is passed over.
+// points (X, residual); a point where the series leaves the double range is passed over. With
+// the sigma of the table's points, the normalised residuals (X, r/sigma) instead, passing over
+// a point without a usable sigma too.
 std::vector<Common::TPointXY> ResidualsAt(const std::vector<Common::TPointXY>& table,
                                           const std::vector<char>& marks,
-                                          const std::function<double(double)>& series);
+                                          const std::function<double(double)>& series,
+                                          const PointSigma01::TSigmas* sigmas = nullptr);
+
+// The normalised residual r/sigma; none without a usable sigma (PointSigma01::FaultOf) or
+// where the quotient leaves the double range.
+std::optional<double> NormalisedResidual(double residual, const std::optional<double>& sigma);
+// The residuals (X, r) normalised by the sigma of each, parallel: (X, r/sigma), passing over
+// those that have none.
+std::vector<Common::TPointXY> NormalisedResiduals(const std::vector<Common::TPointXY>& residuals,
+                                                  const PointSigma01::TSigmas& sigmas);
 
 // The heading of the report's list of the points left out.
 extern const QString ExcludedHead;

@@ -166,22 +166,24 @@ QString Format(const TTable& table, TForm form) {
     return QString();
 }
 
-QString ExplorationAs(const std::vector<IndexExplorer01::TRow>& rows, TForm form) {
+QString ExplorationAs(const std::vector<IndexExplorer01::TRow>& rows, TForm form, bool chi2) {
     using AproxExplore01::TColumn;
-    static const char* const Keys[AproxExplore01::ColumnCount] = {
-        "index", "max_error", "rms", "r2_adjusted", "aic", "bic", "loo_rms", "digits"};
+    static const char* const Keys[AproxExplore01::ColumnCount + 1] = {
+        "index", "max_error", "rms",    "r2_adjusted", "aic",
+        "bic",   "loo_rms",   "digits", "chi2_reduced"};
     if (form != TForm::Text && form != TForm::Csv) return QString();
     const bool csv = form == TForm::Csv;
     const QString end = csv ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    const int columns = AproxExplore01::ColumnCount + (chi2 ? 1 : 0);
     QStringList cells;
-    for (int c = 0; c < AproxExplore01::ColumnCount; ++c) {
+    for (int c = 0; c < columns; ++c) {
         cells.append(csv ? QString::fromLatin1(Keys[c])
                          : AproxExplore01::ColumnTitle(static_cast<TColumn>(c)));
     }
     QString text = cells.join(csv ? QLatin1Char(',') : QLatin1Char('\t')) + end;
     for (const IndexExplorer01::TRow& row : rows) {
         cells.clear();
-        for (int c = 0; c < AproxExplore01::ColumnCount; ++c) {
+        for (int c = 0; c < columns; ++c) {
             const auto column = static_cast<TColumn>(c);
             if (!csv) {
                 cells.append(AproxExplore01::CellText(row, column, 15));

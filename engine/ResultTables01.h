@@ -53,8 +53,10 @@ QString Format(const TTable& table, TForm form);
 // The table of «Подбор индекса», one line per index. Text: the column titles and the cells as
 // the window writes them at full precision, tab-separated ("—" where a figure is missing);
 // CSV: index,max_error,rms,r2_adjusted,aic,bic,loo_rms,digits with "." and the shortest
-// numbers, empty where a figure is missing. Other forms give nothing.
-QString ExplorationAs(const std::vector<IndexExplorer01::TRow>& rows, TForm form);
+// numbers, empty where a figure is missing. Other forms give nothing. With chi2, a last column
+// χ²/ν (chi2_reduced in CSV), as an exploration with sigma weights shows it.
+QString ExplorationAs(const std::vector<IndexExplorer01::TRow>& rows, TForm form,
+                      bool chi2 = false);
 
 // The shortest text with "." that reads back to the same double ("0.1", "1e-05").
 QString ShortestText(double value);

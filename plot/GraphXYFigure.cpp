@@ -45,6 +45,8 @@ constexpr double LegendMargin = 5;
 constexpr double SymbolWidth = 26;
 constexpr double SymbolGap = 6;
 constexpr double LegendTextShare = 0.45;
+// An error bar's cap reaches this far to either side of the bar (3 points).
+constexpr double ErrorCapHalf = 3 * PixelsPerPoint;
 // The least frame, in either direction, that a figure draws into.
 constexpr double SmallestFrame = 24;
 
@@ -97,6 +99,8 @@ public:
         const TKind& kind = KindOf(radius, pen, fill);
         painter_.drawImage(centre - QPointF(kind.Half, kind.Half), kind.Picture);
     }
+    // Whether the painter paints a picture (rather than a vector page).
+    bool Copied() const { return copied_; }
 
 private:
     struct TKind {
@@ -226,6 +230,12 @@ TGraphXY::TFigure TGraphXY::LayOutFigure() const {
             case TDrawn::TKind::Point:
                 take(drawn.X1, drawn.Y1);
                 break;
+            case TDrawn::TKind::ErrorBars:
+                for (std::size_t i = 0; i < 2 * drawn.Count; ++i) {
+                    const Common::TPointXY& end = recordPoints_[drawn.First + i];
+                    take(end.X, end.Y);
+                }
+                break;
             case TDrawn::TKind::Text:
             case TDrawn::TKind::TextWithin:
                 break;
@@ -336,6 +346,17 @@ TGraphXY::TFigure TGraphXY::LayOutFigure() const {
                 case TDrawn::TKind::Point:
                     if (area.contains(figure.Map(drawn.X1, drawn.Y1))) return true;
                     break;
+                case TDrawn::TKind::ErrorBars: {
+                    const Common::TPointXY* ends = recordPoints_.data() + drawn.First;
+                    for (std::size_t i = 0; i < drawn.Count; ++i) {
+                        if (SegmentMeets(figure.Map(ends[2 * i].X, ends[2 * i].Y),
+                                         figure.Map(ends[2 * i + 1].X, ends[2 * i + 1].Y),
+                                         area)) {
+                            return true;
+                        }
+                    }
+                    break;
+                }
                 case TDrawn::TKind::Band:
                     // A band lies around its curve: the legend may cover its shade.
                     break;
@@ -439,10 +460,33 @@ void TGraphXY::PaintFigure(QPainter& painter) {
             case TDrawn::TKind::Band:
                 break;
             case TDrawn::TKind::Curve:
-                painter.setPen(QPen(colour, drawn.Thin ? ThinWidth : CurveWidth, Qt::SolidLine,
-                                    Qt::RoundCap, Qt::RoundJoin));
+                painter.setPen(QPen(colour, drawn.Thin ? ThinWidth : CurveWidth,
+                                    drawn.Dashed ? Qt::DashLine : Qt::SolidLine,
+                                    drawn.Dashed ? Qt::FlatCap : Qt::RoundCap, Qt::RoundJoin));
                 painter.drawPolyline(polygon(drawn));
                 break;
+            case TDrawn::TKind::ErrorBars: {
+                // Every bar with its caps in one call: the largest table has 65,535 of them.
+                std::vector<QLineF> lines;
+                lines.reserve(3 * drawn.Count);
+                const Common::TPointXY* ends = recordPoints_.data() + drawn.First;
+                for (std::size_t i = 0; i < drawn.Count; ++i) {
+                    const QPointF low = figure.Map(ends[2 * i].X, ends[2 * i].Y);
+                    const QPointF high = figure.Map(ends[2 * i + 1].X, ends[2 * i + 1].Y);
+                    if (low != high) lines.emplace_back(low, high);
+                    for (const QPointF& end : {low, high}) {
+                        lines.emplace_back(end - QPointF(ErrorCapHalf, 0),
+                                           end + QPointF(ErrorCapHalf, 0));
+                    }
+                }
+                painter.setPen(QPen(colour, ThinWidth, Qt::SolidLine, Qt::FlatCap));
+                // On a picture, lines along the pixels are as crisp unsmoothed, and are drawn
+                // several times faster.
+                painter.setRenderHint(QPainter::Antialiasing, !markers.Copied());
+                painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+                painter.setRenderHint(QPainter::Antialiasing, true);
+                break;
+            }
             case TDrawn::TKind::Line:
                 painter.setPen(QPen(colour, CurveWidth, Qt::SolidLine, Qt::FlatCap));
                 painter.drawLine(figure.Map(drawn.X1, drawn.Y1), figure.Map(drawn.X2, drawn.Y2));
@@ -539,6 +583,21 @@ void TGraphXY::PaintFigure(QPainter& painter) {
                 painter.setPen(QPen(colour, CurveWidth, Qt::SolidLine, Qt::FlatCap));
                 painter.drawLine(QPointF(symbol.left(), middle.y()),
                                  QPointF(symbol.right(), middle.y()));
+            }
+            if (first && entry.Symbol == TSymbol::DashedLine) {
+                painter.setPen(QPen(colour, ThinWidth, Qt::DashLine, Qt::FlatCap));
+                painter.drawLine(QPointF(symbol.left(), middle.y()),
+                                 QPointF(symbol.right(), middle.y()));
+            }
+            if (first && entry.Symbol == TSymbol::ErrorBar) {
+                // An upright bar across the row with a cap at either end.
+                const double half = symbol.height() / 2 - 1;
+                painter.setPen(QPen(colour, ThinWidth, Qt::SolidLine, Qt::FlatCap));
+                painter.drawLine(middle - QPointF(0, half), middle + QPointF(0, half));
+                for (const double side : {-half, half}) {
+                    painter.drawLine(middle + QPointF(-ErrorCapHalf, side),
+                                     middle + QPointF(ErrorCapHalf, side));
+                }
             }
             if (first &&
                 (entry.Symbol == TSymbol::Marker || entry.Symbol == TSymbol::LineWithMarker)) {

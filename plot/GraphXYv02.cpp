@@ -59,6 +59,8 @@ private:
     std::function<void()> resized_;
 };
 
+// An error bar's cap reaches this many pixels to either side of the bar.
+constexpr double ErrorCapHalf = 3;
 // Lines are cut to this far around the picture before they are drawn: the painter's own
 // arithmetic does not reach the 32-bit range of the pixel coordinates.
 constexpr double DrawingReach = 16384.0;
@@ -823,6 +825,10 @@ void TGraphXY::PaintDrawn(const TDrawn& drawn) {
         PaintCurve(drawn);
         return;
     }
+    if (drawn.Kind == TKind::ErrorBars) {
+        PaintErrorBars(drawn);
+        return;
+    }
     const auto at = PixelPoint(drawn.X1, drawn.Y1);
     if (!at) return;
     switch (drawn.Kind) {
@@ -847,6 +853,7 @@ void TGraphXY::PaintDrawn(const TDrawn& drawn) {
         }
         case TKind::Curve:
         case TKind::Band:
+        case TKind::ErrorBars:
             break;
     }
 }
@@ -865,15 +872,15 @@ void TGraphXY::PaintCurve(const TDrawn& drawn) {
         line.append(*at);
     }
     QPainter& canvas = Canvas();
+    const Qt::PenStyle style = drawn.Dashed ? Qt::DashLine : Qt::SolidLine;
     if (exact_ && withinReach) {
         // One line with joined corners, as a vector drawing has it.
-        canvas.setPen(
-            QPen(Platform::ToQColor(penColor_), 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        canvas.setPen(QPen(Platform::ToQColor(penColor_), 1, style, Qt::RoundCap, Qt::RoundJoin));
         canvas.drawPolyline(line);
         return;
     }
     // The pen of the segments is set once: a long curve has tens of thousands of them.
-    canvas.setPen(QPen(Platform::ToQColor(penColor_), 1, Qt::SolidLine, Qt::FlatCap));
+    canvas.setPen(QPen(Platform::ToQColor(penColor_), 1, style, Qt::FlatCap));
     for (qsizetype i = 1; i < line.size(); ++i) DrawLineWithPen(line[i - 1], line[i]);
 }
 
@@ -893,6 +900,82 @@ void TGraphXY::PaintBand(const TDrawn& drawn) {
     canvas.setPen(Qt::NoPen);
     canvas.setBrush(Platform::ToQColor(drawn.Fill));
     canvas.drawPolygon(outline);
+    canvas.setBrush(Qt::NoBrush);
+}
+
+void TGraphXY::PaintErrorBars(const TDrawn& drawn) {
+    const Common::TPointXY* ends = recordPoints_.data() + drawn.First;
+    // The lines of all the bars in one call: the largest table has 65,535 of them.
+    std::vector<QLineF> lines;
+    lines.reserve(3 * drawn.Count);
+    const QRectF reach(-DrawingReach, -DrawingReach, 2 * DrawingReach, 2 * DrawingReach);
+    // A cap reaches this far to either side of its bar; on the screen it takes the pixel at its
+    // end as well.
+    const double left = ErrorCapHalf;
+    const double right = exact_ ? ErrorCapHalf : ErrorCapHalf + 1;
+    for (std::size_t i = 0; i < drawn.Count; ++i) {
+        const auto low = PixelPoint(ends[2 * i].X, ends[2 * i].Y);
+        const auto high = PixelPoint(ends[2 * i + 1].X, ends[2 * i + 1].Y);
+        if (!low || !high) continue;
+        QPointF a = *low;
+        QPointF b = *high;
+        if (a != b && CutToReach(a, b)) lines.emplace_back(a, b);
+        for (const QPointF& end : {*low, *high}) {
+            if (reach.contains(end)) {
+                lines.emplace_back(end - QPointF(left, 0), end + QPointF(right, 0));
+            }
+        }
+    }
+    if (lines.empty()) return;
+    QPainter& canvas = Canvas();
+    penColor_ = drawn.Color;
+    if (exact_) {
+        canvas.setPen(QPen(Platform::ToQColor(penColor_), 1, Qt::SolidLine, Qt::FlatCap));
+        canvas.drawLines(lines.data(), static_cast<int>(lines.size()));
+        return;
+    }
+    // On the screen's picture every line runs along whole pixels: rectangles one pixel wide,
+    // which are filled many times faster than lines are drawn. Those of one column (bars) or
+    // one row (caps) that touch or overlap are filled as one: the bars of a large table stand
+    // dozens to a pixel column.
+    struct TRun {
+        int Line;  // the column of an upright run, the row of a level one
+        int From;
+        int To;    // inclusive
+        bool operator<(const TRun& other) const {
+            return Line != other.Line ? Line < other.Line : From < other.From;
+        }
+    };
+    std::vector<TRun> upright;
+    std::vector<TRun> level;
+    for (const QLineF& line : lines) {
+        const QPoint a = line.p1().toPoint();
+        const QPoint b = line.p2().toPoint();
+        if (a.x() == b.x()) {
+            upright.push_back({a.x(), std::min(a.y(), b.y()), std::max(a.y(), b.y())});
+        } else {
+            level.push_back({a.y(), std::min(a.x(), b.x()), std::max(a.x(), b.x()) - 1});
+        }
+    }
+    std::vector<QRect> rects;
+    const auto merge = [&rects](std::vector<TRun>& runs, bool columns) {
+        std::sort(runs.begin(), runs.end());
+        for (std::size_t i = 0; i < runs.size();) {
+            TRun run = runs[i];
+            for (++i; i < runs.size() && runs[i].Line == run.Line && runs[i].From <= run.To + 1;
+                 ++i) {
+                run.To = std::max(run.To, runs[i].To);
+            }
+            const int length = run.To - run.From + 1;
+            rects.push_back(columns ? QRect(run.Line, run.From, 1, length)
+                                    : QRect(run.From, run.Line, length, 1));
+        }
+    };
+    merge(upright, true);
+    merge(level, false);
+    canvas.setPen(Qt::NoPen);
+    canvas.setBrush(Platform::ToQColor(penColor_));
+    canvas.drawRects(rects.data(), static_cast<int>(rects.size()));
     canvas.setBrush(Qt::NoBrush);
 }
 
@@ -924,7 +1007,7 @@ void TGraphXY::PaintMarker(Common::TColor penColor, Common::TColor brushColor, c
 // ---- drawing operations ----
 
 void TGraphXY::PaintCurveXY(const Common::TPointXY* Points, int Count, Common::TColor Color,
-                            bool Thin) {
+                            bool Thin, bool Dashed) {
     if (!HasControls()) return;
     if (!IsScaled()) FindOptimalScale(Points, Count);
     if (!IsScaled() || Count < 2 || Points == nullptr) return;
@@ -939,6 +1022,7 @@ void TGraphXY::PaintCurveXY(const Common::TPointXY* Points, int Count, Common::T
         curve.First = recordPoints_.size();
         curve.Count = static_cast<std::size_t>(mapped);
         curve.Thin = Thin;
+        curve.Dashed = Dashed;
         recordPoints_.insert(recordPoints_.end(), Points, Points + mapped);
         Keep(std::move(curve));
     }
@@ -959,6 +1043,26 @@ void TGraphXY::PaintBandXY(const Common::TPointXY* Points, int Count, Common::TC
     band.Count = static_cast<std::size_t>(Count);
     recordPoints_.insert(recordPoints_.end(), Points, Points + Count);
     Keep(std::move(band));
+}
+
+void TGraphXY::PaintErrorBarsXY(const TErrorBar* Bars, int Count, Common::TColor Color) {
+    if (!HasControls() || !IsScaled() || Bars == nullptr || Count <= 0) return;
+    TDrawn bars;
+    bars.Kind = TDrawn::TKind::ErrorBars;
+    bars.Color = Color;
+    bars.First = recordPoints_.size();
+    for (int i = 0; i < Count; ++i) {
+        const TErrorBar& bar = Bars[i];
+        if (!std::isfinite(bar.X) || !std::isfinite(bar.Low) || !std::isfinite(bar.High) ||
+            !PixelPoint(bar.X, bar.Low) || !PixelPoint(bar.X, bar.High)) {
+            continue;
+        }
+        recordPoints_.push_back({bar.X, bar.Low});
+        recordPoints_.push_back({bar.X, bar.High});
+        ++bars.Count;
+    }
+    if (bars.Count == 0) return;
+    Keep(std::move(bars));
 }
 
 void TGraphXY::PaintSegmentXY(Common::TColor Color, double X1, double Y1, double X2, double Y2) {

@@ -110,9 +110,10 @@ QString FigureText(const QString& text);
 
 // One entry of a figure's legend: a symbol in a colour and its text. Marker: a circle outlined
 // in Color and filled with Fill; Line: a short line in Color; LineWithMarker: that line with a
-// dot of its colour (stems, markers joined by lines); Band: a rectangle filled with Fill.
+// dot of its colour (stems, markers joined by lines); Band: a rectangle filled with Fill;
+// DashedLine: a short dashed line in Color; ErrorBar: an upright bar with a cap at each end.
 struct TLegendEntry {
-    enum class TSymbol : std::uint8_t { Marker, Line, LineWithMarker, Band };
+    enum class TSymbol : std::uint8_t { Marker, Line, LineWithMarker, Band, DashedLine, ErrorBar };
     TSymbol Symbol = TSymbol::Line;
     Common::TColor Color = 0;
     Common::TColor Fill = 0;
@@ -120,6 +121,13 @@ struct TLegendEntry {
     // Further lines under the text, shown when the layout asks for the equation.
     QStringList Details;
     bool operator==(const TLegendEntry&) const = default;
+};
+
+// The error bar of one point: an upright line at X from Low to High.
+struct TErrorBar {
+    double X = 0;
+    double Low = 0;
+    double High = 0;
 };
 
 class TGraphXY {
@@ -146,9 +154,14 @@ public:
     void FindOptimalScale(const Common::TPointXY* Points, int Count);
     // A polyline through the points; an unscaled plot is first scaled to them. A thin one is
     // drawn with the thin lines of the figure in the report layout (the plain layout draws
-    // every line one pixel wide).
+    // every line one pixel wide). A dashed one is drawn in dashes in both layouts.
     void PaintCurveXY(const Common::TPointXY* Points, int Count, Common::TColor Color,
-                      bool Thin = false);
+                      bool Thin = false, bool Dashed = false);
+    // Error bars in Color: each an upright line with a short cross line (its cap) at both ends,
+    // one pixel wide on the screen, thin in the figure. A bar whose ends are not both finite or
+    // cannot be mapped is left out; nothing on an unscaled plot. The figure of the report layout
+    // covers the ends of every bar.
+    void PaintErrorBarsXY(const TErrorBar* Bars, int Count, Common::TColor Color);
     // A shaded band: the polygon of the points (its upper edge forward, then its lower edge
     // back) filled with Fill, without an outline. Bands lie under every other drawing of the
     // plot, whenever they were drawn: a band drawn later paints the picture again. Nothing on
@@ -225,16 +238,19 @@ public:
 
     // One drawing of the record, in plot coordinates.
     struct TDrawn {
-        enum class TKind : std::uint8_t { Curve, Line, Point, Text, TextWithin, Band };
+        enum class TKind : std::uint8_t { Curve, Line, Point, Text, TextWithin, Band, ErrorBars };
         TKind Kind = TKind::Point;
         std::uint8_t Radius = 0;   // Point
         bool PlainOnly = false;    // Text: not in the figure of the report layout
         bool Thin = false;         // Curve: a thin line in the figure
+        bool Dashed = false;       // Curve: drawn in dashes
         Common::TColor Color = 0;  // pen and text colour
         Common::TColor Fill = 0;   // Point: the brush colour; Band: its shade
         double X1 = 0, Y1 = 0;     // Line, Point, Text: the point; Line: its start
         double X2 = 0, Y2 = 0;     // Line: its end
-        std::size_t First = 0;     // Curve, Band: its points in RecordPoints()
+        // Curve, Band: its points in RecordPoints(); ErrorBars: Count bars, each as two points
+        // there, (X, Low) then (X, High).
+        std::size_t First = 0;
         std::size_t Count = 0;
         QString Text;
     };
@@ -302,6 +318,7 @@ private:
     void PaintDrawn(const TDrawn& drawn);
     void PaintCurve(const TDrawn& drawn);
     void PaintBand(const TDrawn& drawn);
+    void PaintErrorBars(const TDrawn& drawn);
     void PaintMarker(Common::TColor penColor, Common::TColor brushColor, const QPointF& at,
                      int radius);
     static TDrawn DrawnAt(TDrawn::TKind kind, Common::TColor color, double x, double y);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <optional>
 
 #include "common/NumberText.h"
@@ -70,6 +71,8 @@ struct TResidualDrawing {
     QString Legend;
     Common::TColor Color = 0;
     std::vector<Common::TPointXY> LeftOut;
+    // r/sigma of a run with sigma weights.
+    bool Normalised = false;
     // Residuals toggled while the drawing waited, drawn again over themselves at its end.
     std::vector<Common::TPointXY> Again;
     std::vector<char> AgainLeftOut;
@@ -78,6 +81,15 @@ std::vector<TResidualDrawing> PendingResiduals;
 // Runs kept at most before the oldest is drawn all the same.
 constexpr std::size_t MostPendingResiduals = 4;
 QPointer<QWidget> ResidPanel;
+// What the residual plot shows since its last drawing: normalised residuals or plain ones,
+// and its title for each.
+bool ResidShowsNormalised = false;
+const QString ResidualsTitle =
+    QStringLiteral("Остатки Y - F(X) последней аппроксимации в точках таблицы");
+const QString NormalisedTitle = QStringLiteral(
+    "Нормированные остатки r/σ = (Y - F(X))/σ последней аппроксимации в точках таблицы");
+// The residual page's figure follows that in its Y title.
+void ApplyResidualReportControls();
 
 // Draws what was kept as soon as the residual page shows.
 class TResidPanelWatcher : public QObject {
@@ -103,6 +115,36 @@ void PaintAgain(TGraphXY* plot, const std::vector<Common::TPointXY>& points,
         } else {
             plot->PaintPointXY(pen, fill, points[i].X, points[i].Y, MarkerRadius);
         }
+    }
+}
+
+// The error bars of the points with a sigma, those in the fit ([0]) and those left out ([1]);
+// a bar whose ends or length leave the double range is none.
+struct TBars {
+    std::vector<GraphXYv02::TErrorBar> Bars[2];
+    bool Any() const { return !Bars[0].empty() || !Bars[1].empty(); }
+};
+TBars BarsOf(const Common::TPointXY* points, std::size_t count, const char* leftOut,
+             const TSigmas* sigmas) {
+    TBars bars;
+    if (sigmas == nullptr) return bars;
+    const std::size_t known = std::min(count, sigmas->size());
+    for (std::size_t i = 0; i < known; ++i) {
+        const std::optional<double>& sigma = (*sigmas)[i];
+        if (!HasBar(sigma)) continue;
+        const GraphXYv02::TErrorBar bar{points[i].X, points[i].Y - *sigma, points[i].Y + *sigma};
+        if (!std::isfinite(bar.X) || !std::isfinite(bar.High - bar.Low)) continue;
+        bars.Bars[leftOut != nullptr && leftOut[i] != 0 ? 1 : 0].push_back(bar);
+    }
+    return bars;
+}
+
+// The bars under the markers: black in the fit, in the ring's colour left out.
+void PaintBars(TGraphXY& plot, const TBars& bars) {
+    const Common::TColor colors[2] = {Common::clBlack, RingColor()};
+    for (int kind = 0; kind < 2; ++kind) {
+        const std::vector<GraphXYv02::TErrorBar>& list = bars.Bars[kind];
+        plot.PaintErrorBarsXY(list.data(), static_cast<int>(list.size()), colors[kind]);
     }
 }
 
@@ -240,8 +282,8 @@ void CreateGraphs(QWidget* panelFunction, QWidget* panelSpectr, QWidget* panelBa
         QStringLiteral("График аппроксимирующего ряда с выбранным спектром (коэффициентами)."));
     PendingResiduals.clear();
     if (panelResid != nullptr) {
-        CreateGraph(GraphResid, panelResid, QStringLiteral("Resid"),
-                    QStringLiteral("Остатки Y - F(X) последней аппроксимации в точках таблицы"));
+        CreateGraph(GraphResid, panelResid, QStringLiteral("Resid"), ResidualsTitle);
+        ResidShowsNormalised = false;
         ResidPanel = panelResid;
         panelResid->installEventFilter(new TResidPanelWatcher(panelResid));
     }
@@ -321,17 +363,46 @@ void ChooseBasisColor() {
 // ---------------------------------------------------------------------------------------------
 // Table points
 
+bool HasBar(const std::optional<double>& sigma) {
+    return sigma && std::isfinite(*sigma) && *sigma > 0;
+}
+
 void PaintPointsXY(TGraphXY* plot, const Common::TPointXY* points, int count, QChar modeLetter,
-                   Common::TColor fillColor, const char* leftOut) {
+                   Common::TColor fillColor, const char* leftOut, const TSigmas* sigmas) {
     if (plot == nullptr || count <= 2) return;
-    FitOrStartAfresh(*plot, points, count);
-    if (!plot->IsScaled()) plot->FindOptimalScale(points, count);
+    TBars bars = BarsOf(points, static_cast<std::size_t>(count), leftOut, sigmas);
+    // The ends of the bars count with the points for the plot's scale, unless together they
+    // span more than a double holds: the points are then drawn without bars.
+    std::vector<Common::TPointXY> withBars;
+    if (bars.Any()) {
+        withBars.assign(points, points + count);
+        double low = std::numeric_limits<double>::max();
+        double high = std::numeric_limits<double>::lowest();
+        for (const std::vector<GraphXYv02::TErrorBar>& list : bars.Bars) {
+            for (const GraphXYv02::TErrorBar& bar : list) {
+                withBars.push_back({bar.X, bar.Low});
+                withBars.push_back({bar.X, bar.High});
+                low = std::min(low, bar.Low);
+                high = std::max(high, bar.High);
+            }
+        }
+        for (int i = 0; i < count; ++i) {
+            low = std::min(low, points[i].Y);
+            high = std::max(high, points[i].Y);
+        }
+        if (!std::isfinite(high - low)) bars = {};
+    }
+    const Common::TPointXY* extent = bars.Any() ? withBars.data() : points;
+    const int extentCount = bars.Any() ? static_cast<int>(withBars.size()) : count;
+    FitOrStartAfresh(*plot, extent, extentCount);
+    if (!plot->IsScaled()) plot->FindOptimalScale(extent, extentCount);
     // Points the plot could not scale to (its own message told why) are not drawn: every
     // marker would only repeat that the plot has no scale.
     if (!plot->IsScaled()) return;
 
-    // One painting for all the markers and labels.
+    // One painting for all the bars, markers and labels.
     const TGraphXY::TDrawScope painting(*plot);
+    PaintBars(*plot, bars);
     const QChar mode = modeLetter.toUpper();
     for (int i = 0; i < count; ++i) {
         const Common::TPointXY& point = points[i];
@@ -356,14 +427,24 @@ void PaintPointsXY(TGraphXY* plot, const Common::TPointXY* points, int count, QC
 
 const QString LeftOutLegend = QStringLiteral("Исключены из расчета");
 
-void ShowTabFun(const Common::TPointXY* points, int count, const char* leftOut) {
+const QString ErrorBarLegend = QStringLiteral("Погрешность ±σ");
+
+void ShowTabFun(const Common::TPointXY* points, int count, const char* leftOut,
+                const TSigmas* sigmas) {
     if (count <= 2) return;
     // Items 1 to 3 number the points or write their X or Y; anything else draws no labels.
     const int item = PointLabelSelector ? PointLabelSelector->currentIndex() : -1;
     const QChar mode = item >= 1 && item <= 3 ? QLatin1Char(" NXY"[item]) : QLatin1Char(' ');
-    PaintPointsXY(GraphFunc.get(), points, count, mode, MainData::TabFunColor, leftOut);
+    PaintPointsXY(GraphFunc.get(), points, count, mode, MainData::TabFunColor, leftOut, sigmas);
     AddLegend(GraphFunc.get(), GraphXYv02::TLegendEntry::TSymbol::Marker, Common::clBlack,
               MainData::TabFunColor, TablePointsLegend);
+    const auto bars = [](const TGraphXY::TDrawn& drawn) {
+        return drawn.Kind == TGraphXY::TDrawn::TKind::ErrorBars;
+    };
+    if (sigmas != nullptr && GraphFunc && std::ranges::any_of(GraphFunc->Record(), bars)) {
+        AddLegend(GraphFunc.get(), GraphXYv02::TLegendEntry::TSymbol::ErrorBar, Common::clBlack,
+                  Common::clBlack, ErrorBarLegend);
+    }
     if (leftOut != nullptr && std::find(leftOut, leftOut + count, 1) != leftOut + count) {
         AddLegend(GraphFunc.get(), GraphXYv02::TLegendEntry::TSymbol::Marker, RingColor(),
                   HollowFill, LeftOutLegend);
@@ -375,8 +456,15 @@ void ShowTabFun(const Common::TPointXY* points, int count) {
 }
 
 
-void ShowPointsAgain(const std::vector<Common::TPointXY>& points, const std::vector<char>& leftOut) {
-    PaintAgain(GraphFunc.get(), points, leftOut, Common::clBlack, MainData::TabFunColor);
+void ShowPointsAgain(const std::vector<Common::TPointXY>& points, const std::vector<char>& leftOut,
+                     const TSigmas& sigmas) {
+    TGraphXY* plot = GraphFunc.get();
+    if (plot == nullptr || !plot->IsScaled() || points.empty()) return;
+    const TGraphXY::TDrawScope painting(*plot);
+    if (leftOut.size() >= points.size()) {
+        PaintBars(*plot, BarsOf(points.data(), points.size(), leftOut.data(), &sigmas));
+    }
+    PaintAgain(plot, points, leftOut, Common::clBlack, MainData::TabFunColor);
 }
 
 void ShowResidualsAgain(const std::vector<Common::TPointXY>& residuals,
@@ -580,33 +668,61 @@ void BandChoiceChanged() {
 
 namespace {
 
+// How much of the series colour the dashed lines at +-1 and +-2 take: the outer ones, beyond
+// which a residual stands out, the stronger.
+constexpr double OneSigmaShare = 0.55;
+constexpr double TwoSigmaShare = 0.85;
+// The window of normalised residuals reaches at least this far to either side: the lines at
+// +-2 stand inside it, off the grid lines.
+constexpr double NormalisedReach = 2.25;
+
 void DrawResiduals(const TResidualDrawing& drawing) {
     TGraphXY* plot = GraphResid.get();
     if (plot == nullptr) return;
+    // Normalised residuals and plain ones are not drawn on one scale.
+    if (drawing.Normalised != ResidShowsNormalised) {
+        plot->ClearGraph();
+        ResidShowsNormalised = drawing.Normalised;
+        plot->SetCaption(drawing.Normalised ? NormalisedTitle : ResidualsTitle);
+        ApplyResidualReportControls();
+    }
     const std::vector<Common::TPointXY>& residuals = drawing.Residuals;
     const int count = static_cast<int>(residuals.size());
     const double first = residuals.front().X;
     const double last = residuals.back().X;
-    const std::optional<double> s = drawing.S;
-    const double spread = s ? 2 * *s : 0.0;
-    // The lines at +-2s count with the points for the plot's scale.
+    // The lines beside the zero line: at +-2s, or at +-1 and +-2 for r/sigma; the outer ones
+    // count with the points for the plot's scale.
+    struct TLevel {
+        double Value;
+        Common::TColor Color;
+        bool Dashed;
+    };
+    const Common::TColor color = drawing.Color;
+    std::vector<TLevel> levels;
+    if (drawing.Normalised) {
+        const Common::TColor one = LightTone(color, OneSigmaShare);
+        const Common::TColor two = LightTone(color, TwoSigmaShare);
+        levels = {{1, one, true}, {-1, one, true}, {2, two, true}, {-2, two, true}};
+    } else if (drawing.S) {
+        const Common::TColor tone = LightTone(color, ConfidenceShare);
+        levels = {{2 * *drawing.S, tone, false}, {-2 * *drawing.S, tone, false}};
+    }
     std::vector<Common::TPointXY> extent = residuals;
     extent.insert(extent.end(), drawing.LeftOut.begin(), drawing.LeftOut.end());
-    if (s) extent.insert(extent.end(), {{first, -spread}, {first, spread}});
+    for (const TLevel& level : levels) extent.push_back({first, level.Value});
+    if (drawing.Normalised) {
+        extent.insert(extent.end(), {{first, NormalisedReach}, {first, -NormalisedReach}});
+    }
     FitOrStartAfresh(*plot, extent.data(), static_cast<int>(extent.size()));
     if (!plot->IsScaled()) plot->FindOptimalScale(extent.data(), static_cast<int>(extent.size()));
     if (!plot->IsScaled()) return;
 
-    const Common::TColor color = drawing.Color;
-    const Common::TColor tone = LightTone(color, ConfidenceShare);
     const TGraphXY::TDrawScope painting(*plot);
     const Common::TPointXY zero[] = {{first, 0.0}, {last, 0.0}};
     plot->PaintCurveXY(zero, 2, Common::clBlack, true);
-    if (s) {
-        for (const double level : {spread, -spread}) {
-            const Common::TPointXY line[] = {{first, level}, {last, level}};
-            plot->PaintCurveXY(line, 2, tone, true);
-        }
+    for (const TLevel& level : levels) {
+        const Common::TPointXY line[] = {{first, level.Value}, {last, level.Value}};
+        plot->PaintCurveXY(line, 2, level.Color, true, level.Dashed);
     }
     plot->PaintCurveXY(residuals.data(), count, color, true);
     for (const Common::TPointXY& residual : residuals) {
@@ -617,11 +733,18 @@ void DrawResiduals(const TResidualDrawing& drawing) {
     }
     PaintAgain(plot, drawing.Again, drawing.AgainLeftOut, color, color);
     if (drawing.Legend.isEmpty()) return;
-    AddLegend(plot, GraphXYv02::TLegendEntry::TSymbol::LineWithMarker, color, color,
-              QStringLiteral("Остатки: ") + drawing.Legend);
-    if (s) {
-        AddLegend(plot, GraphXYv02::TLegendEntry::TSymbol::Line, tone, tone,
-                  QStringLiteral("±2s, s = ") + Common::NumberToShortText(*s, 3));
+    using TSymbol = GraphXYv02::TLegendEntry::TSymbol;
+    AddLegend(plot, TSymbol::LineWithMarker, color, color,
+              (drawing.Normalised ? NormalisedResidualsTitle : QStringLiteral("Остатки")) +
+                  QStringLiteral(": ") + drawing.Legend);
+    if (drawing.Normalised) {
+        AddLegend(plot, TSymbol::DashedLine, levels[0].Color, levels[0].Color,
+                  QStringLiteral("r/σ = ±1"));
+        AddLegend(plot, TSymbol::DashedLine, levels[2].Color, levels[2].Color,
+                  QStringLiteral("r/σ = ±2"));
+    } else if (drawing.S) {
+        AddLegend(plot, TSymbol::Line, levels[0].Color, levels[0].Color,
+                  QStringLiteral("±2s, s = ") + Common::NumberToShortText(*drawing.S, 3));
     }
     if (!drawing.LeftOut.empty()) {
         AddLegend(plot, GraphXYv02::TLegendEntry::TSymbol::Marker, RingColor(), HollowFill,
@@ -631,11 +754,14 @@ void DrawResiduals(const TResidualDrawing& drawing) {
 
 }  // namespace
 
+const QString NormalisedResidualsTitle = QStringLiteral("Нормированные остатки r/σ");
+
 void ShowResiduals(const Common::TPointXY* residuals, int count, std::optional<double> s,
-                   const QString& legend, std::vector<Common::TPointXY> leftOut) {
+                   const QString& legend, std::vector<Common::TPointXY> leftOut,
+                   bool normalised) {
     if (!GraphResid || residuals == nullptr || count <= 2) return;
     PendingResiduals.push_back({std::vector<Common::TPointXY>(residuals, residuals + count), s,
-                                legend, MainData::AproxColor, std::move(leftOut)});
+                                legend, MainData::AproxColor, std::move(leftOut), normalised, {}, {}});
     const bool shown = ResidPanel && ResidPanel->isVisible();
     if (shown || PendingResiduals.size() > MostPendingResiduals) {
         // In their order: each may start the plot afresh.
@@ -644,6 +770,10 @@ void ShowResiduals(const Common::TPointXY* residuals, int count, std::optional<d
         PendingResiduals.erase(PendingResiduals.begin(),
                                PendingResiduals.begin() + static_cast<std::ptrdiff_t>(drawn));
     }
+}
+
+bool ResidualsNormalised() {
+    return PendingResiduals.empty() ? ResidShowsNormalised : PendingResiduals.back().Normalised;
 }
 
 void DrawPendingResiduals() {
@@ -827,6 +957,9 @@ TReportPage ReportPages[] = {
     {u'V', "Basis", "X", "Y", {}},
     {u'R', "Resid", "X", "Y - F(X)", {}},
 };
+// The Y title of the residual page's figure while it shows r/sigma and the title box holds the
+// one it starts with.
+const QString NormalisedYTitle = QStringLiteral("r/σ = (Y - F(X))/σ");
 
 // The table's description, every figure's title.
 QString FigureTitle;
@@ -847,18 +980,39 @@ QString ReportKey(const TReportPage& page, const char* what) {
            QLatin1String(what);
 }
 
-// The layout the page's controls show, on its plot; the title boxes follow the description.
-void ApplyReportControls(const TReportPage& page) {
+// The layout the page's controls show; none without them.
+std::optional<GraphXYv02::TReportLayout> LayoutOf(const TReportPage& page) {
     const TReportControls& controls = page.Controls;
-    if (controls.LayoutBox == nullptr) return;
+    if (controls.LayoutBox == nullptr) return std::nullopt;
     GraphXYv02::TReportLayout layout;
     layout.On = controls.LayoutBox->isChecked();
     layout.Equation = controls.EquationBox != nullptr && controls.EquationBox->isChecked();
     layout.Title = FigureTitle;
     if (controls.XTitleBox != nullptr) layout.XTitle = controls.XTitleBox->text();
     if (controls.YTitleBox != nullptr) layout.YTitle = controls.YTitleBox->text();
-    if (controls.Fields != nullptr) controls.Fields->setVisible(layout.On);
-    UseReportLayout(page.Letter, layout);
+    if (page.Letter == u'R' && ResidShowsNormalised &&
+        layout.YTitle == QString::fromUtf8(page.YTitle)) {
+        layout.YTitle = NormalisedYTitle;
+    }
+    return layout;
+}
+
+// The layout the page's controls show, on its plot; the title boxes follow the description.
+void ApplyReportControls(const TReportPage& page) {
+    // The plot first: the residuals it draws then may change the title its figure takes.
+    TGraphXY* plot = PlotOf(page.Letter);
+    const std::optional<GraphXYv02::TReportLayout> layout = LayoutOf(page);
+    if (!layout) return;
+    if (page.Controls.Fields != nullptr) page.Controls.Fields->setVisible(layout->On);
+    if (plot != nullptr) plot->SetReportLayout(*layout);
+}
+
+void ApplyResidualReportControls() {
+    // Straight onto the plot: its residuals are being drawn.
+    const TReportPage* page = ReportPageOf(u'R');
+    const std::optional<GraphXYv02::TReportLayout> layout =
+        page != nullptr ? LayoutOf(*page) : std::nullopt;
+    if (layout && GraphResid) GraphResid->SetReportLayout(*layout);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "common/SharedTypes.h"
 #include "plot/GraphXYv02.h"
@@ -56,16 +57,30 @@ void ChooseBasisColor();
 // The legend of a figure names the table's points by this text.
 extern const QString TablePointsLegend;
 
+// The sigma of Y of each point, parallel to the points; a point without one (or beyond a
+// shorter list) has none.
+using TSigmas = std::vector<std::optional<double>>;
+// Whether a sigma gives an error bar: a finite number above 0.
+bool HasBar(const std::optional<double>& sigma);
+
 // Legend: the text of the drawing's entry in the legend; none without one.
 // The table's points; where leftOut is given, a point whose mark is non-zero is left out of the
-// fit and drawn hollow: a ring in the table's colour.
-void ShowTabFun(const Common::TPointXY* points, int count, const char* leftOut);
+// fit and drawn hollow: a ring in the table's colour. Where sigmas are given, a point with a
+// sigma carries its error bar from Y - sigma to Y + sigma under its marker: black, or in the
+// ring's colour for a point left out; a plot the table's points scale takes the bars' ends in.
+void ShowTabFun(const Common::TPointXY* points, int count, const char* leftOut,
+                const TSigmas* sigmas = nullptr);
 void ShowTabFun(const Common::TPointXY* points, int count);
+// The legend of the error bars.
+extern const QString ErrorBarLegend;
 // Table points drawn again over themselves on the function plot, hollow where leftOut is
-// non-zero and filled otherwise, after they were left out of the fit or taken back in; nothing
-// on a plot not drawn yet.
-void ShowPointsAgain(const std::vector<Common::TPointXY>& points, const std::vector<char>& leftOut);
-// The same for residuals (X, Y - F(X)) on the residual plot, while it shows the last run.
+// non-zero and filled otherwise, with their error bars where sigmas (parallel to the points)
+// give them, after they were left out of the fit or taken back in; nothing on a plot not drawn
+// yet.
+void ShowPointsAgain(const std::vector<Common::TPointXY>& points, const std::vector<char>& leftOut,
+                     const TSigmas& sigmas = {});
+// The same for residuals (X, Y - F(X), or r/sigma while the plot shows residuals normalised) on
+// the residual plot, while it shows the last run.
 void ShowResidualsAgain(const std::vector<Common::TPointXY>& residuals,
                         const std::vector<char>& leftOut);
 // The legend of the points left out of the fit.
@@ -119,8 +134,16 @@ Common::TColor LightTone(Common::TColor color, double share);
 // the plot is saved or laid out for a report): a run of the largest table does not wait for a
 // picture nobody looks at.
 // The residuals at the points left out of the fit, when given, are drawn hollow beside them.
+// Normalised residuals r/sigma of a run with sigma weights (normalised set; the caller divides)
+// have the lines at +-1 and +-2 instead of +-2s, dashed, and the plot's title and legend say
+// «Нормированные остатки r/σ»; the plot starts afresh where it showed residuals of the other
+// kind.
 void ShowResiduals(const Common::TPointXY* residuals, int count, std::optional<double> s,
-                   const QString& legend, std::vector<Common::TPointXY> leftOut = {});
+                   const QString& legend, std::vector<Common::TPointXY> leftOut = {},
+                   bool normalised = false);
+// Whether the residual plot shows (or is about to show) normalised residuals r/sigma.
+bool ResidualsNormalised();
+extern const QString NormalisedResidualsTitle;
 // Draws the residuals kept for the residual plot now.
 void DrawPendingResiduals();
 
@@ -168,9 +191,10 @@ void ShowFigureTitle(const QString& description);
 void UseReportLayout(QChar viewLetter, const GraphXYv02::TReportLayout& layout);
 
 // Internal steps, open for tests.
-// Points whose leftOut mark is non-zero are drawn hollow.
+// Points whose leftOut mark is non-zero are drawn hollow; sigmas give the error bars.
 void PaintPointsXY(TGraphXY* plot, const Common::TPointXY* points, int count, QChar modeLetter,
-                   Common::TColor fillColor, const char* leftOut = nullptr);
+                   Common::TColor fillColor, const char* leftOut = nullptr,
+                   const TSigmas* sigmas = nullptr);
 Common::TColor PickColor();
 
 }  // namespace ShowGraph01

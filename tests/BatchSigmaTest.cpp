@@ -9,6 +9,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
+#include <optional>
+
+#include "SvgDrawing.h"
 
 namespace {
 
@@ -169,4 +172,41 @@ TEST(BatchSigmaTest, APointLeftOutTakesItsSigmaWithIt) {
     EXPECT_NEAR(run.Json["coefficients"][0].toDouble(), -4.0 / 21, 1e-14);
     EXPECT_NEAR(run.Json["coefficients"][1].toDouble(), 11.0 / 7, 1e-14);
     EXPECT_NEAR(run.Json["chi2"].toDouble(), 4.0 / 21, 1e-15);
+}
+
+// --plot draws the error bars as the window does: a file of four points, the second without σ,
+// gives three bars, each centred on its marker and as long as 2σ on the one scale.
+TEST(BatchSigmaTest, ThePlotOfAFileWithSigmaHasTheErrorBars) {
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("lab.svg"));
+    const TOutcome run = RunFile({"--run", "x", "1", "--columns", "1,2,3", "--plot", picture},
+                                 QStringLiteral("# x y sigma\n1 2 0.5\n2 4\n3 5 0.25\n4 8 1\n"));
+    EXPECT_EQ(run.Status, 0) << run.Errors.toStdString();
+
+    using TestSupport::TSvgLine;
+    const TestSupport::TSvgDrawing svg = TestSupport::ReadSvg(picture);
+    const QString black = QStringLiteral("#000000");
+    const double sigmas[] = {0.5, 0, 0.25, 1};
+    ASSERT_EQ(svg.Circles.size(), 4u);
+    std::optional<double> scale;
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const QPointF marker = svg.Circles[i].Centre;
+        std::vector<TSvgLine> bars;
+        for (const TSvgLine& line : svg.Lines) {
+            if (line.Upright() && line.Colour == black && std::fabs(line.A.x() - marker.x()) < 0.01 &&
+                TestSupport::CapsAt(svg, black, QPointF(marker.x(), line.Top()), 3) == 1) {
+                bars.push_back(line);
+            }
+        }
+        if (sigmas[i] == 0) {
+            EXPECT_TRUE(bars.empty());
+            continue;
+        }
+        ASSERT_EQ(bars.size(), 1u);
+        EXPECT_NEAR((bars[0].Top() + bars[0].Bottom()) / 2, marker.y(), 0.01);
+        const double perSigma = (bars[0].Bottom() - bars[0].Top()) / (2 * sigmas[i]);
+        if (!scale) scale = perSigma;
+        EXPECT_NEAR(perSigma, *scale, 0.05);
+    }
 }

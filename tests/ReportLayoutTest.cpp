@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "SvgDrawing.h"
 #include "WindowFixture.h"
 #include "common/NumberText.h"
 #include "app/AprroxCentr01.h"
@@ -40,6 +41,12 @@ namespace {
 using Common::TPointXY;
 using GraphXYv02::RoundTicks;
 using GraphXYv02::TPictureFormat;
+using TestSupport::ReadSvg;
+using TestSupport::TickLabelsOf;
+using TestSupport::TSvgCircle;
+using TestSupport::TSvgDrawing;
+using TestSupport::TSvgText;
+using TestSupport::TTickLabels;
 using TestSupport::U;
 
 // ---------------------------------------------------------------------------------------------
@@ -164,154 +171,6 @@ TEST(RoundTicksTest, HandWorkedCases) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// A saved SVG drawing as a reader of it sees it.
-
-struct TSvgText {
-    QString Text;
-    QString Colour;
-    QPointF At;
-    bool Upright = false;  // turned by a quarter
-};
-
-struct TSvgCircle {
-    QPointF Centre;
-    double Radius = 0;
-};
-
-struct TSvgDrawing {
-    std::vector<TSvgText> Texts;
-    std::vector<TSvgCircle> Circles;
-    // Rectangles outlined in black and not filled (the figure's frame), and those filled in
-    // white and outlined in grey (the legend).
-    std::vector<QRectF> Frames;
-    std::vector<QRectF> Legends;
-    // The points of every line, in the drawing's units.
-    std::vector<QPointF> LinePoints;
-
-    QStringList TextsIn(const QString& colour) const {
-        QStringList texts;
-        for (const TSvgText& text : Texts) {
-            if (text.Colour == colour) texts.append(text.Text);
-        }
-        return texts;
-    }
-};
-
-TSvgDrawing ReadSvg(const QString& path) {
-    TSvgDrawing drawing;
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    QXmlStreamReader xml(&file);
-    struct TGroup {
-        QString Fill;
-        QString Stroke;
-        QString Transform;
-    };
-    std::vector<TGroup> groups{{}};
-    const auto number = [&xml](const char* name) {
-        return xml.attributes().value(QLatin1String(name)).toDouble();
-    };
-    bool textJustEnded = false;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isCharacters() && xml.isWhitespace()) continue;
-        if (!xml.isStartElement()) {
-            textJustEnded = false;
-            if (xml.isEndElement() && xml.name() == QLatin1String("g")) groups.pop_back();
-            continue;
-        }
-        textJustEnded = textJustEnded && xml.name() == QLatin1String("text");
-        const QXmlStreamAttributes attributes = xml.attributes();
-        if (xml.name() == QLatin1String("g")) {
-            TGroup group = groups.back();
-            if (attributes.hasAttribute(QLatin1String("fill"))) {
-                group.Fill = attributes.value(QLatin1String("fill")).toString();
-            }
-            if (attributes.hasAttribute(QLatin1String("stroke"))) {
-                group.Stroke = attributes.value(QLatin1String("stroke")).toString();
-            }
-            if (attributes.hasAttribute(QLatin1String("transform"))) {
-                group.Transform = attributes.value(QLatin1String("transform")).toString();
-            }
-            groups.push_back(group);
-        } else if (xml.name() == QLatin1String("text")) {
-            TSvgText text;
-            text.Colour = attributes.value(QLatin1String("fill")).toString();
-            text.At = QPointF(number("x"), number("y"));
-            // matrix(a,b,c,d,e,f): turned when a is 0.
-            const QString matrix = groups.back().Transform;
-            text.Upright = matrix.startsWith(QLatin1String("matrix(")) &&
-                           std::fabs(matrix.mid(7).section(QLatin1Char(','), 0, 0).toDouble()) <
-                               1e-9;
-            text.Text = xml.readElementText();
-            // A line of text in more than one script is written as one element per script,
-            // the next right after the one before on the same line: read as one text.
-            if (textJustEnded && drawing.Texts.back().At.y() == text.At.y() &&
-                drawing.Texts.back().Colour == text.Colour && drawing.Texts.back().At.x() < text.At.x()) {
-                drawing.Texts.back().Text += text.Text;
-            } else {
-                drawing.Texts.push_back(text);
-            }
-            textJustEnded = true;
-            continue;
-        } else if (xml.name() == QLatin1String("circle")) {
-            drawing.Circles.push_back({QPointF(number("cx"), number("cy")), number("r")});
-        } else if (xml.name() == QLatin1String("rect")) {
-            const QRectF rect(number("x"), number("y"), number("width"), number("height"));
-            if (groups.back().Fill == QLatin1String("none") &&
-                groups.back().Stroke == QLatin1String("#000000")) {
-                drawing.Frames.push_back(rect);
-            }
-            if (groups.back().Fill == QLatin1String("#ffffff") &&
-                groups.back().Stroke == QLatin1String("#969696")) {
-                drawing.Legends.push_back(rect);
-            }
-        } else if (xml.name() == QLatin1String("polyline")) {
-            const QStringList numbers = attributes.value(QLatin1String("points"))
-                                            .toString()
-                                            .split(QRegularExpression(QStringLiteral("[ ,]+")),
-                                                   Qt::SkipEmptyParts);
-            for (qsizetype i = 0; i + 1 < numbers.size(); i += 2) {
-                drawing.LinePoints.emplace_back(numbers[i].toDouble(), numbers[i + 1].toDouble());
-            }
-        }
-    }
-    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    return drawing;
-}
-
-// The tick labels of a figure: black texts that are numbers. The X labels stand in one row
-// (the row most of them share); the Y labels are the others.
-struct TTickLabels {
-    std::vector<double> X;
-    std::vector<double> Y;
-};
-
-TTickLabels TickLabelsOf(const TSvgDrawing& drawing) {
-    std::vector<std::pair<double, double>> numbers;  // (row, value)
-    for (const TSvgText& text : drawing.Texts) {
-        double value = 0;
-        if (text.Colour == QLatin1String("#000000") && Common::TextToNumber(text.Text, value)) {
-            numbers.emplace_back(text.At.y(), value);
-        }
-    }
-    double row = 0;
-    long shared = 0;
-    for (const auto& [y, value] : numbers) {
-        const long count = std::count_if(numbers.begin(), numbers.end(),
-                                         [y = y](const auto& other) { return other.first == y; });
-        if (count > shared) {
-            shared = count;
-            row = y;
-        }
-    }
-    TTickLabels labels;
-    for (const auto& [y, value] : numbers) (y == row ? labels.X : labels.Y).push_back(value);
-    std::sort(labels.X.begin(), labels.X.end());
-    std::sort(labels.Y.begin(), labels.Y.end());
-    return labels;
-}
-
 // Whether the values are round: multiples of one step of 1, 2 or 5 times a power of ten, each
 // next one a step above the one before.
 ::testing::AssertionResult Round(const std::vector<double>& values) {
