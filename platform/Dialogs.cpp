@@ -155,15 +155,23 @@ TMsgResult MessageBox(TMsgKind kind, const QString& text, TMsgButtons buttons) {
         script.Messages.push_back(shown);
         if (script.Hook) script.Hook(shown);
         TMsgResult answer = TMsgResult::No;
-        if (buttons == TMsgButtons::SaveDiscardCancel) answer = TMsgResult::Cancel;
         if (!script.Answers.empty()) {
             answer = script.Answers.front();
             script.Answers.pop_front();
         }
-        if (buttons == TMsgButtons::Ok) answer = TMsgResult::Ok;
-        if (buttons == TMsgButtons::SaveDiscardCancel && answer != TMsgResult::Save &&
-            answer != TMsgResult::DontSave) {
-            answer = TMsgResult::Cancel;
+        switch (buttons) {
+            case TMsgButtons::Ok:
+                return TMsgResult::Ok;
+            case TMsgButtons::YesNo:
+                return answer;
+            case TMsgButtons::SaveDiscardCancel:
+                return answer == TMsgResult::Save || answer == TMsgResult::DontSave
+                           ? answer
+                           : TMsgResult::Cancel;
+            case TMsgButtons::ProjectOnlyXYCancel:
+                return answer == TMsgResult::Project || answer == TMsgResult::OnlyXY
+                           ? answer
+                           : TMsgResult::Cancel;
         }
         return answer;
     }
@@ -192,6 +200,13 @@ TMsgResult MessageBox(TMsgKind kind, const QString& text, TMsgButtons buttons) {
         box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
         box.setDefaultButton(QMessageBox::Save);
         box.setEscapeButton(QMessageBox::Cancel);
+    } else if (buttons == TMsgButtons::ProjectOnlyXYCancel) {
+        box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        box.button(QMessageBox::Save)->setText(QStringLiteral("Сохранить проект (.tfp)"));
+        box.button(QMessageBox::Discard)->setText(QStringLiteral("Сохранить только X и Y"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+        box.setDefaultButton(QMessageBox::Save);
+        box.setEscapeButton(QMessageBox::Cancel);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
@@ -201,6 +216,9 @@ TMsgResult MessageBox(TMsgKind kind, const QString& text, TMsgButtons buttons) {
             return TMsgResult::Ok;
         case TMsgButtons::YesNo:
             return pressed == QMessageBox::Yes ? TMsgResult::Yes : TMsgResult::No;
+        case TMsgButtons::ProjectOnlyXYCancel:
+            if (pressed == QMessageBox::Save) return TMsgResult::Project;
+            return pressed == QMessageBox::Discard ? TMsgResult::OnlyXY : TMsgResult::Cancel;
         case TMsgButtons::SaveDiscardCancel:
             break;
     }
@@ -224,6 +242,10 @@ bool AskWarningYesNo(const QString& text) {
 
 TMsgResult AskSaveChanges(const QString& text) {
     return MessageBox(TMsgKind::Warning, text, TMsgButtons::SaveDiscardCancel);
+}
+
+TMsgResult AskSaveProject(const QString& text) {
+    return MessageBox(TMsgKind::Warning, text, TMsgButtons::ProjectOnlyXYCancel);
 }
 
 QString StartFolder(TFileKind kind) {
