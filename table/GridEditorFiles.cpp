@@ -61,6 +61,20 @@ const QString SaveTitle = QStringLiteral("СОХРАНИТЬ КАК ...");
 std::function<ProjectFile01::TProjectFit()> CurrentFitChoices;
 std::function<void(const ProjectFile01::TProjectFit&)> ApplyFitChoices;
 
+// Gives the dialog back its filter when it goes out of scope, also when a fault ends the save.
+class TKeptFilter {
+public:
+    explicit TKeptFilter(Platform::TFileDialog& dialog)
+        : dialog_(dialog), filterIndex_(dialog.FilterIndex) {}
+    TKeptFilter(const TKeptFilter&) = delete;
+    TKeptFilter& operator=(const TKeptFilter&) = delete;
+    ~TKeptFilter() { dialog_.FilterIndex = filterIndex_; }
+
+private:
+    Platform::TFileDialog& dialog_;
+    int filterIndex_;
+};
+
 // "Сохранить как ..." with the dialog's filter set as it stands.
 void SaveFileAs(Platform::TFileDialog& saveDialog);
 // Before a table that holds what only a project keeps is saved as .tf1: true when the user lets
@@ -293,6 +307,9 @@ void SaveTabFunAs(Platform::TFileDialog& saveDialog) {
     // table holds what only a project keeps.
     const QString& file = MainData::TabFunFileName;
     const bool project = file.isEmpty() ? HoldsProjectData() : ProjectFile01::IsProjectFile(file);
+    // The filter chosen here is the table's: the journal and the pictures share the dialog and
+    // find theirs as they left it.
+    const TKeptFilter kept(saveDialog);
     saveDialog.FilterIndex = project ? ProjectFilterIndex : 1;
     SaveFileAs(saveDialog);
 }
@@ -328,6 +345,7 @@ bool MayDropProjectData(Platform::TFileDialog& saveDialog, const QString& path) 
             return true;
         case Platform::TMsgResult::Project: {
             // The project under the same name, asked for as "Сохранить как ..." asks.
+            const TKeptFilter kept(saveDialog);
             const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
             saveDialog.FileName = (dot > 0 ? path.left(dot) : path) + ProjectFile01::Extension;
             saveDialog.FilterIndex = ProjectFilterIndex;
