@@ -161,6 +161,8 @@ TEST_F(FileCommandsTest, SaveAsOffersTheProjectAndSaveKeepsTheFilesKind) {
     EXPECT_EQ(LastClosing(), SaveDone);
     EXPECT_FALSE(GridEditor01::IsTableChanged());
     ASSERT_TRUE(ProjectFile01::ReadProject(TestSupport::ReadBytes(project)).Project);
+    // The journal's and the pictures' own choice of filter in the shared dialog stays theirs.
+    EXPECT_EQ(form_->SaveDialog1.FilterIndex, 1);
 
     // A sigma and a point left out: Save writes them to the project, asking nothing.
     MainData::TabFunSigma = {0.5, std::nullopt, 0.25};
