@@ -193,17 +193,17 @@ TMsgResult MessageBox(TMsgKind kind, const QString& text, TMsgButtons buttons) {
     if (buttons == TMsgButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
-    } else if (buttons == TMsgButtons::SaveDiscardCancel) {
+    } else if (buttons == TMsgButtons::SaveDiscardCancel ||
+               buttons == TMsgButtons::ProjectOnlyXYCancel) {
+        // Both questions before something is lost: saving is the default, Escape cancels.
+        const bool project = buttons == TMsgButtons::ProjectOnlyXYCancel;
         box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-        box.button(QMessageBox::Save)->setText(QStringLiteral("Сохранить"));
-        box.button(QMessageBox::Discard)->setText(QStringLiteral("Не сохранять"));
-        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
-        box.setDefaultButton(QMessageBox::Save);
-        box.setEscapeButton(QMessageBox::Cancel);
-    } else if (buttons == TMsgButtons::ProjectOnlyXYCancel) {
-        box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-        box.button(QMessageBox::Save)->setText(QStringLiteral("Сохранить проект (.tfp)"));
-        box.button(QMessageBox::Discard)->setText(QStringLiteral("Сохранить только X и Y"));
+        box.button(QMessageBox::Save)
+            ->setText(project ? QStringLiteral("Сохранить проект (.tfp)")
+                              : QStringLiteral("Сохранить"));
+        box.button(QMessageBox::Discard)
+            ->setText(project ? QStringLiteral("Сохранить только X и Y")
+                              : QStringLiteral("Не сохранять"));
         box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
         box.setDefaultButton(QMessageBox::Save);
         box.setEscapeButton(QMessageBox::Cancel);
