@@ -19,8 +19,8 @@
 #include "plot/ShowGraph01.h"
 #include "table/GridEditor01.h"
 #include "table/GridEditorControls.h"
-#include "table/RecentFiles.h"
 #include "table/ProjectFile01.h"
+#include "table/RecentFiles.h"
 #include "table/TableText01.h"
 #include "workspace/MainData.h"
 
@@ -60,6 +60,12 @@ const QString SaveTitle = QStringLiteral("СОХРАНИТЬ КАК ...");
 // How the window reads and sets the choices of the fit a project keeps.
 std::function<ProjectFile01::TProjectFit()> CurrentFitChoices;
 std::function<void(const ProjectFile01::TProjectFit&)> ApplyFitChoices;
+
+// Whether any point has a sigma (a mark).
+template <typename TList>
+bool AnySet(const TList& list) {
+    return std::any_of(list.begin(), list.end(), [](const auto& item) { return bool(item); });
+}
 
 // Gives the dialog back its filter when it goes out of scope, also when a fault ends the save.
 class TKeptFilter {
@@ -245,10 +251,7 @@ void BindProjectFitChoices(std::function<ProjectFile01::TProjectFit()> current,
 }
 
 bool HoldsProjectData() {
-    const auto any = [](const auto& list) {
-        return std::any_of(list.begin(), list.end(), [](const auto& item) { return bool(item); });
-    };
-    return any(MainData::TabFunSigma) || any(MainData::TabFunExcluded) ||
+    return AnySet(MainData::TabFunSigma) || AnySet(MainData::TabFunExcluded) ||
            !MainData::FitRange.Open();
 }
 
@@ -336,11 +339,18 @@ void SaveFileAs(Platform::TFileDialog& saveDialog) {
 
 bool MayDropProjectData(Platform::TFileDialog& saveDialog, const QString& path) {
     if (!HoldsProjectData()) return true;
+    // What the table holds that the file would lose, by name.
+    QStringList lost;
+    if (AnySet(MainData::TabFunSigma)) lost.append(QStringLiteral("погрешности σ Y"));
+    if (AnySet(MainData::TabFunExcluded)) {
+        lost.append(QStringLiteral("исключение точек из расчета"));
+    }
+    if (!MainData::FitRange.Open()) lost.append(QStringLiteral("диапазон X для расчета"));
     switch (Platform::AskSaveProject(
         QStringLiteral("ФАЙЛ: ") + Platform::ExtractFileName(path) +
-        QStringLiteral("\r\nВ ФАЙЛ .tf1 ВОЙДУТ ТОЛЬКО X И Y ТОЧЕК: погрешности σ Y, исключение "
-                       "точек из расчета и диапазон X для расчета не сохранятся.\r\n"
-                       "Все это хранит проект Табликс (.tfp)."))) {
+        QStringLiteral("\r\nФАЙЛ .tf1 ХРАНИТ ТОЛЬКО X И Y ТОЧЕК: ") +
+        lost.join(QStringLiteral(", ")) +
+        QStringLiteral(" в нем не сохранятся.\r\nВсе это хранит проект Табликс (.tfp)."))) {
         case Platform::TMsgResult::OnlyXY:
             return true;
         case Platform::TMsgResult::Project: {
@@ -357,8 +367,8 @@ bool MayDropProjectData(Platform::TFileDialog& saveDialog, const QString& path) 
     }
 }
 
-// The points refused below three; true when there are enough to save. The head of the save's
-// block is written.
+// Opens the save's journal block; a table of fewer than three points is refused in it. True
+// when the save may go on.
 bool StartSave(const QString& path) {
     Report01::AddOperationHead(SaveHead + path);
     if (MainData::TabFun.size() >= 3) return true;

@@ -208,7 +208,9 @@ TEST_F(FileCommandsTest, ATf1SaveThatWouldLoseTheSigmaAsksFirst) {
     const Platform::Script::TShownMessage& question = Platform::Script::Messages()[0];
     EXPECT_EQ(question.Kind, Platform::TMsgKind::Warning);
     EXPECT_EQ(question.Buttons, Platform::TMsgButtons::ProjectOnlyXYCancel);
-    EXPECT_TRUE(question.Text.startsWith(QStringLiteral("ФАЙЛ: probe.tf1\r\n")));
+    EXPECT_EQ(question.Text,
+              QStringLiteral("ФАЙЛ: probe.tf1\r\nФАЙЛ .tf1 ХРАНИТ ТОЛЬКО X И Y ТОЧЕК: погрешности "
+                             "σ Y в нем не сохранятся.\r\nВсе это хранит проект Табликс (.tfp)."));
     EXPECT_FALSE(QFile::exists(table));
     EXPECT_TRUE(MainData::TabFunFileName.isEmpty());
 
