@@ -534,6 +534,30 @@ void RunOptionsChosen() {
     SetChosenRunOptions(options);
 }
 
+ProjectFile01::TProjectFit ChosenFit() {
+    ProjectFile01::TProjectFit fit;
+    if (MethodList) fit.Method = AproxMethods01::MethodAt(MethodList->currentIndex());
+    std::int32_t index = 0;
+    if (IndexBox && TextToIndex(IndexBox->text(), index) && index >= 1) fit.Index = index;
+    fit.Weights = ChosenOptions.Weights;
+    fit.Solution = ChosenOptions.Solution;
+    fit.SigmaScale = ChosenOptions.SigmaScale;
+    return fit;
+}
+
+void SetChosenFit(const ProjectFile01::TProjectFit& fit) {
+    if (fit.Method && MethodList) {
+        MethodList->setCurrentIndex(static_cast<int>(*fit.Method));
+        CBoxAproxSelectChange();
+    }
+    if (fit.Index) WriteIndexBox(*fit.Index);
+    AproxRun01::TRunOptions options = ChosenOptions;
+    if (fit.Weights) options.Weights = *fit.Weights;
+    if (fit.Solution) options.Solution = *fit.Solution;
+    if (fit.SigmaScale) options.SigmaScale = *fit.SigmaScale;
+    SetChosenRunOptions(options);
+}
+
 const FitReport01::TFitReport* LastFitReport() {
     const std::optional<TMethod> last =
         AproxMethods01::MethodOf(static_cast<std::int16_t>(MainData::LastMethodKind),

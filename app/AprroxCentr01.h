@@ -12,6 +12,7 @@
 
 #include "engine/AproxExplore01.h"
 #include "engine/AproxRun01.h"
+#include "table/ProjectFile01.h"
 
 class QComboBox;
 class QLabel;
@@ -62,6 +63,12 @@ void SetChosenRunOptions(const AproxRun01::TRunOptions& options);
 void BindRunOptionControls(QComboBox* weightsBox, QComboBox* solutionBox, QComboBox* sigmaScaleBox);
 // The user chose in one of the boxes.
 void RunOptionsChosen();
+
+// The choices of the page a project file keeps: the method row, the index typed (when it is an
+// index a run takes), and the run options (the fit range is the table's, not set here).
+ProjectFile01::TProjectFit ChosenFit();
+// Sets the choices the project gives, as if the user had made them; the others stay.
+void SetChosenFit(const ProjectFile01::TProjectFit& fit);
 
 // Lowers the index to what the method and the points allow (writing the lowered index back and
 // warning, without running), or runs the domain check of the type and then the computation.

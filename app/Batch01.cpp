@@ -184,7 +184,8 @@ QStringList StandardInputLines(Platform::TTextEncoding encoding, QString& encodi
 }
 
 bool IsTableFile(const QString& file) {
-    return file.endsWith(QLatin1String(".tf1"), Qt::CaseInsensitive);
+    return file.endsWith(QLatin1String(".tf1"), Qt::CaseInsensitive) ||
+           ProjectFile01::IsProjectFile(file);
 }
 
 class TFileRun {
@@ -199,9 +200,13 @@ public:
         Add(TJournalLineKind::Head, tf1 ? TableText01::LoadHeadText(report_.File)
                                         : TableText01::ImportHeadText(report_.File));
         Platform::TTextLines lines;
+        QByteArray bytes;
         QString encoding;
+        const bool project = ProjectFile01::IsProjectFile(report_.Path);
         try {
-            if (tf1) {
+            if (project) {
+                bytes = Platform::ReadFileBytes(report_.Path);
+            } else if (tf1) {
                 lines = Platform::ReadTextLines(report_.Path, TableText01::MaxTF1LineLength);
             } else if (report_.Path == QLatin1String("-")) {
                 lines.Lines = StandardInputLines(command_.Encoding, encoding);
@@ -218,7 +223,20 @@ public:
         bool taken = false;
         bool altered = false;
         Common::TJournalLines block;
-        if (tf1) {
+        if (project) {
+            ProjectFile01::TProjectReading reading = ProjectFile01::ReadProject(bytes);
+            block = ProjectFile01::LoadLines(reading);
+            if (!reading.Project) Note(QStringLiteral("ошибка: ") + reading.Refusal);
+            taken = reading.Project.has_value();
+            if (taken) {
+                ProjectFile01::TProject& read = *reading.Project;
+                table = std::move(read.Points);
+                report_.Sigmas = std::move(read.Sigmas);
+                report_.ProjectExcluded = std::move(read.Excluded);
+                report_.ProjectFit = read.Fit;
+                report_.Description = read.Description;
+            }
+        } else if (tf1) {
             TableText01::TTF1Reading reading =
                 TableText01::ReadTF1(lines.Lines, lines.WholeLengths);
             block = TableText01::LoadLines(reading);
@@ -502,17 +520,7 @@ QJsonValue FigureOf(const FitReport01::TFigure& figure) {
     return figure.Defined() ? QJsonValue(figure.Value) : QJsonValue(QJsonValue::Null);
 }
 
-QString WeightsName(LeastSquares01::TWeights weights) {
-    switch (weights) {
-        case LeastSquares01::TWeights::Equal:
-            return QStringLiteral("equal");
-        case LeastSquares01::TWeights::Sigma:
-            return QStringLiteral("sigma");
-        case LeastSquares01::TWeights::HalfAtEnds:
-            break;
-    }
-    return QStringLiteral("ends");
-}
+using ProjectFile01::WeightsName;
 
 // How the sigma are read: "absolute" or "scaled" with sigma weights, null otherwise.
 QJsonValue SigmaScaleOf(const AproxRun01::TRunOptions& options) {
@@ -628,6 +636,25 @@ bool OutOfOrder(const TBatchCommand& command, std::vector<Common::TPointXY>& tab
         report.Journal.push_back({TJournalLineKind::Notice, TableText01::SortedNoticeText});
     }
     return !TableText01::IsAscending(table);
+}
+
+TBatchCommand CommandForFile(const TBatchCommand& command, const TFileReport& report) {
+    TBatchCommand chosen = command;
+    if (!report.ProjectFit) return chosen;
+    const ProjectFile01::TProjectFit& fit = *report.ProjectFit;
+    if (!command.Given.Weights && fit.Weights) chosen.Options.Weights = *fit.Weights;
+    if (!command.Given.Solution && fit.Solution) chosen.Options.Solution = *fit.Solution;
+    if (!command.Given.SigmaScale && fit.SigmaScale) chosen.Options.SigmaScale = *fit.SigmaScale;
+    if (!command.Given.Range) chosen.Range = fit.Range;
+    if (!command.Given.Exclude) {
+        chosen.Exclude.clear();
+        for (std::size_t i = 0; i < report.ProjectExcluded.size(); ++i) {
+            if (report.ProjectExcluded[i] != 0) {
+                chosen.Exclude.emplace_back(static_cast<int>(i), static_cast<int>(i));
+            }
+        }
+    }
+    return chosen;
 }
 
 QString UnsortedText(const QString& question) {
@@ -867,6 +894,11 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
         return command;
     }
     command.Sort = parser.isSet(sort);
+    command.Given.Weights = parser.isSet(weights);
+    command.Given.Solution = parser.isSet(solve);
+    command.Given.SigmaScale = parser.isSet(sigmaScale);
+    command.Given.Exclude = parser.isSet(exclude);
+    command.Given.Range = parser.isSet(fitRange);
     if (parser.isSet(exclude) && !ParseExcludeList(parser.value(exclude), command.Exclude)) {
         command.Error = QStringLiteral("исключаемые точки задаются номерами от 0 и диапазонами "
                                        "через запятую (0,6-7): ") +
@@ -1056,13 +1088,15 @@ int RunCommand(const TBatchCommand& command, int argc, char* argv[]) {
         TFileReport report;
         report.File = Platform::ShownName(file);
         report.Path = file;
-        TFileRun fileRun(command, report);
         std::vector<Common::TPointXY> table;
-        const bool read = fileRun.ReadTable(table) && !Interrupted.load();
-        if (read && command.Verb == TVerb::Explore) ExploreTable(command, table, report);
+        const bool read = TFileRun(command, report).ReadTable(table) && !Interrupted.load();
+        // A project file's choices of the fit, where the command line gave none.
+        const TBatchCommand fileCommand = CommandForFile(command, report);
+        TFileRun fileRun(fileCommand, report);
+        if (read && command.Verb == TVerb::Explore) ExploreTable(fileCommand, table, report);
         if (read && command.Verb == TVerb::Run) {
             fileRun.RunMethod(table);
-            DeriveQuantities(command, report);
+            DeriveQuantities(fileCommand, report);
             const AproxRun01::TRunResult& run = report.Run;
             if (page && report.Ran && run.HasSeries && !run.Fault) {
                 const QString path = PlotPathOf(command.PlotPath, file);
@@ -1070,23 +1104,24 @@ int RunCommand(const TBatchCommand& command, int argc, char* argv[]) {
                     GraphXYv02::TReportLayout layout;
                     layout.On = command.ReportFigure;
                     layout.Equation = command.LegendEquation;
-                    layout.Title = FigureTitleOf(command, report);
+                    layout.Title = FigureTitleOf(fileCommand, report);
                     layout.XTitle = command.XTitle;
                     layout.YTitle = command.YTitle;
                     page->Save(table, run, layout, path, command.FigureSize, report.LeftOut,
-                               command.Range, report.Sigmas);
+                               fileCommand.Range, report.Sigmas);
                 } catch (const Common::EFault& fault) {
                     fileRun.Fail(StatusCannotWrite, fault.Message());
                 }
             }
         }
         if (command.Format == TFormat::Json) {
-            WriteOut(JsonLine(command.Verb == TVerb::Explore ? ExploreJsonOf(command, report)
-                                                             : JsonOf(command, report)));
+            WriteOut(JsonLine(command.Verb == TVerb::Explore
+                                  ? ExploreJsonOf(fileCommand, report)
+                                  : JsonOf(fileCommand, report)));
         } else if (command.Format == TFormat::Csv) {
-            WriteOut(CsvRecord(command, report).toUtf8());
+            WriteOut(CsvRecord(fileCommand, report).toUtf8());
         } else if (command.Format != TFormat::Text) {
-            WriteOut(ResultTableText(command, report).toUtf8());
+            WriteOut(ResultTableText(fileCommand, report).toUtf8());
         } else {
             WriteOut(
                 (Common::JournalTexts(report.Journal).join(QLatin1Char('\n')) + QLatin1Char('\n'))

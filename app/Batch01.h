@@ -1,6 +1,7 @@
 #pragma once
 // The program run from a script, without a window: "tablix --run METHOD INDEX [options] FILE..."
-// reads each file as "Загрузить" (.tf1) or "Импортировать" (any other file, "-" standard input)
+// reads each file as "Загрузить" (.tf1, .tfp) or "Импортировать" (any other file, "-" standard
+// input)
 // reads it, runs the method as "Аппроксимировать" does, and prints for each file the journal
 // block the window writes (the text form) or one JSON object (JSON Lines); "tablix --explore
 // METHOD [--max INDEX] [--tolerance E] [options] FILE..." fits the method at every index as
@@ -23,6 +24,7 @@
 #include "engine/DerivedQuantity01.h"
 #include "engine/FitPoints01.h"
 #include "platform/TextFiles.h"
+#include "table/ProjectFile01.h"
 #include "table/TableText01.h"
 
 namespace Batch01 {
@@ -98,6 +100,15 @@ struct TBatchCommand {
     // shows (from 0) for the table as the file gives it; --range: the X range of the fit.
     std::vector<std::pair<int, int>> Exclude;
     FitPoints01::TFitRange Range;
+    // Which choices of the fit the command line gave: for a project file (.tfp) the file's own
+    // stand for the others (the method and the index are always the command line's).
+    struct TGiven {
+        bool Weights = false;
+        bool Solution = false;
+        bool SigmaScale = false;
+        bool Exclude = false;
+        bool Range = false;
+    } Given;
     // Why the command line cannot be followed; empty when it can.
     QString Error;
 };
@@ -126,8 +137,11 @@ struct TFileReport {
     // Non-zero for each point of the table as run (sorted with --sort) left out of the fit.
     std::vector<char> LeftOut;
     QString Description;
-    // Whether the description is the file's own (a .tf1 file's), not the import's.
+    // Whether the description is the file's own (a .tf1 or .tfp file's), not the import's.
     bool HasDescription = false;
+    // A project file's choices of the fit and its points left out (by the file's numbers).
+    std::optional<ProjectFile01::TProjectFit> ProjectFit;
+    std::vector<char> ProjectExcluded;
     // The sigma of the table's points, when the import read a sigma column (--columns X,Y,S).
     PointSigma01::TSigmas Sigmas;
     // The run, when it started.
@@ -141,13 +155,17 @@ struct TFileReport {
     IndexExplorer01::TSuggestion Suggestion;
 };
 
+// The command for the file of the report: a project file's choices of the fit (weights,
+// solution, reading of the sigma, points left out, range) where the command line gave none.
+TBatchCommand CommandForFile(const TBatchCommand& command, const TFileReport& report);
+
 // What a run and an exploration of a file share.
 // Writes the message about the file to standard error, on one line, and keeps it in the report.
 void Note(TFileReport& report, const QString& message);
 // Raises the report's status to at least `status` and notes the message.
 void Fail(TFileReport& report, int status, const QString& message);
-// The "description" of a file's JSON object: a .tf1 file's description; null for an import and
-// for a file that gave no table.
+// The "description" of a file's JSON object: a .tf1 or .tfp file's description; null for an
+// import and for a file that gave no table.
 QJsonValue DescriptionOf(const TFileReport& report);
 // A text of several lines (a box's) on one line.
 QString OneLine(const QString& text);

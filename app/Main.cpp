@@ -110,6 +110,8 @@ void TFormMain::FormCreate() {
     AprroxCentr01::BindAproxControls(CBoxAproxSelect, EdAproxMaxInd, STxtTermSeries, SG01AproxKoeff,
                                      STxtRelativError, LViewBasis);
     AprroxCentr01::BindRunOptionControls(CBoxPointWeights, CBoxSolution, CBoxSigmaScale);
+    // A project file keeps the choices of the page and gives them back when it is loaded.
+    GridEditor01::BindProjectFitChoices(AprroxCentr01::ChosenFit, AprroxCentr01::SetChosenFit);
     Results01::BindKoeffShowBox(CBoxKoeffShow);
     // A table out of order can be sorted from the run's question, as its own command sorts it.
     AprroxCentr01::BindTableSort([] { GridEditor01::SortTabFunByX(); });
@@ -135,6 +137,7 @@ void TFormMain::SaveSession() {
 void TFormMain::FormDestroy() {
     ShowGraph01::FreeGraphs();
     AprroxCentr01::BindTableSort({});
+    GridEditor01::BindProjectFitChoices({}, {});
 }
 
 // ---------------------------------------------------------------------------------------------

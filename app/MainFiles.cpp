@@ -91,7 +91,9 @@ void TFormMain::OpenFile(const QString& path) {
 }
 
 void TFormMain::AcceptFileDrops() {
-    Platform::AcceptFileDrops(this, QStringList{QStringLiteral("tf1")} + TextFileExtensions,
+    Platform::AcceptFileDrops(this,
+                              QStringList{QStringLiteral("tf1"), QStringLiteral("tfp")} +
+                                  TextFileExtensions,
                               [this](const QString& path) { OpenGivenFile(path); });
 }
 

@@ -1,5 +1,6 @@
 // Loading and importing tables at the point limit: a clean .tf1 file, one written under the
-// other decimal separator (every value read a second time with that separator), a
+// other decimal separator (every value read a second time with that separator), the same table
+// as a project file (.tfp; also with a sigma at every point and some points left out), a
 // tab-separated text file and one of blank-separated columns. Also a small table whose
 // description line is 50 MB long, against the same table with a short description: time and
 // the memory the load takes at its peak. And a paste of 100 MB, refused.
@@ -18,6 +19,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "common/NumberText.h"
 #include "common/Regional.h"
@@ -29,6 +31,7 @@
 #include "platform/TextFiles.h"
 #include "table/GridEditor01.h"
 #include "table/ImportDialog01.h"
+#include "table/ProjectFile01.h"
 #include "workspace/MainData.h"
 
 namespace {
@@ -56,12 +59,15 @@ struct TFileControls {
     }
     ~TFileControls() { Common::SetRegionalSettings(Common::SystemRegionalSettings()); }
 
+    // Point n of the largest table the files hold.
+    static Common::TPointXY Point(int n) { return {n * 0.137 + 1e-9, -n * 2.71828}; }
+
     // A .tf1 file of the largest table, with fractional values written under `separator`.
     QString WriteTableFile(const QString& name, QChar separator) {
         QStringList lines{QStringLiteral("PROGRAMM=TABLIX02"), QStringLiteral("PROJECT=bench")};
         for (int n = 0; n < Common::MaxTabFunPoints; ++n) {
-            const QString x = Common::NumberToText(n * 0.137 + 1e-9).replace(',', separator);
-            const QString y = Common::NumberToText(-n * 2.71828).replace(',', separator);
+            const QString x = Common::NumberToText(Point(n).X).replace(',', separator);
+            const QString y = Common::NumberToText(Point(n).Y).replace(',', separator);
             lines.append(QStringLiteral("X%1=").arg(n) + x);
             lines.append(QStringLiteral("Y%1=").arg(n) + y);
         }
@@ -70,10 +76,29 @@ struct TFileControls {
         return path;
     }
 
+    // The same table as a project; with sigma, every point has one and every tenth is left out.
+    QString WriteProjectFile(const QString& name, bool sigma) {
+        ProjectFile01::TProject project;
+        project.Description = QStringLiteral("bench");
+        for (int n = 0; n < Common::MaxTabFunPoints; ++n) {
+            project.Points.push_back(Point(n));
+            if (!sigma) continue;
+            project.Sigmas.push_back(0.01 + n * 1e-7);
+            project.Excluded.push_back(n % 10 == 0 ? 1 : 0);
+        }
+        const QString path = Folder.filePath(name);
+        Platform::WriteBinaryFile(path, ProjectFile01::ProjectBytes(project));
+        return path;
+    }
+
     void Load(const QString& path) {
         Report01::OpenJournal();
         GridEditor01::OpenFileName = path;
-        GridEditor01::LoadTabFunTF1(Grid);
+        if (ProjectFile01::IsProjectFile(path)) {
+            GridEditor01::LoadProjectTFP(Grid);
+        } else {
+            GridEditor01::LoadTabFunTF1(Grid);
+        }
         QCoreApplication::processEvents();  // the journal view takes the new lines
     }
 };
@@ -98,10 +123,11 @@ void ResetPeakResident() {
     if (clear.open(QIODevice::WriteOnly)) clear.write("5");
 }
 
-// Loads a file of the largest table written with the given decimal separator, again and again.
-void LoadRepeatedly(benchmark::State& state, const QString& name, QChar separator) {
+// Loads the file of the largest table that write gives, again and again.
+void LoadRepeatedly(benchmark::State& state,
+                    const std::function<QString(TFileControls&)>& write) {
     TFileControls controls;
-    const QString path = controls.WriteTableFile(name, separator);
+    const QString path = write(controls);
     double peak = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -119,10 +145,41 @@ void LoadRepeatedly(benchmark::State& state, const QString& name, QChar separato
     state.counters["PeakGrowth_MB"] = peak;
 }
 
+// Loads a file of the largest table written with the given decimal separator, again and again.
+void LoadRepeatedly(benchmark::State& state, const QString& name, QChar separator) {
+    LoadRepeatedly(state, [&](TFileControls& controls) {
+        return controls.WriteTableFile(name, separator);
+    });
+}
+
 void BM_LoadTabFunTF1(benchmark::State& state) {
     LoadRepeatedly(state, QStringLiteral("clean.tf1"), QLatin1Char(','));
 }
 BENCHMARK(BM_LoadTabFunTF1)->Unit(benchmark::kMillisecond);
+
+// The same table as a project file: at most twice the time of the .tf1 file.
+void BM_LoadProjectTFP(benchmark::State& state) {
+    LoadRepeatedly(state, [](TFileControls& controls) {
+        return controls.WriteProjectFile(QStringLiteral("clean.tfp"), false);
+    });
+}
+BENCHMARK(BM_LoadProjectTFP)->Unit(benchmark::kMillisecond);
+
+void BM_LoadProjectTFP_SigmaAndExcluded(benchmark::State& state) {
+    LoadRepeatedly(state, [](TFileControls& controls) {
+        return controls.WriteProjectFile(QStringLiteral("sigma.tfp"), true);
+    });
+}
+BENCHMARK(BM_LoadProjectTFP_SigmaAndExcluded)->Unit(benchmark::kMillisecond);
+
+// The reading alone, bytes to points, without the window.
+void BM_ReadProject(benchmark::State& state) {
+    TFileControls controls;
+    const QByteArray bytes =
+        Platform::ReadFileBytes(controls.WriteProjectFile(QStringLiteral("read.tfp"), false));
+    for (auto _ : state) benchmark::DoNotOptimize(ProjectFile01::ReadProject(bytes));
+}
+BENCHMARK(BM_ReadProject)->Unit(benchmark::kMillisecond);
 
 // Every value fails with the regional separator and is read again with the other one.
 void BM_LoadTabFunTF1_OtherSeparator(benchmark::State& state) {

@@ -2,6 +2,7 @@
 
 #include <locale.h>
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -33,6 +34,16 @@ TDecimal ParseExponentForm(const char* text) {
     return result;
 }
 
+// The first 18 significant digits of a positive finite double, correctly rounded, as "%.17e"
+// writes them (d.ddd...e+XX); std::to_chars gives the same text several times faster.
+TDecimal Digits18(double a) {
+    char buffer[64];
+    const std::to_chars_result written =
+        std::to_chars(buffer, buffer + sizeof buffer - 1, a, std::chars_format::scientific, 17);
+    *written.ptr = '\0';
+    return ParseExponentForm(buffer);
+}
+
 // The exact decimal expansion of a positive finite double (it has at most 767 significant digits).
 TDecimal ExactDecimal(double a) {
     char buffer[1024];
@@ -60,9 +71,7 @@ int CompareTailWithHalf(const std::string& digits, std::size_t from) {
 TDecimal RoundedDecimal(double a, int keep) {
     TDecimal result;
     if (a == 0.0) return result;
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.17e", a);  // 18 correctly rounded digits
-    TDecimal approx = ParseExponentForm(buffer);
+    TDecimal approx = Digits18(a);
     if (keep < 0) return result;  // below a tenth of the rounding unit
     if (keep >= static_cast<int>(approx.Digits.size())) {
         TrimTrailingZeros(approx);
@@ -172,10 +181,8 @@ QString NumberToFixedText(double value) {
 
     TDecimal d;
     if (magnitude != 0.0) {
-        int exponent = 0;  // magnitude = 0.x * 10^exponent
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.17e", magnitude);
-        exponent = ParseExponentForm(buffer).Exp;
+        // magnitude = 0.x * 10^exponent
+        const int exponent = Digits18(magnitude).Exp;
         d = RoundedDecimal(magnitude, std::min(14, exponent + 7));
     }
     QString text;

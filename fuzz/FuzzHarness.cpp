@@ -87,6 +87,12 @@ QString WriteScratchFile(const QByteArray& bytes, const char* suffix) {
     return path;
 }
 
+void CheckTableKept() {
+    Require(MainData::TabFun.size() == 3 && MainData::TabFun[2].X == 3.0,
+            "a refused file changed the table");
+    Require(MainData::TabFunFileName.isEmpty(), "a refused file named the table");
+}
+
 void CheckTable() {
     const std::vector<Common::TPointXY>& points = MainData::TabFun;
     Require(points.size() >= 3, "fewer than 3 points");
@@ -100,7 +106,9 @@ void CheckTable() {
     // "ERR[" + the quoted text + "]".
     const int longest = GridEditor01::MaxQuotedTextLength + 3 + 5;
     for (int row = 1; row < PointGrid->RowCount(); ++row) {
-        Require(PointGrid->Cell(0, row) == QString::number(row - 1), "a row without its number");
+        // The number, with the mark of a point left out of the fit.
+        Require(PointGrid->Cell(0, row) == GridEditor01::PointNumberText(row - 1),
+                "a row without its number");
         for (int col = 1; col <= 2; ++col) {
             Require(PointGrid->Cell(col, row).size() <= longest, "a cell quotes too much");
         }

@@ -29,8 +29,12 @@ void NewSession();
 QString WriteScratchFile(const QByteArray& bytes, const char* suffix);
 
 // Aborts unless TabFun holds 3 to 65535 finite points, the grid shows exactly those points
-// (one row each below the header) and no cell quotes a text beyond the quoting limit.
+// (one row each below the header, its number with the mark of a point left out) and no cell
+// quotes a text beyond the quoting limit.
 void CheckTable();
+// Aborts unless the table is still the one NewSession made, without a file: a refused file
+// leaves it so.
+void CheckTableKept();
 
 // Aborts with the message when the condition fails.
 void Require(bool condition, const char* message);

@@ -110,9 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "a box during a load, or no error report for a file that cannot be read");
     FuzzHarness::CheckTable();
     if (!reading.Taken) {
-        Require(MainData::TabFun.size() == 3 && MainData::TabFun[2].X == 3.0,
-                "a refused file changed the table");
-        Require(MainData::TabFunFileName.isEmpty(), "a refused file named the table");
+        FuzzHarness::CheckTableKept();
         return 0;
     }
     Require(SamePoints(MainData::TabFun, reading.Points), "the load's table differs");

@@ -155,15 +155,23 @@ TMsgResult MessageBox(TMsgKind kind, const QString& text, TMsgButtons buttons) {
         script.Messages.push_back(shown);
         if (script.Hook) script.Hook(shown);
         TMsgResult answer = TMsgResult::No;
-        if (buttons == TMsgButtons::SaveDiscardCancel) answer = TMsgResult::Cancel;
         if (!script.Answers.empty()) {
             answer = script.Answers.front();
             script.Answers.pop_front();
         }
-        if (buttons == TMsgButtons::Ok) answer = TMsgResult::Ok;
-        if (buttons == TMsgButtons::SaveDiscardCancel && answer != TMsgResult::Save &&
-            answer != TMsgResult::DontSave) {
-            answer = TMsgResult::Cancel;
+        switch (buttons) {
+            case TMsgButtons::Ok:
+                return TMsgResult::Ok;
+            case TMsgButtons::YesNo:
+                return answer;
+            case TMsgButtons::SaveDiscardCancel:
+                return answer == TMsgResult::Save || answer == TMsgResult::DontSave
+                           ? answer
+                           : TMsgResult::Cancel;
+            case TMsgButtons::ProjectOnlyXYCancel:
+                return answer == TMsgResult::Project || answer == TMsgResult::OnlyXY
+                           ? answer
+                           : TMsgResult::Cancel;
         }
         return answer;
     }
@@ -185,10 +193,17 @@ TMsgResult MessageBox(TMsgKind kind, const QString& text, TMsgButtons buttons) {
     if (buttons == TMsgButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
-    } else if (buttons == TMsgButtons::SaveDiscardCancel) {
+    } else if (buttons == TMsgButtons::SaveDiscardCancel ||
+               buttons == TMsgButtons::ProjectOnlyXYCancel) {
+        // Both questions before something is lost: saving is the default, Escape cancels.
+        const bool project = buttons == TMsgButtons::ProjectOnlyXYCancel;
         box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-        box.button(QMessageBox::Save)->setText(QStringLiteral("Сохранить"));
-        box.button(QMessageBox::Discard)->setText(QStringLiteral("Не сохранять"));
+        box.button(QMessageBox::Save)
+            ->setText(project ? QStringLiteral("Сохранить проект (.tfp)")
+                              : QStringLiteral("Сохранить"));
+        box.button(QMessageBox::Discard)
+            ->setText(project ? QStringLiteral("Сохранить только X и Y")
+                              : QStringLiteral("Не сохранять"));
         box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
         box.setDefaultButton(QMessageBox::Save);
         box.setEscapeButton(QMessageBox::Cancel);
@@ -201,6 +216,9 @@ TMsgResult MessageBox(TMsgKind kind, const QString& text, TMsgButtons buttons) {
             return TMsgResult::Ok;
         case TMsgButtons::YesNo:
             return pressed == QMessageBox::Yes ? TMsgResult::Yes : TMsgResult::No;
+        case TMsgButtons::ProjectOnlyXYCancel:
+            if (pressed == QMessageBox::Save) return TMsgResult::Project;
+            return pressed == QMessageBox::Discard ? TMsgResult::OnlyXY : TMsgResult::Cancel;
         case TMsgButtons::SaveDiscardCancel:
             break;
     }
@@ -224,6 +242,10 @@ bool AskWarningYesNo(const QString& text) {
 
 TMsgResult AskSaveChanges(const QString& text) {
     return MessageBox(TMsgKind::Warning, text, TMsgButtons::SaveDiscardCancel);
+}
+
+TMsgResult AskSaveProject(const QString& text) {
+    return MessageBox(TMsgKind::Warning, text, TMsgButtons::ProjectOnlyXYCancel);
 }
 
 QString StartFolder(TFileKind kind) {

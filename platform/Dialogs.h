@@ -19,8 +19,8 @@ namespace Platform {
 QString ApplicationTitle();
 
 enum class TMsgKind { Plain, Warning, Error };
-enum class TMsgButtons { Ok, YesNo, SaveDiscardCancel };
-enum class TMsgResult { Ok, Yes, No, Save, DontSave, Cancel };
+enum class TMsgButtons { Ok, YesNo, SaveDiscardCancel, ProjectOnlyXYCancel };
+enum class TMsgResult { Ok, Yes, No, Save, DontSave, Cancel, Project, OnlyXY };
 
 // A modal box. Warnings are titled "Warning", errors "Error", plain boxes carry no icon and the
 // application's title. "\r\n" in the text breaks the line.
@@ -34,6 +34,11 @@ bool AskWarningYesNo(const QString& text);  // warning with Yes and No; true for
 // Enter saves), "Не сохранять" and "Отмена" (also Escape and the window's close button). The
 // result is Save, DontSave or Cancel.
 TMsgResult AskSaveChanges(const QString& text);
+
+// Asked before a table file (.tf1) would lose what only a project keeps: a warning with
+// «Сохранить проект (.tfp)» (the default button), «Сохранить только X и Y» and «Отмена» (also
+// Escape). The result is Project, OnlyXY or Cancel.
+TMsgResult AskSaveProject(const QString& text);
 
 // The kinds of file the file dialogs are used for. Each kind has its own folder, the one last
 // used for it, kept between sessions.
@@ -125,7 +130,7 @@ bool IsEnabled();
 // Forgets the queued answers and the recorded boxes and dialogs.
 void Reset();
 
-// Answers, used in order. Without one, an OK box is confirmed, a question gets No (the question
+// Answers, used in order. Without one, an OK box is confirmed, a question gets No (the questions
 // before work is lost: Cancel, the answer that loses nothing), and a file or colour dialog is
 // cancelled.
 void QueueAnswer(TMsgResult answer);

@@ -108,6 +108,8 @@ public:
     TDescriptor& operator=(const TDescriptor&) = delete;
     ~TDescriptor() { Close(); }
     int Get() const { return fd_; }
+    // The descriptor is no longer closed here.
+    void Release() { fd_ = -1; }
     // The result of close(2): 0, or -1 with errno set.
     int Close() {
         if (fd_ < 0) return 0;
@@ -428,8 +430,12 @@ TTextLines ReadLines(int fd, const QString& path, qsizetype maxLineLength, qsize
 
 }  // namespace
 
-TTextLines ReadTextLines(const QString& path, qsizetype maxLineLength, qsizetype maxLines,
-                         TTextEncoding encoding) {
+namespace {
+
+// Opens the file for reading as the readings here take it: a device or (while regular files only
+// are read) anything that is not a regular file is refused, and so is a file beyond the size
+// limit; a fault names the path and the reason.
+int OpenForReading(const QString& path) {
     const QByteArray name = SystemPath(path);
     const bool regularOnly = RegularFilesOnly > 0;
     struct stat status {};
@@ -453,7 +459,36 @@ TTextLines ReadTextLines(const QString& path, qsizetype maxLineLength, qsizetype
         RaiseReadFault(path, NotARegularFileText(status.st_mode));
     }
     if (status.st_size > MaxTextFileSize) RaiseReadFault(path, TooLargeText(path));
+    fd = file.Get();
+    file.Release();
+    return fd;
+}
+
+}  // namespace
+
+TTextLines ReadTextLines(const QString& path, qsizetype maxLineLength, qsizetype maxLines,
+                         TTextEncoding encoding) {
+    const TDescriptor file(OpenForReading(path));
     return ReadLines(file.Get(), path, maxLineLength, maxLines, encoding);
+}
+
+QByteArray ReadFileBytes(const QString& path) {
+    const TDescriptor file(OpenForReading(path));
+    QByteArray bytes;
+    QByteArray chunk(ReadChunkSize, Qt::Uninitialized);
+    for (;;) {
+        if (ReadingInterrupted.load()) RaiseReadFault(path, InterruptedText);
+        const ssize_t count = ::read(file.Get(), chunk.data(), static_cast<std::size_t>(chunk.size()));
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            RaiseReadFault(path, FileErrorReason(errno, path));
+        }
+        if (count == 0) break;
+        // The file may have grown since it was measured; a pipe is measured only here.
+        if (bytes.size() + count > MaxTextFileSize) RaiseReadFault(path, TooLargeText(path));
+        bytes.append(chunk.constData(), count);
+    }
+    return bytes;
 }
 
 TTextLines ReadStandardInputLines(qsizetype maxLineLength, TTextEncoding encoding) {

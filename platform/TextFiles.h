@@ -71,6 +71,9 @@ QStringList ReadTextLines(const QString& path);
 TTextLines ReadTextLines(const QString& path, qsizetype maxLineLength, qsizetype maxLines = -1,
                          TTextEncoding encoding = TTextEncoding::Windows1251);
 
+// The bytes of a file, under the same checks and limit on its size as ReadTextLines.
+QByteArray ReadFileBytes(const QString& path);
+
 // The standard input read to its end as ReadTextLines reads a file, under the same limits on
 // its size and its lines, found out while reading: a pipe's writer may pause, and its end comes
 // only when it closes.

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Builds the libFuzzer targets with clang (address and undefined-behaviour sanitizers) and runs
-# each for a bounded time: the .tf1 reader and the text import.
+# each for a bounded time: the .tf1 reader, the project file (.tfp) reader and the text import.
 #
 #   ./scripts/fuzz.sh [seconds per target, default 120] [target ...]
 #
@@ -9,15 +9,16 @@
 # large-seeds/): a description and a value line of 2 MiB, which the fuzzer would take long to
 # grow from the small seeds. Such a run keeps its corpus apart, in fuzz/corpus-<target>-large/.
 #
-# Targets: tf1_reader, import_text. Each grows its corpus in fuzz/corpus-<target>/ (not kept in
-# git), starting from the seeds in fuzz/seeds/<target>/, with the tokens of fuzz/<target>.dict.
+# Targets: tf1_reader, tfp_reader, import_text. Each grows its corpus in fuzz/corpus-<target>/
+# (not kept in git), starting from the seeds in fuzz/seeds/<target>/, with the tokens of
+# fuzz/<target>.dict.
 # A failing input is written to build/fuzz/crash-* and the script stops with an error.
 set -eu
 cd "$(dirname "$0")/.."
 
 seconds=${1:-120}
 [ $# -gt 0 ] && shift
-targets=${*:-"tf1_reader import_text"}
+targets=${*:-"tf1_reader tfp_reader import_text"}
 max_len=${FUZZ_MAX_LEN:-16384}
 
 ./scripts/install-deps.sh --fuzz
@@ -35,7 +36,10 @@ large_seeds() {
     dir="build/fuzz/large-seeds/$1"
     mkdir -p "$dir"
     long=$(head -c 2097152 /dev/zero | tr '\0' 'd')
-    if [ "$1" = tf1_reader ]; then
+    if [ "$1" = tfp_reader ]; then
+        printf '{"format": "tablix-project", "version": 1, "description": "%s", "points": [{"x": 1, "y": 2}, {"x": 3, "y": 4}, {"x": 5, "y": 6}]}' \
+            "$long" >"$dir/long-description.tfp"
+    elif [ "$1" = tf1_reader ]; then
         printf 'PROGRAMM=TABLIX02\r\nPROJECT=%s\r\nX0=1\r\nY0=2\r\nX1=3\r\nY1=4\r\nX2=5\r\nY2=6\r\n' \
             "$long" >"$dir/long-description.tf1"
         printf 'PROGRAMM=TABLIX02\r\nPROJECT=x\r\nX0=%s\r\nY0=2\r\nX1=3\r\nY1=4\r\nX2=5\r\nY2=6\r\n' \

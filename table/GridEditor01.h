@@ -12,6 +12,7 @@
 
 #include "common/Texts.h"
 #include "engine/FitPoints01.h"
+#include "table/ProjectFile01.h"
 #include "table/TableText01.h"
 
 class QLineEdit;
@@ -204,11 +205,12 @@ bool IsUntouchedNewTable();
 // The path chosen in the open dialog for a load; empty after the dialog was cancelled.
 extern QString OpenFileName;
 
-// "Загрузить (Open)": asks for a .tf1 file, loads it, and clears the plots; a file that gives no
-// table is reported in a box too.
+// "Загрузить (Open)": asks for a .tf1 or .tfp file, loads it, and clears the plots; a file that
+// gives no table is reported in a box too.
 void OpenTabFunFile(Platform::TFileDialog& openDialog, Platform::TStringGrid* grid);
-// Loads the .tf1 file named (from the command line, a drop on the window, the recent files) into
-// the bound grid as "Загрузить (Open)" does once its file was chosen.
+// Loads the file named (from the command line, a drop on the window, the recent files) into
+// the bound grid as "Загрузить (Open)" does once its file was chosen: a name ending in .tfp as a
+// project, any other as a .tf1 file.
 void LoadTabFunFile(const QString& path);
 // Shows the open dialog; OpenFileName becomes the chosen path, or empty.
 void SelectTF1File(Platform::TFileDialog& openDialog);
@@ -216,6 +218,19 @@ void SelectTF1File(Platform::TFileDialog& openDialog);
 // its report in the journal. False when the file gave no table (the table stays as it was). A
 // file that cannot be read raises EPlatformFault.
 bool LoadTabFunTF1(Platform::TStringGrid* grid);
+// Reads the project file (.tfp) named by OpenFileName: the table with its sigma, the points left
+// out, the fit range and the description, and the choices of the fit (through the window's
+// BindProjectFitChoices), with its report in the journal. False when the file is refused (the
+// table and the choices stay as they were). A file that cannot be read raises EPlatformFault.
+bool LoadProjectTFP(Platform::TStringGrid* grid);
+// The window's choices of the fit (method, index, weights, solution, reading of the sigma) as a
+// project keeps them (its Range is not read), and how a loaded project's choices are set: only
+// those the file gives.
+void BindProjectFitChoices(std::function<ProjectFile01::TProjectFit()> current,
+                           std::function<void(const ProjectFile01::TProjectFit&)> apply);
+// The table holds what a .tf1 file loses: a sigma, a point left out by hand, a fit range.
+bool HoldsProjectData();
+
 // A load (or an import) from the window that gave no table says so in a box as well: the
 // journal alone is easily missed.
 void ReportFileNotTaken(const QString& path, bool imported);
@@ -225,15 +240,24 @@ bool VerifyHeaderTF1();
 // gets a line naming the fault (in detail for the first key fault of a load).
 bool VerifyXYFormatTF1(int lineIndex, int pointNumber, int keyErrors);
 
-// "Сохранить (Save)": writes the table over its own file, only while that file exists. A table
-// without a file (new or imported) is saved as with "Сохранить как ...", and so is a table taken
-// from its file only in part (a load with errors, a description cut), with its file's name
-// proposed.
+// "Сохранить (Save)": writes the table over its own file, only while that file exists, in the
+// file's kind (.tf1 or project). A table without a file (new or imported) is saved as with
+// "Сохранить как ...", and so is a table taken from its file only in part (a load with errors, a
+// description cut), with its file's name proposed.
+// Before a table that holds what only a project keeps (HoldsProjectData) is written as .tf1, the
+// user is asked: «Сохранить проект (.tfp)» asks for the project's name as "Сохранить как ..."
+// does (the same name with .tfp proposed), «Сохранить только X и Y» writes the .tf1 file,
+// «Отмена» writes nothing.
 void SaveTabFun(Platform::TFileDialog& saveDialog);
-// "Сохранить как ...": asks for a name (.tf1 is added), confirms overwriting, writes the table.
+// "Сохранить как ...": asks for a name under the filter of a .tf1 file or of a project (the kind
+// of the table's file is offered; without a file, the project when the table holds what only a
+// project keeps). A name ending in .tf1 or .tfp keeps its kind; any other gets the extension of
+// the filter chosen. Confirms overwriting, writes the table.
 void SaveTabFunAs(Platform::TFileDialog& saveDialog);
 // Writes TabFun with the project description to the path, which becomes the table's file.
 void SaveTabFunTF1(const QString& path);
+// Writes the project (.tfp) to the path, which becomes the table's file.
+void SaveProjectTFP(const QString& path);
 
 // Empties the value cells (every column but the first, every row but the header) of the grid.
 void ClearGridValues(Platform::TStringGrid* grid);

@@ -1,13 +1,17 @@
-// The table-definition file (.tf1) of the point table editor: the reader with its tolerance and
-// its report in the journal, the writer, and the commands Open, Save and Save as.
+// The files of the point table editor: the table-definition file (.tf1) with its reader's
+// tolerance and its report in the journal, the project file (.tfp) that keeps the sigma, the
+// points left out and the choices of the fit too, and the commands Open, Save and Save as.
 
 #include <QLineEdit>
 #include <QStringList>
+#include <algorithm>
+#include <functional>
 #include <map>
 
 #include "common/Faults.h"
 #include "common/NumberText.h"
 #include "common/SharedTypes.h"
+#include "common/Texts.h"
 #include "journal/Report01.h"
 #include "platform/Dialogs.h"
 #include "platform/StringGrid.h"
@@ -15,6 +19,7 @@
 #include "plot/ShowGraph01.h"
 #include "table/GridEditor01.h"
 #include "table/GridEditorControls.h"
+#include "table/ProjectFile01.h"
 #include "table/RecentFiles.h"
 #include "table/TableText01.h"
 #include "workspace/MainData.h"
@@ -42,9 +47,47 @@ struct TFileLinesScope {
     }
 };
 
-const QString OpenFilter = QStringLiteral("Table Definition Function files (*.tf1)|*.tf1");
-const QString SaveFilter = QStringLiteral("Table-Definition Function files (*.tf1)|*.tf1");
+// The open dialog shows both kinds of table file at first.
+const QString OpenFilter = QStringLiteral(
+    "Таблицы и проекты (*.tf1, *.tfp)|*.tf1;*.tfp|Table Definition Function files (*.tf1)|*.tf1|"
+    "Проект Табликс (*.tfp)|*.tfp");
+const QString SaveFilter = QStringLiteral(
+    "Table-Definition Function files (*.tf1)|*.tf1|Проект Табликс (*.tfp)|*.tfp");
+// The filter of the project file in the save dialog.
+constexpr int ProjectFilterIndex = 2;
 const QString SaveTitle = QStringLiteral("СОХРАНИТЬ КАК ...");
+
+// How the window reads and sets the choices of the fit a project keeps.
+std::function<ProjectFile01::TProjectFit()> CurrentFitChoices;
+std::function<void(const ProjectFile01::TProjectFit&)> ApplyFitChoices;
+
+// Whether any point has a sigma (a mark).
+template <typename TList>
+bool AnySet(const TList& list) {
+    return std::any_of(list.begin(), list.end(), [](const auto& item) { return bool(item); });
+}
+
+// Gives the dialog back its filter when it goes out of scope, also when a fault ends the save.
+class TKeptFilter {
+public:
+    explicit TKeptFilter(Platform::TFileDialog& dialog)
+        : dialog_(dialog), filterIndex_(dialog.FilterIndex) {}
+    TKeptFilter(const TKeptFilter&) = delete;
+    TKeptFilter& operator=(const TKeptFilter&) = delete;
+    ~TKeptFilter() { dialog_.FilterIndex = filterIndex_; }
+
+private:
+    Platform::TFileDialog& dialog_;
+    int filterIndex_;
+};
+
+// "Сохранить как ..." with the dialog's filter set as it stands.
+void SaveFileAs(Platform::TFileDialog& saveDialog);
+// Before a table that holds what only a project keeps is saved as .tf1: true when the user lets
+// it go («Сохранить только X и Y»); «Сохранить проект (.tfp)» saves the project instead.
+bool MayDropProjectData(Platform::TFileDialog& saveDialog, const QString& path);
+// What every save does once its file was written.
+void FinishSave(const QString& path);
 
 const QString SaveHead = QStringLiteral("СОХРАНЕНИЕ ФАЙЛА: ");
 const QString SaveDone = QStringLiteral("УСПЕШНОЕ ЗАВЕРШЕНИЕ СОХРАНЕНИЯ ФАЙЛА");
@@ -98,14 +141,16 @@ void ShowLoadedTable(Platform::TStringGrid* grid, const TableText01::TTF1Reading
 void OpenTabFunFile(Platform::TFileDialog& openDialog, Platform::TStringGrid* grid) {
     SelectTF1File(openDialog);
     if (OpenFileName.isEmpty()) return;
-    const bool loaded = LoadTabFunTF1(grid);
+    const bool loaded = ProjectFile01::IsProjectFile(OpenFileName) ? LoadProjectTFP(grid)
+                                                                   : LoadTabFunTF1(grid);
     ShowGraph01::ClearAllGraphs();
     if (!loaded) ReportFileNotTaken(OpenFileName, false);
 }
 
 void LoadTabFunFile(const QString& path) {
     OpenFileName = path;
-    const bool loaded = LoadTabFunTF1(Controls::Grid);
+    const bool loaded = ProjectFile01::IsProjectFile(path) ? LoadProjectTFP(Controls::Grid)
+                                                           : LoadTabFunTF1(Controls::Grid);
     ShowGraph01::ClearAllGraphs();
     if (!loaded) ReportFileNotTaken(path, false);
 }
@@ -121,6 +166,7 @@ void ReportFileNotTaken(const QString& path, bool imported) {
 void SelectTF1File(Platform::TFileDialog& openDialog) {
     OpenFileName.clear();
     openDialog.Filter = OpenFilter;
+    openDialog.FilterIndex = 1;
     openDialog.Kind = Platform::TFileKind::Table;
     if (Platform::ExecuteFileDialog(openDialog)) OpenFileName = openDialog.FileName;
 }
@@ -158,6 +204,55 @@ bool LoadTabFunTF1(Platform::TStringGrid* grid) {
     }
     Report01::AddJournalLines(TableText01::LoadLines(reading));
     return reading.Taken;
+}
+
+bool LoadProjectTFP(Platform::TStringGrid* grid) {
+    Report01::AddOperationHead(TableText01::LoadHeadText(OpenFileName));
+    QByteArray bytes;
+    try {
+        bytes = Platform::ReadFileBytes(OpenFileName);
+    } catch (const Common::EFault&) {
+        Report01::AddOperationEnd(TableText01::LoadRefusedText);
+        throw;
+    }
+    ProjectFile01::TProjectReading reading = ProjectFile01::ReadProject(bytes);
+    bytes.clear();
+    const Common::TJournalLines report = ProjectFile01::LoadLines(reading);
+    if (reading.Project) {
+        ProjectFile01::TProject& project = *reading.Project;
+        MainData::TabFun = std::move(project.Points);
+        MainData::TabFunExcluded = std::move(project.Excluded);
+        MainData::TabFunSigma = std::move(project.Sigmas);
+        MainData::FitRange = project.Fit.Range;
+        ShowFitRange();
+        if (grid) grid->SetRowCount(static_cast<int>(MainData::TabFun.size()) + 1);
+        TabFunToGrid();
+        Controls::ShowDescription(project.Description);
+        CheckSortTabFun();
+        MainData::TabFunFileName = OpenFileName;
+        ShowTabFunTitle();
+        MainData::ResetAproxResults();
+        if (ApplyFitChoices) ApplyFitChoices(project.Fit);
+        History::Clear();
+        // A description cut: Save will not write over the file.
+        State::FileTakenInPart = reading.DescriptionCut;
+        Platform::RememberFolder(Platform::TFileKind::Table, OpenFileName);
+        RecentFiles::Add(OpenFileName);
+        FitPointsChanged();
+    }
+    Report01::AddJournalLines(report);
+    return reading.Project.has_value();
+}
+
+void BindProjectFitChoices(std::function<ProjectFile01::TProjectFit()> current,
+                           std::function<void(const ProjectFile01::TProjectFit&)> apply) {
+    CurrentFitChoices = std::move(current);
+    ApplyFitChoices = std::move(apply);
+}
+
+bool HoldsProjectData() {
+    return AnySet(MainData::TabFunSigma) || AnySet(MainData::TabFunExcluded) ||
+           !MainData::FitRange.Open();
 }
 
 bool VerifyHeaderTF1() {
@@ -198,7 +293,11 @@ void SaveTabFun(Platform::TFileDialog& saveDialog) {
         return;
     }
     if (Platform::FileExists(MainData::TabFunFileName)) {
-        SaveTabFunTF1(MainData::TabFunFileName);
+        if (ProjectFile01::IsProjectFile(MainData::TabFunFileName)) {
+            SaveProjectTFP(MainData::TabFunFileName);
+        } else if (MayDropProjectData(saveDialog, MainData::TabFunFileName)) {
+            SaveTabFunTF1(MainData::TabFunFileName);
+        }
         return;
     }
     Report01::AddOperationHead(SaveHead + MainData::TabFunFileName);
@@ -207,29 +306,84 @@ void SaveTabFun(Platform::TFileDialog& saveDialog) {
 }
 
 void SaveTabFunAs(Platform::TFileDialog& saveDialog) {
+    // The dialog offers the kind of the table's file; a table without one, the project when the
+    // table holds what only a project keeps.
+    const QString& file = MainData::TabFunFileName;
+    const bool project = file.isEmpty() ? HoldsProjectData() : ProjectFile01::IsProjectFile(file);
+    // The filter chosen here is the table's: the journal and the pictures share the dialog and
+    // find theirs as they left it.
+    const TKeptFilter kept(saveDialog);
+    saveDialog.FilterIndex = project ? ProjectFilterIndex : 1;
+    SaveFileAs(saveDialog);
+}
+
+namespace {
+
+void SaveFileAs(Platform::TFileDialog& saveDialog) {
     saveDialog.Title = SaveTitle;
     saveDialog.Filter = SaveFilter;
     saveDialog.Kind = Platform::TFileKind::Table;
     if (!Platform::ExecuteFileDialog(saveDialog)) return;
-    const QString path =
-        Platform::SaveNameWithExtension(saveDialog.FileName, QStringLiteral(".tf1"));
+    // A name typed with either extension says the kind; otherwise the filter chosen does.
+    const QString typed = Common::TrimText(saveDialog.FileName);
+    const bool project =
+        ProjectFile01::IsProjectFile(typed) ||
+        (!typed.endsWith(QLatin1String(".tf1"), Qt::CaseInsensitive) &&
+         saveDialog.FilterIndex == ProjectFilterIndex);
+    const QString path = Platform::SaveNameWithExtension(
+        typed, project ? ProjectFile01::Extension : QStringLiteral(".tf1"));
+    if (!project && !MayDropProjectData(saveDialog, path)) return;
     if (!Platform::MayOverwrite(path)) return;
-    SaveTabFunTF1(path);
+    project ? SaveProjectTFP(path) : SaveTabFunTF1(path);
 }
 
-void SaveTabFunTF1(const QString& path) {
-    Report01::AddOperationHead(SaveHead + path);
-    const std::vector<Common::TPointXY>& points = MainData::TabFun;
-    if (points.size() < 3) {
-        Report01::AddMessageLine(
-            QStringLiteral("СОБЫТИЕ: В табличной функции менее ТРЕХ "
-                           "точек.ДЕЙСТВИЕ: Отмена операции сохранения."));
-        Report01::AddOperationEnd(QStringLiteral("ОПЕРАЦИЯ СОХРАНЕНИЯ ФАЙЛА ЗАВЕРШЕНА С ОШИБКАМИ"));
-        return;
+bool MayDropProjectData(Platform::TFileDialog& saveDialog, const QString& path) {
+    if (!HoldsProjectData()) return true;
+    // What the table holds that the file would lose, by name.
+    QStringList lost;
+    if (AnySet(MainData::TabFunSigma)) lost.append(QStringLiteral("погрешности σ Y"));
+    if (AnySet(MainData::TabFunExcluded)) {
+        lost.append(QStringLiteral("исключение точек из расчета"));
     }
-    const QString description = Controls::ProjectDesc ? Controls::ProjectDesc->text() : QString();
-    const QStringList lines = TableText01::TF1Lines(points, description);
-    Platform::WriteTextLines(path, lines);
+    if (!MainData::FitRange.Open()) lost.append(QStringLiteral("диапазон X для расчета"));
+    switch (Platform::AskSaveProject(
+        QStringLiteral("ФАЙЛ: ") + Platform::ExtractFileName(path) +
+        QStringLiteral("\r\nФАЙЛ .tf1 ХРАНИТ ТОЛЬКО X И Y ТОЧЕК: ") +
+        lost.join(QStringLiteral(", ")) +
+        QStringLiteral(" в нем не сохранятся.\r\nВсе это хранит проект Табликс (.tfp)."))) {
+        case Platform::TMsgResult::OnlyXY:
+            return true;
+        case Platform::TMsgResult::Project: {
+            // The project under the same name, asked for as "Сохранить как ..." asks.
+            const TKeptFilter kept(saveDialog);
+            const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+            saveDialog.FileName = (dot > 0 ? path.left(dot) : path) + ProjectFile01::Extension;
+            saveDialog.FilterIndex = ProjectFilterIndex;
+            SaveFileAs(saveDialog);
+            return false;
+        }
+        default:
+            return false;
+    }
+}
+
+// Opens the save's journal block; a table of fewer than three points is refused in it. True
+// when the save may go on.
+bool StartSave(const QString& path) {
+    Report01::AddOperationHead(SaveHead + path);
+    if (MainData::TabFun.size() >= 3) return true;
+    Report01::AddMessageLine(
+        QStringLiteral("СОБЫТИЕ: В табличной функции менее ТРЕХ "
+                       "точек.ДЕЙСТВИЕ: Отмена операции сохранения."));
+    Report01::AddOperationEnd(QStringLiteral("ОПЕРАЦИЯ СОХРАНЕНИЯ ФАЙЛА ЗАВЕРШЕНА С ОШИБКАМИ"));
+    return false;
+}
+
+QString DescriptionText() {
+    return Controls::ProjectDesc ? Controls::ProjectDesc->text() : QString();
+}
+
+void FinishSave(const QString& path) {
     MainData::TabFunFileName = path;
     ShowTabFunTitle();
     History::NoteSaved();
@@ -237,6 +391,28 @@ void SaveTabFunTF1(const QString& path) {
     Platform::RememberFolder(Platform::TFileKind::Table, path);
     RecentFiles::Add(path);
     Report01::AddOperationEnd(SaveDone);
+}
+
+}  // namespace
+
+void SaveProjectTFP(const QString& path) {
+    if (!StartSave(path)) return;
+    ProjectFile01::TProject project;
+    project.Description = DescriptionText();
+    project.Points = MainData::TabFun;
+    project.Sigmas = MainData::TabFunSigma;
+    project.Excluded = MainData::TabFunExcluded;
+    if (CurrentFitChoices) project.Fit = CurrentFitChoices();
+    project.Fit.Range = MainData::FitRange;
+    Platform::WriteBinaryFile(path, ProjectFile01::ProjectBytes(project));
+    FinishSave(path);
+}
+
+void SaveTabFunTF1(const QString& path) {
+    if (!StartSave(path)) return;
+    const QStringList lines = TableText01::TF1Lines(MainData::TabFun, DescriptionText());
+    Platform::WriteTextLines(path, lines);
+    FinishSave(path);
 }
 
 QString ChangedTableText() {

@@ -24,7 +24,6 @@ const QString ProjectKey = QStringLiteral("PROJECT");
 constexpr int MinFileLines = 8;
 
 const QString LoadHead = QStringLiteral("ЗАГРУЗКА ФАЙЛА: ");
-const QString LoadDone = QStringLiteral("УСПЕШНОЕ ЗАВЕРШЕНИЕ ЗАГРУЗКИ ФАЙЛА");
 const QString LoadWithErrors = QStringLiteral("ОПЕРАЦИЯ ЗАГРУЗКИ ФАЙЛА ЗАВЕРШИЛАСЬ С ОШИБКАМИ");
 
 // A line is a key and a value, split at its first "="; without "=" the key is empty.
@@ -187,6 +186,7 @@ bool ReadPastedPoint(QStringView line, TPointXY& point, std::optional<double>& s
 // The table-definition file
 
 const QString LoadRefusedText = QStringLiteral("ФАЙЛ НЕ ЗАГРУЖЕН. АВАРИЙНОЙ ЗАВЕРШЕНИЕ ОПЕРАЦИИ");
+const QString LoadDoneText = QStringLiteral("УСПЕШНОЕ ЗАВЕРШЕНИЕ ЗАГРУЗКИ ФАЙЛА");
 
 std::optional<TTF1Finding> CheckHeader(const QStringList& lines) {
     TTF1Finding refusal;
@@ -333,7 +333,7 @@ Common::TJournalLines LoadLines(const TTF1Reading& reading) {
                                         "число ошибок = ") +
                              QString::number(reading.ValueErrors)});
     }
-    lines.push_back({TJournalLineKind::End, reading.Whole() ? LoadDone : LoadWithErrors});
+    lines.push_back({TJournalLineKind::End, reading.Whole() ? LoadDoneText : LoadWithErrors});
     return lines;
 }
 

@@ -91,6 +91,8 @@ TTF1Reading ReadTF1(const QStringList& lines,
 QString LoadHeadText(const QString& path);
 Common::TJournalLines LoadLines(const TTF1Reading& reading);
 extern const QString LoadRefusedText;
+// The closing line of a load that took the whole file.
+extern const QString LoadDoneText;
 
 // The header check: the finding that refuses the file, none when it is acceptable.
 std::optional<TTF1Finding> CheckHeader(const QStringList& lines);

@@ -13,6 +13,8 @@
 
 #include "SvgDrawing.h"
 
+#include "table/ProjectFile01.h"
+
 namespace {
 
 struct TOutcome {
@@ -22,9 +24,10 @@ struct TOutcome {
 };
 
 // The program as a script starts it, with one file of text lines; the first JSON line.
-TOutcome RunFile(const QStringList& options, const QString& text) {
+TOutcome RunFile(const QStringList& options, const QString& text,
+                 const QString& name = QStringLiteral("points.dat")) {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("points.dat"));
+    const QString path = dir.filePath(name);
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(text.toUtf8());
@@ -78,6 +81,49 @@ TEST(BatchSigmaTest, TheSigmaColumnWeighsThePointsAndTheJsonCarriesChiSquared) {
         EXPECT_TRUE(journal.contains(QStringLiteral("Столбец σ Y = 3")));
         EXPECT_TRUE(journal.contains(QStringLiteral("Хи-квадрат χ²")));
     }
+}
+
+// A project file gives the σ, the points left out and its choices of the fit; an option given
+// on the command line stands over the file's choice.
+TEST(BatchSigmaTest, AProjectFileGivesItsSigmaExclusionsAndChoices) {
+    ProjectFile01::TProject project;
+    project.Description = QStringLiteral("Три точки \"вручную\"");
+    // The hand-worked points, and between them one left out of the fit.
+    project.Points = {{0, 0}, {1, 1}, {1.5, 9}, {2, 3}};
+    project.Sigmas = {1.0, 1.0, std::nullopt, 0.5};
+    project.Excluded = {0, 0, 1, 0};
+    project.Fit.Weights = LeastSquares01::TWeights::Sigma;
+    project.Fit.SigmaScale = PointSigma01::TSigmaScale::Scaled;
+    project.Fit.Method = AproxMethods01::TMethod::Fourier;
+    const QString text = QString::fromUtf8(ProjectFile01::ProjectBytes(project));
+    const QString file = QStringLiteral("lab.tfp");
+
+    const TOutcome run = RunFile({"--run", "x", "1"}, text, file);
+    EXPECT_EQ(run.Status, 0) << run.Errors.toStdString();
+    EXPECT_EQ(run.Json["description"].toString(), project.Description);
+    EXPECT_EQ(run.Json["method"].toString(), QStringLiteral("x"));
+    EXPECT_EQ(run.Json["weights"].toString(), QStringLiteral("sigma"));
+    EXPECT_EQ(run.Json["sigma_scale"].toString(), QStringLiteral("scaled"));
+    EXPECT_EQ(run.Json["points"].toInt(), 3);
+    EXPECT_EQ(run.Json["table_points"].toInt(), 4);
+    EXPECT_EQ(run.Json["excluded"][0]["point"].toInt(), 2);
+    EXPECT_NEAR(run.Json["coefficients"][1].toDouble(), 11.0 / 7, 1e-14);
+    EXPECT_NEAR(run.Json["chi2"].toDouble(), 4.0 / 21, 1e-15);
+
+    // The options given replace the file's weights and points left out.
+    const TOutcome given =
+        RunFile({"--run", "x", "1", "--weights", "equal", "--exclude", "3"}, text, file);
+    EXPECT_EQ(given.Json["weights"].toString(), QStringLiteral("equal"));
+    EXPECT_EQ(given.Json["excluded"][0]["point"].toInt(), 3);
+
+    // A damaged project gives no table, with the reason on standard error.
+    const TOutcome damaged = RunFile({"--run", "x", "1"},
+                                     QString(text).replace(QStringLiteral("tablix-project"),
+                                                           QStringLiteral("other")),
+                                     file);
+    EXPECT_EQ(damaged.Status, 65);
+    EXPECT_TRUE(damaged.Errors.contains(QStringLiteral("не является проектом Табликс")))
+        << damaged.Errors.toStdString();
 }
 
 TEST(BatchSigmaTest, WithoutSigmaWeightsTheChiSquaredKeysAreNull) {

@@ -29,6 +29,7 @@
 #include "plot/ShowGraph01.h"
 #include "table/GridEditor01.h"
 #include "table/ImportDialog01.h"
+#include "table/ProjectFile01.h"
 #include "workspace/MainData.h"
 
 namespace {
@@ -138,11 +139,121 @@ TEST_F(FileCommandsTest, SaveAsSaveAndOpenGoThroughTheSharedDialogs) {
     Platform::Script::QueueFileName(path);
     Trigger("N3");
     EXPECT_EQ(form_->OpenDialog1.Filter,
-              QStringLiteral("Table Definition Function files (*.tf1)|*.tf1"));
+              QStringLiteral("Таблицы и проекты (*.tf1, *.tfp)|*.tf1;*.tfp|Table Definition "
+                             "Function files (*.tf1)|*.tf1|Проект Табликс (*.tfp)|*.tfp"));
     EXPECT_EQ(Cells(PointGrid(), 1), (QStringList{"3", "2", "1"}));
     EXPECT_EQ(MainData::NeedSortFlag, 1);
     EXPECT_FALSE(ShowGraph01::GraphFunc->IsScaled());
     EXPECT_TRUE(Platform::Script::Messages().empty());
+}
+
+// «Сохранить как ...» offers the project beside the .tf1 file; «Сохранить» then writes the
+// table in its file's kind, the project with the sigma, the points left out and the choices.
+TEST_F(FileCommandsTest, SaveAsOffersTheProjectAndSaveKeepsTheFilesKind) {
+    SetTable({{1, 2}, {2, 3}, {3, 5}});
+    const QString project = TempPath(QStringLiteral("lab.tfp"));
+    Platform::Script::QueueFileName(TempPath(QStringLiteral("lab")), 2);
+    Trigger("N5");
+    EXPECT_EQ(form_->SaveDialog1.Filter,
+              QStringLiteral("Table-Definition Function files (*.tf1)|*.tf1|Проект Табликс "
+                             "(*.tfp)|*.tfp"));
+    EXPECT_EQ(MainData::TabFunFileName, project);
+    EXPECT_EQ(LastClosing(), SaveDone);
+    EXPECT_FALSE(GridEditor01::IsTableChanged());
+    ASSERT_TRUE(ProjectFile01::ReadProject(TestSupport::ReadBytes(project)).Project);
+    // The journal's and the pictures' own choice of filter in the shared dialog stays theirs.
+    EXPECT_EQ(form_->SaveDialog1.FilterIndex, 1);
+
+    // A sigma and a point left out: Save writes them to the project, asking nothing.
+    MainData::TabFunSigma = {0.5, std::nullopt, 0.25};
+    PointGrid()->SelectRows(2, 2);
+    Trigger("ExcludePoints");
+    EXPECT_TRUE(GridEditor01::IsTableChanged());
+    Trigger("N4");
+    EXPECT_TRUE(Platform::Script::Messages().empty());
+    EXPECT_FALSE(GridEditor01::IsTableChanged());
+    const ProjectFile01::TProjectReading saved =
+        ProjectFile01::ReadProject(TestSupport::ReadBytes(project));
+    ASSERT_TRUE(saved.Project);
+    EXPECT_EQ(saved.Project->Sigmas, MainData::TabFunSigma);
+    EXPECT_EQ(saved.Project->Excluded, (std::vector<char>{0, 1, 0}));
+    EXPECT_EQ(saved.Project->Fit.Method, AproxMethods01::TMethod::PowerX);
+    EXPECT_EQ(saved.Project->Fit.Weights, LeastSquares01::TWeights::HalfAtEnds);
+
+    // The same table saved as .tf1 keeps that kind too (the question is answered each time).
+    const QString table = TempPath(QStringLiteral("lab.tf1"));
+    Platform::Script::QueueAnswer(Platform::TMsgResult::OnlyXY);
+    Platform::Script::QueueFileName(table, 1);
+    Trigger("N5");
+    EXPECT_EQ(MainData::TabFunFileName, table);
+    Platform::Script::QueueAnswer(Platform::TMsgResult::OnlyXY);
+    MainData::TabFun[0].Y = 7;
+    Trigger("N4");
+    EXPECT_TRUE(TestSupport::ReadBytes(table).startsWith("PROGRAMM=TABLIX02\r\n"));
+    EXPECT_TRUE(TestSupport::ReadBytes(table).contains("Y0=7\r\n"));
+}
+
+// Saving a table with sigma or points left out as .tf1 asks first; each answer does what it
+// says, and a table without them is saved without a question.
+TEST_F(FileCommandsTest, ATf1SaveThatWouldLoseTheSigmaAsksFirst) {
+    const QString table = TempPath(QStringLiteral("probe.tf1"));
+    const QString project = TempPath(QStringLiteral("probe.tfp"));
+    SetTable({{1, 2}, {2, 3}, {3, 5}});
+    MainData::TabFunSigma = {0.5, std::nullopt, 0.25};
+
+    Platform::Script::QueueFileName(table, 1);
+    Platform::Script::QueueAnswer(Platform::TMsgResult::Cancel);
+    Trigger("N5");
+    ASSERT_EQ(Platform::Script::Messages().size(), 1u);
+    const Platform::Script::TShownMessage& question = Platform::Script::Messages()[0];
+    EXPECT_EQ(question.Kind, Platform::TMsgKind::Warning);
+    EXPECT_EQ(question.Buttons, Platform::TMsgButtons::ProjectOnlyXYCancel);
+    EXPECT_EQ(question.Text,
+              QStringLiteral("ФАЙЛ: probe.tf1\r\nФАЙЛ .tf1 ХРАНИТ ТОЛЬКО X И Y ТОЧЕК: погрешности "
+                             "σ Y в нем не сохранятся.\r\nВсе это хранит проект Табликс (.tfp)."));
+    EXPECT_FALSE(QFile::exists(table));
+    EXPECT_TRUE(MainData::TabFunFileName.isEmpty());
+
+    // «Сохранить проект (.tfp)»: the name is asked for with the project proposed.
+    Platform::Script::Reset();
+    Platform::Script::QueueFileName(table, 1);
+    Platform::Script::QueueAnswer(Platform::TMsgResult::Project);
+    Platform::Script::QueueFileName(project, 2);
+    Trigger("N5");
+    ASSERT_EQ(Platform::Script::FileDialogs().size(), 2u);
+    EXPECT_EQ(Platform::Script::FileDialogs()[1].ProposedName, QStringLiteral("probe.tfp"));
+    EXPECT_FALSE(QFile::exists(table));
+    EXPECT_EQ(MainData::TabFunFileName, project);
+    const ProjectFile01::TProjectReading saved =
+        ProjectFile01::ReadProject(TestSupport::ReadBytes(project));
+    ASSERT_TRUE(saved.Project);
+    EXPECT_EQ(saved.Project->Sigmas, MainData::TabFunSigma);
+
+    // «Сохранить только X и Y»: the .tf1 file, without the sigma.
+    Platform::Script::Reset();
+    Platform::Script::QueueFileName(table, 1);
+    Platform::Script::QueueAnswer(Platform::TMsgResult::OnlyXY);
+    Trigger("N5");
+    EXPECT_EQ(Platform::Script::Messages().size(), 1u);
+    EXPECT_EQ(MainData::TabFunFileName, table);
+    EXPECT_EQ(TestSupport::ReadBytes(table),
+              TestSupport::Encode1251(QStringLiteral(
+                  "PROGRAMM=TABLIX02\r\nPROJECT=НОВЫЙ ПУСТОЙ НАБОР ТОЧЕК ТАБЛИЧНОЙ ФУНКЦИИ\r\n"
+                  "X0=1\r\nY0=2\r\nX1=2\r\nY1=3\r\nX2=3\r\nY2=5\r\n")));
+
+    // Without a sigma, a point left out or a fit range there is nothing to lose.
+    MainData::TabFunSigma.clear();
+    Platform::Script::Reset();
+    Trigger("N4");
+    EXPECT_TRUE(Platform::Script::Messages().empty());
+    EXPECT_EQ(LastClosing(), SaveDone);
+    // A fit range alone is asked about too; Cancel writes nothing.
+    MainData::FitRange = {1.5, std::nullopt};
+    const QStringList journal = Journal();
+    Trigger("N4");
+    EXPECT_EQ(Platform::Script::Messages().size(), 1u);
+    EXPECT_EQ(Journal(), journal);
+    MainData::FitRange = {};
 }
 
 TEST_F(FileCommandsTest, AnUnreadableFileEndsTheOpenCommandInTheErrorReport) {

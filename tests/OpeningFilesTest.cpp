@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -19,11 +21,14 @@
 #include "TestSupport.h"
 #include "WindowFixture.h"
 #include "app/Application.h"
+#include "app/AprroxCentr01.h"
 #include "journal/Report01.h"
 #include "platform/Settings.h"
+#include "platform/StringGrid.h"
 #include "platform/TextFiles.h"
 #include "table/GridEditor01.h"
 #include "table/ImportDialog01.h"
+#include "table/ProjectFile01.h"
 #include "table/RecentFiles.h"
 #include "workspace/MainData.h"
 
@@ -188,6 +193,80 @@ TEST_F(OpeningFilesTest, TheFileGivenAtStartLoadsAsOpenDoes) {
     EXPECT_TRUE(form_->windowTitle().contains(U("Табличная функция: start.tf1")));
     EXPECT_TRUE(Platform::Script::Messages().empty());
     EXPECT_TRUE(Platform::Script::FileDialogs().empty());
+}
+
+// A project file opens by every way a table file opens, and gives back the sigma, the points
+// left out, the fit range and the choices of the fit; a damaged one leaves the table and the
+// choices as they were, with the reason in the journal and a box.
+TEST_F(OpeningFilesTest, AProjectOpensByEveryWayWithItsChoices) {
+    ProjectFile01::TProject project;
+    project.Description = U("Маятник \"М-2\"");
+    project.Points = {{1, 2}, {2, 4.5}, {3, 6}, {4, 8}};
+    project.Sigmas = {0.1, std::nullopt, 0.25, 0.3};
+    project.Excluded = {0, 1, 0, 0};
+    project.Fit = {AproxMethods01::TMethod::PowerExp, 3, LeastSquares01::TWeights::Sigma,
+                   AproxAccuracy01::TSolution::Accurate, PointSigma01::TSigmaScale::Scaled,
+                   Common::TFitRange{1.5, std::nullopt}};
+    const QString path = Write("pendulum.tfp", ProjectFile01::ProjectBytes(project));
+    const QString damaged = Write("damaged.tfp", ProjectFile01::ProjectBytes(project).replace(
+                                                     "0.25", "\"0.25\""));
+    const auto* methods = Find<QComboBox>("CBoxAproxSelect");
+    const auto* index = Find<QLineEdit>("EdAproxMaxInd");
+    const auto* weights = Find<QComboBox>("CBoxPointWeights");
+    const auto* solution = Find<QComboBox>("CBoxSolution");
+    const auto* sigmaScale = Find<QComboBox>("CBoxSigmaScale");
+    const auto* grid = Find<Platform::TStringGrid>("SGEditor1");
+    const ProjectFile01::TProjectFit defaults{AproxMethods01::TMethod::PowerX, 5,
+                                              LeastSquares01::TWeights::HalfAtEnds,
+                                              AproxAccuracy01::TSolution::NormalEquations,
+                                              PointSigma01::TSigmaScale::Absolute,
+                                              {}};
+    for (const TWayOfOpening& way : WaysOfOpening({})) {
+        if (way.Text) continue;
+        SCOPED_TRACE(way.Way);
+        Action("N2")->trigger();
+        AprroxCentr01::SetChosenFit(defaults);
+        Platform::Script::Reset();
+
+        way.Open(damaged);
+        EXPECT_EQ(Xs(), (std::vector<double>{1, 2, 3}));
+        EXPECT_TRUE(MainData::TabFunSigma.empty());
+        EXPECT_EQ(methods->currentIndex(), TestSupport::MethodRows::RowX);
+        ASSERT_EQ(Platform::Script::Messages().size(), 1u);
+        EXPECT_TRUE(Platform::Script::Messages()[0].Text.startsWith(
+            U("ФАЙЛ НЕ ЗАГРУЖЕН: damaged.tfp")));
+        EXPECT_EQ(LastBlock(),
+                  (QStringList{U("ЗАГРУЗКА ФАЙЛА: ") + damaged,
+                               U("СОБЫТИЕ: Точка 2: погрешность \"sigma\" должна быть числом "
+                                 "больше 0. ДЕЙСТВИЕ: Загрузка файла ОТМЕНЕНА."),
+                               U("ФАЙЛ НЕ ЗАГРУЖЕН. АВАРИЙНОЙ ЗАВЕРШЕНИЕ ОПЕРАЦИИ")}));
+
+        Platform::Script::Reset();
+        way.Open(path);
+        EXPECT_TRUE(Platform::Script::Messages().empty());
+        EXPECT_EQ(Xs(), (std::vector<double>{1, 2, 3, 4}));
+        EXPECT_EQ(MainData::TabFunSigma, project.Sigmas);
+        EXPECT_EQ(MainData::TabFunExcluded, project.Excluded);
+        EXPECT_EQ(MainData::FitRange, project.Fit.Range);
+        EXPECT_EQ(Find<QLineEdit>("EdFitFrom")->text(), U("1,5"));
+        EXPECT_EQ(grid->Cell(3, 3), U("0,25"));
+        EXPECT_EQ(grid->Cell(0, 2), U("1") + GridEditor01::ExcludedMark);
+        EXPECT_EQ(Find<QLineEdit>("EdProjectDesc")->text(), project.Description);
+        EXPECT_EQ(methods->currentIndex(), TestSupport::MethodRows::RowExp);
+        EXPECT_EQ(index->text(), U("3"));
+        EXPECT_EQ(weights->currentIndex(), 2);
+        EXPECT_EQ(solution->currentIndex(), 1);
+        EXPECT_EQ(sigmaScale->currentIndex(), 1);
+        EXPECT_FALSE(GridEditor01::IsTableChanged());
+        EXPECT_TRUE(form_->windowTitle().contains(U("Табличная функция: pendulum.tfp")));
+        EXPECT_EQ(LastBlock(),
+                  (QStringList{U("ЗАГРУЗКА ФАЙЛА: ") + path,
+                               U("Проект Табликс: точек 4, с погрешностью σ Y 3, исключено из "
+                                 "расчета 1."),
+                               U("УСПЕШНОЕ ЗАВЕРШЕНИЕ ЗАГРУЗКИ ФАЙЛА")}));
+        EXPECT_EQ(RecentFiles::List().value(0), path);
+    }
+    AprroxCentr01::SetChosenFit(defaults);
 }
 
 // ---------------------------------------------------------------------------------------------

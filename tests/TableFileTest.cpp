@@ -100,7 +100,9 @@ TEST_F(TableFileTest, AWellFormedFileLoadsWithItsDescriptionAndDiscardsTheResult
     const Platform::Script::TShownFileDialog& shown = Platform::Script::FileDialogs()[0];
     EXPECT_FALSE(shown.SaveMode);
     EXPECT_EQ(shown.Title, QString());
-    EXPECT_EQ(shown.Filter, QStringLiteral("Table Definition Function files (*.tf1)|*.tf1"));
+    EXPECT_EQ(shown.Filter,
+              QStringLiteral("Таблицы и проекты (*.tf1, *.tfp)|*.tf1;*.tfp|Table Definition "
+                             "Function files (*.tf1)|*.tf1|Проект Табликс (*.tfp)|*.tfp"));
     EXPECT_EQ(GridEditor01::OpenFileName, path);
 }
 
@@ -467,7 +469,8 @@ TEST_F(TableFileTest, SaveAsWritesTheFileAndNamesTheTableAfterIt) {
     ASSERT_EQ(Platform::Script::FileDialogs().size(), 1u);
     EXPECT_EQ(Platform::Script::FileDialogs()[0].Title, QStringLiteral("СОХРАНИТЬ КАК ..."));
     EXPECT_EQ(Platform::Script::FileDialogs()[0].Filter,
-              QStringLiteral("Table-Definition Function files (*.tf1)|*.tf1"));
+              QStringLiteral("Table-Definition Function files (*.tf1)|*.tf1|Проект Табликс "
+                             "(*.tfp)|*.tfp"));
     EXPECT_TRUE(Platform::Script::Messages().empty());
 }
 

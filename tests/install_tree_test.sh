@@ -49,11 +49,13 @@ grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no
 
 # The menu starts the program with no argument; a file manager passes the table file opened.
 grep -qx 'Exec=tablix %f' "$desktop" || fail "the desktop entry's Exec does not take one file"
-grep -qx 'MimeType=application/x-tablix-tf1;' "$desktop" ||
-    fail "the desktop entry does not name the MIME type of the table files"
+grep -qx 'MimeType=application/x-tablix-tf1;application/x-tablix-project;' "$desktop" ||
+    fail "the desktop entry does not name the MIME types of the table and project files"
+[ -f "$share/icons/hicolor/scalable/mimetypes/application-x-tablix-project.svg" ] ||
+    fail "no icon of the project files"
 
 # The MIME package: the desktop's database built from it (as the package's triggers build it)
-# knows the type and gives it the files *.tf1.
+# knows the types and gives them the files *.tf1 and *.tfp.
 mime="$share/mime/packages/tablix.xml"
 if [ -f "$mime" ]; then
     # (It notes a folder outside the desktop's data folders: the staging tree is named one.)
@@ -63,6 +65,12 @@ if [ -f "$mime" ]; then
     [ -f "$share/mime/application/x-tablix-tf1.xml" ] || fail "the MIME database lacks the type"
     grep -q ':application/x-tablix-tf1:\*\.tf1' "$share/mime/globs2" ||
         fail "the MIME database does not give *.tf1 to the type"
+    [ -f "$share/mime/application/x-tablix-project.xml" ] ||
+        fail "the MIME database lacks the project type"
+    grep -q ':application/x-tablix-project:\*\.tfp' "$share/mime/globs2" ||
+        fail "the MIME database does not give *.tfp to the project type"
+    grep -q '^application/x-tablix-project:application-x-tablix-project$' \
+        "$share/mime/icons" || fail "the MIME database gives the project type no icon"
 else
     fail "no MIME package share/mime/packages/tablix.xml"
 fi
