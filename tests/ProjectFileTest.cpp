@@ -63,7 +63,9 @@ TEST(ProjectFileTest, AProjectReadsBackBitForBit) {
         EXPECT_EQ(Bits(back.Points[i].X), Bits(project.Points[i].X));
         EXPECT_EQ(Bits(back.Points[i].Y), Bits(project.Points[i].Y));
         ASSERT_EQ(back.Sigmas[i].has_value(), project.Sigmas[i].has_value());
-        if (project.Sigmas[i]) EXPECT_EQ(Bits(*back.Sigmas[i]), Bits(*project.Sigmas[i]));
+        if (project.Sigmas[i]) {
+            EXPECT_EQ(Bits(*back.Sigmas[i]), Bits(*project.Sigmas[i]));
+        }
     }
     EXPECT_EQ(back.Excluded, project.Excluded);
     EXPECT_EQ(back.Description, project.Description);
