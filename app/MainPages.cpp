@@ -160,9 +160,11 @@ QWidget* TFormMain::CreateEditPage() {
     SGEditor1->SetEditable(true);
     SGEditor1->SetRangeSelect(true);
     SGEditor1->setContextMenuPolicy(Qt::CustomContextMenu);
-    // The page is laid out for a window of 800 x 600: the grid shows the start of «σ Y» and
-    // scrolls to the rest of it (as to any cell out of sight) when it becomes current.
-    SGEditor1->setFixedWidth(indexWidth + 99 + 111 + SigmaShown + 22);
+    // The page is laid out for a window of 800 x 600: there the grid shows the start of «σ Y»
+    // and scrolls to the rest of it (as to any cell out of sight) when it becomes current. A
+    // wider window widens the grid until «σ Y» shows whole.
+    SGEditor1->setMinimumWidth(indexWidth + 99 + 111 + SigmaShown + 22);
+    SGEditor1->setMaximumWidth(indexWidth + 99 + 111 + 90 + 22);
 
     auto* indicatorRow = new QHBoxLayout();
     indicatorRow->setSpacing(6);
@@ -343,8 +345,14 @@ QWidget* TFormMain::CreateEditPage() {
 
     auto* columns = new QHBoxLayout();
     columns->setSpacing(10);
-    columns->addLayout(left);
-    columns->addLayout(right, 1);
+    // The right side needs the room of the starting window; in a wider window the grid takes a
+    // third of the width until it shows every column whole, and the right side takes the rest.
+    auto* leftSide = new QWidget(page);
+    left->setContentsMargins(0, 0, 0, 0);
+    leftSide->setLayout(left);
+    leftSide->setMaximumWidth(SGEditor1->maximumWidth());
+    columns->addWidget(leftSide, 1);
+    columns->addLayout(right, 2);
 
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(6, 6, 6, 6);
