@@ -70,10 +70,6 @@ QPointer<QComboBox> SigmaScaleBox;
 const QString WeightsKey = QStringLiteral("Approximation/PointWeights");
 const QString SolutionKey = QStringLiteral("Approximation/Solution");
 const QString SigmaScaleKey = QStringLiteral("Approximation/SigmaScale");
-const QStringList WeightsNames = {QStringLiteral("ends"), QStringLiteral("equal"),
-                                  QStringLiteral("sigma")};
-const QStringList SolutionNames = {QStringLiteral("normal"), QStringLiteral("accurate")};
-const QStringList SigmaScaleNames = {QStringLiteral("absolute"), QStringLiteral("scaled")};
 const QStringList WeightsItems = {QStringLiteral("½ на концах"), QStringLiteral("Равные"),
                                   QStringLiteral("По погрешностям (1/σ²)")};
 const QStringList SigmaScaleItems = {QStringLiteral("абсолютные"),
@@ -478,11 +474,10 @@ AproxRun01::TRunOptions ChosenRunOptions() {
 void SetChosenRunOptions(const AproxRun01::TRunOptions& options) {
     ChosenOptions = options;
     QSettings& settings = Platform::Settings();
-    settings.setValue(WeightsKey, WeightsNames[static_cast<int>(options.Weights)]);
-    settings.setValue(SigmaScaleKey,
-                      SigmaScaleNames[options.SigmaScale == PointSigma01::TSigmaScale::Scaled]);
-    settings.setValue(SolutionKey,
-                      SolutionNames[options.Solution == AproxAccuracy01::TSolution::Accurate]);
+    // The names the project file and the command line give the choices.
+    settings.setValue(WeightsKey, ProjectFile01::WeightsName(options.Weights));
+    settings.setValue(SigmaScaleKey, ProjectFile01::SigmaScaleName(options.SigmaScale));
+    settings.setValue(SolutionKey, ProjectFile01::SolutionName(options.Solution));
     ShowRunOptions();
 }
 
@@ -502,14 +497,12 @@ void BindRunOptionControls(QComboBox* weightsBox, QComboBox* solutionBox,
     // A kept name that is none of ours leaves the specified choice.
     const QSettings& settings = Platform::Settings();
     ChosenOptions = {};
-    const qsizetype weights = WeightsNames.indexOf(settings.value(WeightsKey).toString());
-    if (weights > 0) ChosenOptions.Weights = static_cast<LeastSquares01::TWeights>(weights);
-    if (settings.value(SigmaScaleKey).toString() == SigmaScaleNames[1]) {
-        ChosenOptions.SigmaScale = PointSigma01::TSigmaScale::Scaled;
-    }
-    if (settings.value(SolutionKey).toString() == SolutionNames[1]) {
-        ChosenOptions.Solution = AproxAccuracy01::TSolution::Accurate;
-    }
+    const auto keep = [&settings](const QString& key, const auto& named, auto& chosen) {
+        if (const auto value = named(settings.value(key).toString())) chosen = *value;
+    };
+    keep(WeightsKey, ProjectFile01::WeightsNamed, ChosenOptions.Weights);
+    keep(SigmaScaleKey, ProjectFile01::SigmaScaleNamed, ChosenOptions.SigmaScale);
+    keep(SolutionKey, ProjectFile01::SolutionNamed, ChosenOptions.Solution);
     ShowRunOptions();
 }
 
@@ -517,7 +510,7 @@ void RunOptionsChosen() {
     AproxRun01::TRunOptions options = ChosenOptions;
     if (WeightsBox) {
         const int item = WeightsBox->currentIndex();
-        options.Weights = item >= 0 && item < WeightsNames.size()
+        options.Weights = item >= 0 && item < WeightsItems.size()
                               ? static_cast<LeastSquares01::TWeights>(item)
                               : LeastSquares01::TWeights::HalfAtEnds;
     }

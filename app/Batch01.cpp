@@ -525,8 +525,7 @@ using ProjectFile01::WeightsName;
 // How the sigma are read: "absolute" or "scaled" with sigma weights, null otherwise.
 QJsonValue SigmaScaleOf(const AproxRun01::TRunOptions& options) {
     if (options.Weights != LeastSquares01::TWeights::Sigma) return QJsonValue::Null;
-    return options.SigmaScale == PointSigma01::TSigmaScale::Scaled ? QStringLiteral("scaled")
-                                                                   : QStringLiteral("absolute");
+    return ProjectFile01::SigmaScaleName(options.SigmaScale);
 }
 
 // The fit report's figures of a run with a series: for least squares all of them, for a
@@ -912,34 +911,31 @@ TBatchCommand ParseBatchCommandLine(const QStringList& arguments) {
         return command;
     }
     const QString weightsName = parser.value(weights);
-    bool weightsKnown = false;
-    for (const LeastSquares01::TWeights named :
-         {LeastSquares01::TWeights::HalfAtEnds, LeastSquares01::TWeights::Equal,
-          LeastSquares01::TWeights::Sigma}) {
-        if (weightsName != WeightsName(named)) continue;
-        command.Options.Weights = named;
-        weightsKnown = true;
-    }
-    if (!weightsKnown) {
+    const std::optional<LeastSquares01::TWeights> weightsNamed =
+        ProjectFile01::WeightsNamed(weightsName);
+    if (!weightsNamed) {
         command.Error =
             QStringLiteral("веса точек задаются как ends, equal или sigma: ") + weightsName;
         return command;
     }
+    command.Options.Weights = *weightsNamed;
     const QString scaleName = parser.value(sigmaScale);
-    if (scaleName == QLatin1String("scaled")) {
-        command.Options.SigmaScale = PointSigma01::TSigmaScale::Scaled;
-    } else if (scaleName != QLatin1String("absolute")) {
+    const std::optional<PointSigma01::TSigmaScale> scaleNamed =
+        ProjectFile01::SigmaScaleNamed(scaleName);
+    if (!scaleNamed) {
         command.Error =
             QStringLiteral("погрешности σ задаются как absolute или scaled: ") + scaleName;
         return command;
     }
+    command.Options.SigmaScale = *scaleNamed;
     const QString solveName = parser.value(solve);
-    if (solveName == QLatin1String("accurate")) {
-        command.Options.Solution = AproxAccuracy01::TSolution::Accurate;
-    } else if (solveName != QLatin1String("normal")) {
+    const std::optional<AproxAccuracy01::TSolution> solveNamed =
+        ProjectFile01::SolutionNamed(solveName);
+    if (!solveNamed) {
         command.Error = QStringLiteral("решение задается как normal или accurate: ") + solveName;
         return command;
     }
+    command.Options.Solution = *solveNamed;
     const QString figureName = parser.value(figure);
     if (figureName == QLatin1String("report")) {
         command.ReportFigure = true;
@@ -1027,9 +1023,7 @@ QJsonObject JsonOf(const TBatchCommand& command, const TFileReport& report) {
         object.insert(QStringLiteral("weights"), WeightsName(command.Options.Weights));
         object.insert(QStringLiteral("sigma_scale"), SigmaScaleOf(command.Options));
         object.insert(QStringLiteral("solve"),
-                      command.Options.Solution == AproxAccuracy01::TSolution::Accurate
-                          ? QStringLiteral("accurate")
-                          : QStringLiteral("normal"));
+                      ProjectFile01::SolutionName(command.Options.Solution));
     }
     if (report.Ran && run.HasSeries) AddFitReport(run, object);
     if (!command.Derived.empty()) {

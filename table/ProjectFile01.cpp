@@ -292,6 +292,18 @@ QString SigmaScaleName(PointSigma01::TSigmaScale scale) {
     return NameOf(SigmaScaleNames, scale);
 }
 
+std::optional<LeastSquares01::TWeights> WeightsNamed(const QString& name) {
+    return ValueOf(WeightsNames, name);
+}
+
+std::optional<AproxAccuracy01::TSolution> SolutionNamed(const QString& name) {
+    return ValueOf(SolutionNames, name);
+}
+
+std::optional<PointSigma01::TSigmaScale> SigmaScaleNamed(const QString& name) {
+    return ValueOf(SigmaScaleNames, name);
+}
+
 QByteArray ProjectBytes(const TProject& project) {
     QJsonArray points;
     for (std::size_t i = 0; i < project.Points.size(); ++i) {

@@ -79,6 +79,10 @@ QString MethodName(AproxMethods01::TMethod method);
 QString WeightsName(LeastSquares01::TWeights weights);
 QString SolutionName(AproxAccuracy01::TSolution solution);
 QString SigmaScaleName(PointSigma01::TSigmaScale scale);
+// The choices those names give; none for any other text.
+std::optional<LeastSquares01::TWeights> WeightsNamed(const QString& name);
+std::optional<AproxAccuracy01::TSolution> SolutionNamed(const QString& name);
+std::optional<PointSigma01::TSigmaScale> SigmaScaleNamed(const QString& name);
 
 // The journal lines of a load after its head: the refusal, or what the project holds and the
 // closing line.
