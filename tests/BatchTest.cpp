@@ -102,9 +102,7 @@ QStringList Strings(const QJsonValue& value) {
     return strings;
 }
 
-bool SameBits(double a, double b) {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
+using TestSupport::SameBits;
 
 // count points from x0 in steps of step, Y = f(X).
 std::vector<TPointXY> Points(int count, double x0, double step, double (*f)(double)) {

@@ -46,9 +46,7 @@ using TestSupport::U;
 
 using namespace TestSupport::MethodRows;
 
-bool SameBits(double a, double b) {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
+using TestSupport::SameBits;
 
 // Twelve measured points, X from 0,5 to 6, with an outlier at X = 3.
 std::vector<TPointXY> Measured() {

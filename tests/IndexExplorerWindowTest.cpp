@@ -40,9 +40,7 @@ using TestSupport::U;
 
 using namespace TestSupport::MethodRows;
 
-bool SameBits(double a, double b) {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
+using TestSupport::SameBits;
 
 class IndexExplorerWindowTest : public TestSupport::TWindowTest {
 protected:

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QString>
 #include <QStringList>
+#include <bit>
+#include <cstdint>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QWindow>
@@ -39,6 +41,11 @@ inline constexpr int RowExp = 2;
 inline constexpr int RowLn = 3;
 inline constexpr int RowFourier = 4;
 }  // namespace MethodRows
+
+// Whether two doubles are the same to the bit (a NaN equals itself, 0 differs from -0).
+inline bool SameBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
 
 // A QString from a UTF-8 literal (the sources are UTF-8; the expected texts are Russian).
 inline QString U(const char* text) {
