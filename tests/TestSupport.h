@@ -7,13 +7,13 @@
 #include <QKeyEvent>
 #include <QString>
 #include <QStringList>
-#include <bit>
-#include <cstdint>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QWindow>
 #include <atomic>
+#include <bit>
 #include <chrono>
+#include <cstdint>
 #include <ostream>
 #include <thread>
 
